@@ -1,0 +1,52 @@
+#pragma once
+// Run-time errors of the program. Whatever fails (a file, the printer, an arithmetic fault)
+// throws RunTimeError; only the main line's error trap catches it and shows the error window.
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace velox {
+
+// Error types, numbered in the PC BASIC run-time series; 90 and up are this program's own.
+enum ErrorType : std::int16_t {
+  kErrIllegalFunctionCall = 5,  // invalid argument, e.g. a real power of a negative number
+  kErrOverflow = 6,
+  kErrOutOfMemory = 7,
+  kErrDivisionByZero = 11,
+  kErrTypeMismatch = 13,
+  kErrStringTooLong = 15,
+  kErrDeviceTimeout = 24,
+  kErrOutOfPaper = 27,
+  kErrBadFileName = 52,
+  kErrFileNotFound = 53,
+  kErrBadFileMode = 54,
+  kErrFileAlreadyOpen = 55,
+  kErrDeviceIO = 57,
+  kErrDiskFull = 61,
+  kErrPastEndOfFile = 62,
+  kErrPermissionDenied = 70,
+  kErrPathAccess = 75,
+  kErrDamagedDataFile = 90,   // a data file that cannot be read whole
+  kErrTooManyStages = 91,     // the automatic stage rule needs more than five stages
+  kErrWindowLimit = 92,       // the window stack or its save pool is full
+};
+
+class RunTimeError : public std::runtime_error {
+ public:
+  RunTimeError(int type, std::uint32_t place, const std::string& detail = {})
+      : std::runtime_error(detail.empty() ? "run-time error " + std::to_string(type) : detail),
+        type_(type),
+        place_(place),
+        detail_(detail) {}
+  int type() const { return type_; }
+  std::uint32_t place() const { return place_; }
+  // A short explanation for the user (for example the file name); may be empty.
+  const std::string& detail() const { return detail_; }
+
+ private:
+  int type_;
+  std::uint32_t place_;
+  std::string detail_;
+};
+
+}  // namespace velox

@@ -1,0 +1,99 @@
+#pragma once
+// The host in place of the PC screen and keyboard: an 80 x 25 cell screen (a code page 437
+// character and a PC attribute byte per cell, like video memory), PC key strings in, a beep,
+// a cursor and a video mode. TerminalConsole drives a real terminal, VirtualConsole runs tests.
+#include <array>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace velox {
+
+inline constexpr int kScreenRows = 25;
+inline constexpr int kScreenCols = 80;
+
+struct Cell {
+  std::uint8_t ch = 32;
+  std::uint8_t attr = 7;
+  bool operator==(const Cell&) const = default;
+};
+
+// The cell screen. Rows and columns are 1-based; cells are stored row by row, so a write
+// that runs past column 80 continues on the next row. Writes outside the screen are dropped.
+class CellScreen {
+ public:
+  static constexpr int kCells = kScreenRows * kScreenCols;
+  static int Index(int row, int col) { return (row - 1) * kScreenCols + (col - 1); }
+  static bool Valid(int index) { return index >= 0 && index < kCells; }
+
+  Cell Get(int row, int col) const {
+    int i = Index(row, col);
+    return Valid(i) ? cells_[i] : Cell{};
+  }
+  void Put(int row, int col, Cell c) { PutIndex(Index(row, col), c); }
+  void PutIndex(int i, Cell c) {
+    if (Valid(i)) cells_[i] = c;
+  }
+  Cell GetIndex(int i) const { return Valid(i) ? cells_[i] : Cell{}; }
+  const std::array<Cell, kCells>& cells() const { return cells_; }
+  std::array<Cell, kCells>& cells() { return cells_; }
+  // The characters of one row as code page 437 bytes (for tests and snapshots).
+  std::string RowText(int row) const {
+    std::string s;
+    for (int c = 1; c <= kScreenCols; ++c) s += static_cast<char>(Get(row, c).ch);
+    return s;
+  }
+  bool operator==(const CellScreen&) const = default;
+
+ private:
+  std::array<Cell, kCells> cells_{};
+};
+
+// Thrown by a console whose input has ended: the test script ran out, the terminal was
+// lost or closed. The main line ends the program with the message.
+class InputClosed : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class Console {
+ public:
+  virtual ~Console() = default;
+
+  CellScreen& screen() { return screen_; }
+  const CellScreen& screen() const { return screen_; }
+
+  // Cursor position, 1-based, where the terminal shows the cursor.
+  void SetCursor(int row, int col) {
+    cursorRow_ = row;
+    cursorCol_ = col;
+  }
+  int cursorRow() const { return cursorRow_; }
+  int cursorCol() const { return cursorCol_; }
+
+  // The screen border (overscan) colour; kept for completeness, a terminal has none.
+  void SetBorderColour(int colour) { borderColour_ = colour; }
+  int borderColour() const { return borderColour_; }
+
+  // Shows the cell screen as it is now.
+  virtual void Present() = 0;
+  // Presents the screen, then blocks until a key arrives and returns it as a PC key string:
+  // one character, or NUL and the scan code for an extended key. Throws InputClosed.
+  virtual std::string ReadKey() = 0;
+  // True when a key is waiting (typed ahead); never blocks.
+  virtual bool KeyAvailable() = 0;
+  // The short beep of the input fields.
+  virtual void Beep() = 0;
+  // The video mode: 3 for colour text, 7 for monochrome.
+  virtual int VideoMode() const = 0;
+  // One step of the explode effect: present the screen, then pause about `ms` milliseconds.
+  virtual void Pause(int ms) = 0;
+
+ private:
+  CellScreen screen_;
+  int cursorRow_ = 1;
+  int cursorCol_ = 1;
+  int borderColour_ = 0;
+};
+
+}  // namespace velox
