@@ -1,0 +1,50 @@
+#include "input/LineInput.h"
+
+namespace velox {
+
+std::string ReadLine(Keyboard& keys, WindowStack& win) {
+  Console& con = win.console();
+  std::string line;
+  for (;;) {
+    std::string k = keys.ReadKey();
+    if (k.size() != 1) continue;  // extended keys do nothing here
+    const char c = k[0];
+    if (c == '\r' || c == '\n') break;
+    if (c == '\b' || c == 127) {
+      if (!line.empty()) {
+        line.pop_back();
+        con.SetCursor(con.cursorRow(), con.cursorCol() - 1);
+        win.PrintAtCursor(" ");
+        con.SetCursor(con.cursorRow(), con.cursorCol() - 1);
+      }
+      continue;
+    }
+    if (c == 27) continue;
+    if (line.size() >= 255) {
+      con.Beep();
+      continue;
+    }
+    line += c;
+    win.PrintAtCursor(c == '\t' ? std::string(" ") : k);
+  }
+  con.SetCursor(con.cursorRow() < kScreenRows ? con.cursorRow() + 1 : kScreenRows, 1);
+  return line;
+}
+
+std::string LineAnswer(const std::string& line) {
+  std::size_t i = 0;
+  while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+  if (i < line.size() && line[i] == '"') {
+    std::size_t close = line.find('"', i + 1);
+    return line.substr(i + 1, close == std::string::npos ? std::string::npos : close - i - 1);
+  }
+  std::size_t comma = line.find(',', i);
+  return line.substr(i, comma == std::string::npos ? std::string::npos : comma - i);
+}
+
+std::string LineInput(Keyboard& keys, WindowStack& win) {
+  win.PrintAtCursor("? ");
+  return LineAnswer(ReadLine(keys, win));
+}
+
+}  // namespace velox

@@ -1,0 +1,33 @@
+#pragma once
+// What every screen works with: the console, the window stack, the keyboard with its
+// function keys, the key strings, and the program-wide screen state (helpTopic,
+// activeRoutine). The Program object of the main line is built on it.
+#include <functional>
+
+#include "input/Keyboard.h"
+#include "platform/Console.h"
+#include "windows/Windows.h"
+
+namespace velox {
+
+struct Ui {
+  explicit Ui(Console& con) : console(con), win(con), keys(con, win) {}
+  Ui(const Ui&) = delete;
+  Ui& operator=(const Ui&) = delete;
+
+  Console& console;
+  WindowStack win;
+  Keyboard keys;
+  KeyStrings ks;
+  std::int16_t helpTopic = 0;
+  std::int16_t activeRoutine = 0;
+  // The F7 handler (prints the report of the running routine); set by the main line.
+  std::function<void()> printKey;
+
+  // The text colour 7 on 1 with border 1, which every key definition sets first.
+  void SetNormalColour() { win.SetColour(7, 1, 1); }
+  void WaitKey() { keys.WaitKey(); }
+  void Beep() { console.Beep(); }
+};
+
+}  // namespace velox

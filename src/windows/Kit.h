@@ -1,0 +1,45 @@
+#pragma once
+// The text-window kit: the only code that writes screen cells. Coordinates are 1-based
+// screen rows and columns; attributes are PC text attribute bytes. Nothing here moves the
+// cursor, scrolls or interprets control characters.
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/Console.h"
+
+namespace velox {
+
+// Six border characters per style: top-left, top-right, bottom-left, bottom-right,
+// vertical, horizontal.
+using BoxTable = std::array<std::array<std::uint8_t, 6>, 17>;
+const BoxTable& KitBoxTable();
+
+// The rectangle a window saves and restores: its area, plus one row below and two columns
+// beside it (left for odd shadow types, right for even ones) when it has a shadow.
+struct SaveRect {
+  int top, left, rows, cols;
+};
+SaveRect KitSaveRect(int row, int col, int height, int width, int shadowType);
+
+// Draws a framed window whose top-left border corner is (top, left) and whose bottom-right
+// corner is (bottom, right). With save = true the cells under it (shadow area included) are
+// first copied row by row into `save`, which must hold the whole area. With explode = 1 the
+// frame grows from the centre, presenting each step and pausing `explodeDelay` units.
+void KitDrawWindow(Console& con, int explodeDelay, bool save, int left, int top, int right,
+                   int bottom, int textAttr, int borderAttr, int borderStyle, int explode,
+                   int shadowAttr, int shadowType, std::uint16_t* saveArea);
+// Writes the cells saved by KitDrawWindow back.
+void KitRestoreRect(CellScreen& s, int top, int left, int height, int width, int shadowType,
+                    const std::uint16_t* saveArea);
+void KitWriteText(CellScreen& s, int row, int col, std::string_view text, int attr);
+void KitBorderTitle(CellScreen& s, int pos, int winRow, int winCol, int winHeight, int winWidth,
+                    std::string_view text, int attr);
+void KitFillRect(CellScreen& s, int top, int left, int rows, int cols, int ch, int attr);
+void KitSetAttr(CellScreen& s, int top, int left, int rows, int cols, int attr);
+
+// Length of one explode-delay unit in microseconds: 500 units make a step of about 4 ms.
+inline constexpr int kExplodeUnitMicros = 8;
+
+}  // namespace velox

@@ -1,0 +1,95 @@
+#pragma once
+// The window layer: a stack of framed text windows. Opening a window saves the cells under
+// it, closing the top window puts them back. Text output is relative to the top window and
+// drawn in its text colour.
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "platform/Console.h"
+#include "windows/Kit.h"
+
+namespace velox {
+
+int ColourAttr(int fg, int bg);
+int AttrForeground(int attr);
+int AttrBackground(int attr);
+
+class WindowStack {
+ public:
+  static constexpr int kLevels = 30;        // levels 0 to 30
+  static constexpr int kMaxOpen = 29;       // windows open at once
+  static constexpr int kPoolWords = 12001;  // save pool, indices 0 to 12,000
+  static constexpr int kScrollWords = 3601;
+
+  explicit WindowStack(Console& con) : con_(con) {}
+
+  Console& console() { return con_; }
+  CellScreen& screen() { return con_.screen(); }
+
+  // Sets the stack up: explode delay, arrays, pool, box table, the attribute of level 0.
+  void Setup();
+  bool initDone() const { return initDone_; }
+
+  void OpenWindow(int row, int col, int height, int width, int textAttr, int borderAttr,
+                  int borderStyle, int shadowAttr, int shadowType, int explode);
+  void CloseWindow();
+  void CloseAllWindows() {
+    while (level_ != 0) CloseWindow();
+  }
+  void DrawFrame(int row, int col, int height, int width, int textAttr, int borderAttr,
+                 int borderStyle, int shadowAttr, int shadowType, int explode);
+  void ClearWindow();
+  void PrintAt(int row, int col, std::string_view text);
+  void PrintCentred(int row, std::string_view text);
+  void WindowTitle(int pos, int attr, std::string_view text);
+  void LocateInWindow(int row, int col);
+  void ScrollWindow(std::string_view dir);
+  void ShiftRows(int dirCode, int row, int col, int rows, int cols);
+
+  // The current text colour, used by ordinary output and typed input.
+  void SetTextAttr(int attr);
+  // COLOR fg, bg, border.
+  void SetColour(int fg, int bg, int border);
+  int textAttr() const { return textAttr_; }
+  int textFg() const { return fg_; }
+  int textBg() const { return bg_; }
+
+  // Clears the whole screen to blanks in the current text colour; the cursor goes home.
+  void ClearScreen();
+  // Writes text at the cursor in the current text colour and moves the cursor on.
+  void PrintAtCursor(std::string_view text);
+
+  int WinLevel() const { return level_; }
+  int WinRow(int k) const { return row_[Checked(k)]; }
+  int WinCol(int k) const { return col_[Checked(k)]; }
+  int WinHeight(int k) const { return height_[Checked(k)]; }
+  int WinWidth(int k) const { return width_[Checked(k)]; }
+  int WinAttr(int k) const { return attr_[Checked(k)]; }
+  int WinShadow(int k) const { return shadow_[Checked(k)]; }
+  int WinSaveOfs(int k) const { return saveOfs_[Checked(k)]; }
+  // The top window's geometry.
+  int row() const { return row_[level_]; }
+  int col() const { return col_[level_]; }
+  int height() const { return height_[level_]; }
+  int width() const { return width_[level_]; }
+  int attr() const { return attr_[level_]; }
+
+  int explodeDelay() const { return explodeDelay_; }
+
+ private:
+  static int Checked(int k) { return k < 0 ? 0 : (k > kLevels ? kLevels : k); }
+
+  Console& con_;
+  bool initDone_ = false;
+  int explodeDelay_ = 0;
+  int level_ = 0;
+  std::array<int, kLevels + 1> row_{}, col_{}, height_{}, width_{}, attr_{}, shadow_{},
+      curRow_{}, curCol_{};
+  std::array<int, kLevels + 2> saveOfs_{};
+  std::array<std::uint16_t, kPoolWords> pool_{};
+  std::array<std::uint16_t, kScrollWords> scroll_{};
+  int fg_ = 7, bg_ = 0, textAttr_ = 7;
+};
+
+}  // namespace velox
