@@ -48,7 +48,7 @@ struct CaseRecord {
   double mixCritTempR = 0;     // R
   double mixCritPressure = 0;  // psia
   double mixK = 0;
-  double mixGasConstant = 0;   // ft.lbf/(lb.R)
+  double mixGasConstant = 0;  // ft.lbf/(lb.R)
 
   // Design results, stages 1 to stageCount.
   std::int16_t stageCount = 0;
