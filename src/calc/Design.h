@@ -1,0 +1,31 @@
+#pragma once
+// The compressor design: sizes a hypothetical multi-stage centrifugal compressor for the
+// design inputs of the case record.
+#include <cstdint>
+
+#include "case/CaseRecord.h"
+
+namespace velox {
+
+// Fault places of DesignCalc, reported with a RunTimeError.
+inline constexpr std::uint32_t kPlaceDesign = 6200;
+
+// Discharge temperature limit of the automatic stage rule [R].
+inline constexpr double kDischargeTempLimitR = 840;
+
+// Reads inletPressure, inletTempR, inletFlow, flowUnits, outletPressure, polytropicEff,
+// stageChoice, interstageTempR and the mixture's critical constants, k and gas constant.
+// Writes flowLbMin, flowSCFM, stageCount, the stage tables for stages 1 to stageCount and the
+// totals; stage slots above stageCount keep what they held. A flowUnits other than "2"
+// (LBS/MIN) or "3" (SCFM) is taken as "1" (ICFM).
+//
+// stageChoice "A" adds stages while the trial stage-1 discharge temperature is 840 R or more.
+// The stage tables hold five stages: when five are not enough (or the limit cannot be met at
+// any count, inlet temperature x 1.03^m >= 840) the rule raises kErrTooManyStages, as does a
+// typed stage count above five. That error comes after the inlet values (stageSuctZ(1),
+// flowLbMin, flowSCFM, stageSuctP(1), stageSuctTR(1)) are written and before stageCount or
+// any other stage slot is. Arithmetic faults raise their run-time error where they happen and
+// leave the record updated up to that point.
+void DesignCalc(CaseRecord& rec);
+
+}  // namespace velox

@@ -1,0 +1,26 @@
+#pragma once
+// Test conversion: field test points (flow in SCFM, discharge pressure in psig at the test
+// conditions) become inlet volume flows [ICFM] and absolute pressures in the design curve
+// table, ready for PerformanceCalc from the test column to the design column.
+#include <cstdint>
+
+#include "case/CaseRecord.h"
+
+namespace velox {
+
+// Fault places of TestConvert and ConvertVolumeFlow, reported with a RunTimeError.
+inline constexpr std::uint32_t kPlaceTestConvert = 6400;
+
+// Volume flow Q known at pressure P1 and temperature T1 [F] with compressibility 1, converted
+// to pressure P2, temperature T2 [F] and compressibility Z:
+// ((P1 / P2) * Q * (T2 + 460)) / (T1 + 460) * Z.
+double ConvertVolumeFlow(double Q, double T1, double T2, double P1, double P2, double Z);
+
+// Sets curvePointCount to 10 minus the number of testCurve points whose flow and pressure are
+// both 0; for points 1 to curvePointCount writes designCurve column 1 (the test flow at the
+// test inlet conditions actualInletP, actualInletTF, actualAvgZ, from standard conditions of
+// 14.69 psia and 60 F) and column 2 (the test pressure + 14.69 psia). Rows above the count and
+// columns 3 to 5 are left as they are.
+void TestConvert(CaseRecord& rec);
+
+}  // namespace velox
