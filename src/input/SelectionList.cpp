@@ -1,0 +1,115 @@
+#include "input/SelectionList.h"
+
+#include <cctype>
+
+#include "windows/Kit.h"
+
+namespace velox {
+namespace {
+
+bool Enabled(const std::string& enable, int i) {
+  return i >= 1 && i <= static_cast<int>(enable.size()) && enable[static_cast<std::size_t>(i - 1)] == '1';
+}
+
+}  // namespace
+
+void MenuSelect(Ui& ui, const std::vector<std::string>& items, const std::string& enable,
+                int count, std::int16_t& choice, std::int16_t& last, int disabledAttr,
+                int letterAttr, int barAttr, int barStyle, bool letters) {
+  WindowStack& w = ui.win;
+  CellScreen& s = w.screen();
+  const int winRow = w.row(), winCol = w.col(), winWidth = w.width();
+  auto item = [&](int i) -> const std::string& { return items[static_cast<std::size_t>(i)]; };
+  auto textCol = [&](int i) { return winCol + winWidth / 2 - static_cast<int>(item(i).size()) / 2; };
+  // Any list with no enabled item at or below the start stays on the start item.
+  auto anyEnabled = [&] {
+    for (int i = 1; i <= count; ++i)
+      if (Enabled(enable, i)) return true;
+    return false;
+  };
+
+  if (choice == 0) choice = static_cast<std::int16_t>(last != 0 ? last : 1);
+  while (choice < count && !Enabled(enable, choice)) ++choice;
+
+  for (int i = 1; i <= count; ++i) {
+    if (!Enabled(enable, i)) {
+      KitWriteText(s, winRow + i, textCol(i), item(i), disabledAttr);
+    } else {
+      KitWriteText(s, winRow + i, textCol(i), item(i), w.attr());
+      if (letters && !item(i).empty()) KitSetAttr(s, winRow + i, textCol(i), 1, 1, letterAttr);
+    }
+  }
+
+  auto barCols = [&](int i, int& c0, int& n) {
+    if (barStyle == 1) {
+      c0 = winCol + 1;
+      n = winWidth - 2;
+    } else {
+      c0 = textCol(i);
+      n = static_cast<int>(item(i).size());
+    }
+  };
+  auto paintBar = [&](int i) {
+    int c0, n;
+    barCols(i, c0, n);
+    KitSetAttr(s, winRow + i, c0, 1, n, barAttr);
+  };
+  auto removeBar = [&](int i) {
+    int c0, n;
+    barCols(i, c0, n);
+    KitSetAttr(s, winRow + i, c0, 1, n, w.attr());
+    if (letters && !item(i).empty()) KitSetAttr(s, winRow + i, textCol(i), 1, 1, letterAttr);
+  };
+
+  const bool someEnabled = anyEnabled();
+  for (bool done = false; !done;) {
+    paintBar(choice);
+    std::string key = ui.keys.ReadKey();
+    if (key.size() == 2) {
+      const int scan = static_cast<unsigned char>(key[1]);
+      if (scan == 72 || scan == 80 || scan == 71 || scan == 79) {
+        removeBar(choice);
+        if (!someEnabled) continue;
+        int c = choice;
+        if (scan == 72) {
+          do c = c == 1 ? count : c - 1;
+          while (!Enabled(enable, c));
+        } else if (scan == 80) {
+          do c = c == count ? 1 : c + 1;
+          while (!Enabled(enable, c));
+        } else if (scan == 71) {
+          c = 1;
+          while (c < count && !Enabled(enable, c)) ++c;
+        } else {
+          c = count;
+          while (c > 1 && !Enabled(enable, c)) --c;
+        }
+        choice = static_cast<std::int16_t>(c);
+      }
+      continue;
+    }
+    const unsigned char ch = static_cast<unsigned char>(key[0]);
+    if (letters) {
+      bool chosen = false;
+      for (int i = 1; i <= count; ++i) {
+        if (!Enabled(enable, i) || item(i).empty()) continue;
+        if (std::toupper(static_cast<unsigned char>(item(i)[0])) == std::toupper(ch)) {
+          removeBar(choice);
+          choice = static_cast<std::int16_t>(i);
+          last = static_cast<std::int16_t>(i);
+          paintBar(choice);
+          chosen = true;
+        }
+      }
+      if (chosen) break;
+    }
+    if (ch == 13) {
+      done = true;
+    } else if (ch == 27) {
+      choice = 0;
+      done = true;
+    }
+  }
+}
+
+}  // namespace velox
