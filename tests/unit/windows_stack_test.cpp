@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "platform/VirtualConsole.h"
+#include "windows/Kit.h"
+#include "windows/Windows.h"
+#include "format/RunTimeError.h"
+
+namespace velox {
+namespace {
+
+class WindowStackTest : public ::testing::Test {
+ protected:
+  WindowStackTest() : win(con) {
+    // A screen whose every cell differs, so a wrong restore cannot go unnoticed.
+    for (int i = 0; i < CellScreen::kCells; ++i)
+      con.screen().PutIndex(i, Cell{static_cast<std::uint8_t>(i % 251 + 1),
+                                    static_cast<std::uint8_t>(i % 127)});
+    con.SetCursor(3, 7);
+    win.Setup();
+  }
+  VirtualConsole con;
+  WindowStack win;
+};
+
+TEST(ColourAttrTest, AttributeFunctions) {
+  struct Case {
+    int fg, bg, attr;
+  } cases[] = {{7, 1, 23}, {23, 1, 151}, {1, 15, 241}, {16, 3, 176}, {15, 5, 95}, {8, 1, 24},
+               {0, 3, 48}, {7, 4, 71}};
+  for (const Case& c : cases) EXPECT_EQ(ColourAttr(c.fg, c.bg), c.attr) << c.fg << "," << c.bg;
+  EXPECT_EQ(AttrForeground(176), 16);
+  EXPECT_EQ(AttrBackground(176), 3);
+  EXPECT_EQ(AttrForeground(151), 23);
+  EXPECT_EQ(AttrBackground(151), 1);
+  EXPECT_EQ(AttrForeground(31), 15);
+}
+
+TEST_F(WindowStackTest, SetupTakesTheAttributeUnderTheCursor) {
+  EXPECT_EQ(win.WinAttr(0), con.screen().Get(3, 7).attr);
+  EXPECT_EQ(win.WinLevel(), 0);
+}
+
+TEST_F(WindowStackTest, OpenDrawsFrameInteriorAndMovesCursor) {
+  win.OpenWindow(5, 1, 11, 40, 31, 46, 2, 0, 0, 0);
+  const CellScreen& s = con.screen();
+  EXPECT_EQ(s.Get(5, 1), (Cell{201, 46}));
+  EXPECT_EQ(s.Get(5, 40), (Cell{187, 46}));
+  EXPECT_EQ(s.Get(15, 1), (Cell{200, 46}));
+  EXPECT_EQ(s.Get(15, 40), (Cell{188, 46}));
+  EXPECT_EQ(s.Get(5, 20), (Cell{205, 46}));
+  EXPECT_EQ(s.Get(10, 1), (Cell{186, 46}));
+  EXPECT_EQ(s.Get(10, 20), (Cell{32, 31}));
+  EXPECT_EQ(con.cursorRow(), 6);
+  EXPECT_EQ(con.cursorCol(), 2);
+  EXPECT_EQ(win.textAttr(), 31);
+  win.PrintAt(1, 2, "AB");
+  EXPECT_EQ(s.Get(6, 3), (Cell{'A', 31}));
+  EXPECT_EQ(s.Get(6, 4), (Cell{'B', 31}));
+}
+
+TEST_F(WindowStackTest, PrintCentredAndTitles) {
+  win.OpenWindow(10, 20, 6, 40, 23, 71, 2, 0, 0, 0);
+  win.PrintCentred(2, "PLEASE WAIT");
+  EXPECT_EQ(con.screen().Get(12, 35).ch, 'P');
+  struct Case {
+    int pos, row, col;
+  } cases[] = {{1, 10, 22}, {2, 10, 38}, {3, 10, 54}, {4, 15, 22}, {5, 15, 38}, {6, 15, 54}};
+  for (const Case& c : cases) {
+    win.WindowTitle(c.pos, 151, "ABCD");
+    EXPECT_EQ(con.screen().Get(c.row, c.col), (Cell{'A', 151})) << "position " << c.pos;
+    EXPECT_EQ(con.screen().Get(c.row, c.col + 3), (Cell{'D', 151})) << "position " << c.pos;
+  }
+}
+
+TEST_F(WindowStackTest, TextRunsOnToTheNextRowUnclipped) {
+  win.OpenWindow(1, 70, 4, 10, 23, 23, 1, 0, 0, 0);
+  win.PrintAt(1, 8, "12345");
+  EXPECT_EQ(con.screen().Get(2, 80).ch, '3');
+  EXPECT_EQ(con.screen().Get(3, 1).ch, '4');
+}
+
+TEST_F(WindowStackTest, CloseRestoresEveryCellAndTheCursor) {
+  for (int shadow = 0; shadow <= 11; ++shadow) {
+    const CellScreen before = con.screen();
+    win.OpenWindow(6, 12, 8, 30, 23, 71, 2, 8, shadow, 0);
+    win.PrintAt(2, 2, "inside");
+    win.CloseWindow();
+    EXPECT_EQ(con.screen(), before) << "shadow type " << shadow;
+    EXPECT_EQ(con.cursorRow(), 3);
+    EXPECT_EQ(con.cursorCol(), 7);
+    EXPECT_EQ(win.WinLevel(), 0);
+  }
+}
+
+TEST_F(WindowStackTest, ShadowCellsTakeTheShadow) {
+  const CellScreen before = con.screen();
+  win.OpenWindow(5, 10, 17, 60, 71, 79, 2, 8, 1, 1);  // left shadow, explode
+  const CellScreen& s = con.screen();
+  // Left shadow: columns 8-9 from row 6 to row 22, row 22 from column 8 to column 67.
+  EXPECT_EQ(s.Get(6, 8), (Cell{before.Get(6, 8).ch, 8}));
+  EXPECT_EQ(s.Get(22, 9), (Cell{before.Get(22, 9).ch, 8}));
+  EXPECT_EQ(s.Get(22, 67), (Cell{before.Get(22, 67).ch, 8}));
+  EXPECT_EQ(s.Get(22, 68), before.Get(22, 68));
+  EXPECT_EQ(s.Get(5, 8), before.Get(5, 8));
+  EXPECT_GT(con.pauses(), 1);  // the explode effect shows its steps
+  win.CloseWindow();
+  EXPECT_EQ(con.screen(), before);
+
+  win.OpenWindow(5, 10, 5, 20, 23, 23, 1, 112, 4, 0);  // right shadow of blocks
+  EXPECT_EQ(s.Get(6, 30), (Cell{219, 112}));
+  EXPECT_EQ(s.Get(9, 31), (Cell{219, 112}));
+  EXPECT_EQ(s.Get(10, 12), (Cell{219, 112}));
+  EXPECT_EQ(s.Get(10, 11), before.Get(10, 11));
+  EXPECT_EQ(s.Get(5, 30), before.Get(5, 30));
+  win.CloseWindow();
+  EXPECT_EQ(con.screen(), before);
+}
+
+TEST_F(WindowStackTest, NestedWindowsCloseInReverseOrder) {
+  std::mt19937 rng(7);
+  std::vector<CellScreen> screens;
+  std::vector<std::pair<int, int>> cursors;
+  for (int k = 0; k < 12; ++k) {
+    screens.push_back(con.screen());
+    cursors.emplace_back(con.cursorRow(), con.cursorCol());
+    const int h = 3 + static_cast<int>(rng() % 10), w = 4 + static_cast<int>(rng() % 40);
+    const int r = 1 + static_cast<int>(rng() % (24 - h)), c = 3 + static_cast<int>(rng() % (76 - w));
+    win.OpenWindow(r, c, h, w, static_cast<int>(rng() % 128), 71, static_cast<int>(rng() % 17),
+                   8, static_cast<int>(rng() % 11), 0);
+    win.PrintAt(1, 1, "x");
+    win.LocateInWindow(1, 2);
+  }
+  for (int k = 11; k >= 0; --k) {
+    win.CloseWindow();
+    EXPECT_EQ(con.screen(), screens[static_cast<std::size_t>(k)]) << "level " << k;
+    EXPECT_EQ(con.cursorRow(), cursors[static_cast<std::size_t>(k)].first);
+    EXPECT_EQ(con.cursorCol(), cursors[static_cast<std::size_t>(k)].second);
+  }
+  const CellScreen base = con.screen();
+  win.CloseWindow();  // nothing open: nothing changes
+  EXPECT_EQ(con.screen(), base);
+  EXPECT_EQ(win.WinLevel(), 0);
+}
+
+TEST_F(WindowStackTest, CloseMakesTheLowerWindowsColourCurrent) {
+  win.OpenWindow(2, 2, 5, 20, 23, 23, 2, 0, 0, 0);
+  win.OpenWindow(3, 3, 5, 20, 48, 48, 2, 0, 0, 0);
+  EXPECT_EQ(win.textAttr(), 48);
+  win.CloseWindow();
+  EXPECT_EQ(win.textAttr(), 23);
+}
+
+TEST_F(WindowStackTest, ThirtiethWindowIsARunTimeError) {
+  for (int k = 0; k < WindowStack::kMaxOpen; ++k) win.OpenWindow(1, 1, 3, 3, 23, 23, 1, 0, 0, 0);
+  try {
+    win.OpenWindow(1, 1, 3, 3, 23, 23, 1, 0, 0, 0);
+    FAIL() << "no error";
+  } catch (const RunTimeError& e) {
+    EXPECT_EQ(e.type(), kErrWindowLimit);
+  }
+  EXPECT_EQ(win.WinLevel(), WindowStack::kMaxOpen);
+}
+
+TEST_F(WindowStackTest, FullSavePoolIsARunTimeError) {
+  // Each full-screen window reserves 2 x 1920 words: the fourth one no longer fits.
+  win.OpenWindow(1, 1, 24, 80, 23, 23, 2, 0, 0, 0);
+  win.OpenWindow(1, 1, 24, 80, 23, 23, 2, 0, 0, 0);
+  win.OpenWindow(1, 1, 24, 80, 23, 23, 2, 0, 0, 0);
+  EXPECT_EQ(win.WinSaveOfs(4), 3 * 3840);
+  EXPECT_THROW(win.OpenWindow(1, 1, 24, 80, 23, 23, 2, 0, 0, 0), RunTimeError);
+  EXPECT_EQ(win.WinLevel(), 3);
+  win.CloseAllWindows();
+  EXPECT_EQ(win.WinLevel(), 0);
+}
+
+TEST_F(WindowStackTest, SavePoolOffsetsFollowTheReservationRule) {
+  win.OpenWindow(5, 1, 11, 40, 23, 23, 2, 0, 0, 0);
+  EXPECT_EQ(win.WinSaveOfs(1), 0);
+  EXPECT_EQ(win.WinSaveOfs(2), 2 * 11 * 40);
+  win.OpenWindow(5, 15, 10, 50, 0, 0, 2, 0, 1, 1);
+  EXPECT_EQ(win.WinSaveOfs(3), 880 + 2 * 11 * 52);
+}
+
+TEST_F(WindowStackTest, ClearWindowFillsTheInteriorOnly) {
+  win.OpenWindow(5, 1, 6, 20, 48, 71, 2, 0, 0, 0);
+  win.PrintAt(1, 1, "text");
+  win.LocateInWindow(2, 3);
+  win.ClearWindow();
+  EXPECT_EQ(con.screen().Get(6, 2), (Cell{32, 48}));
+  EXPECT_EQ(con.screen().Get(5, 1).ch, 201);
+  EXPECT_EQ(con.cursorRow(), 7);
+  EXPECT_EQ(con.cursorCol(), 4);
+}
+
+TEST_F(WindowStackTest, ScrollWindowMovesInteriorRows) {
+  win.OpenWindow(1, 1, 6, 10, 23, 23, 2, 0, 0, 0);  // interior rows 2 to 5
+  for (int r = 1; r <= 4; ++r) win.PrintAt(r, 1, std::string(1, static_cast<char>('0' + r)));
+  win.ScrollWindow("U");
+  EXPECT_EQ(con.screen().Get(2, 2).ch, '2');
+  EXPECT_EQ(con.screen().Get(3, 2).ch, '3');
+  EXPECT_EQ(con.screen().Get(4, 2).ch, '4');
+  EXPECT_EQ(con.screen().Get(5, 2).ch, ' ');
+  win.ScrollWindow("D");
+  EXPECT_EQ(con.screen().Get(2, 2).ch, ' ');
+  EXPECT_EQ(con.screen().Get(3, 2).ch, '2');
+  EXPECT_EQ(con.screen().Get(4, 2).ch, '3');
+  EXPECT_EQ(con.screen().Get(5, 2).ch, '4');
+  EXPECT_EQ(con.screen().Get(1, 1).ch, 201);  // the frame is untouched
+}
+
+TEST_F(WindowStackTest, DrawFrameSavesNothing) {
+  const CellScreen before = con.screen();
+  win.DrawFrame(5, 1, 20, 80, 23, 23, 0, 0, 0, 0);
+  EXPECT_EQ(win.WinLevel(), 0);
+  EXPECT_EQ(con.screen().Get(5, 1), (Cell{32, 23}));
+  EXPECT_EQ(con.screen().Get(24, 80), (Cell{32, 23}));
+  EXPECT_EQ(con.screen().Get(25, 1), before.Get(25, 1));
+  EXPECT_EQ(con.cursorRow(), 3);
+}
+
+TEST(KitTest, SetAttrKeepsCharactersAndBoxTableHasSeventeenStyles) {
+  VirtualConsole con;
+  KitWriteText(con.screen(), 3, 5, "Menu", 31);
+  KitSetAttr(con.screen(), 3, 1, 1, 80, 241);
+  EXPECT_EQ(con.screen().Get(3, 5), (Cell{'M', 241}));
+  EXPECT_EQ(con.screen().Get(3, 80), (Cell{32, 241}));
+  const BoxTable& box = KitBoxTable();
+  EXPECT_EQ(box.size(), 17u);
+  EXPECT_EQ(box[14][0], 204);
+  EXPECT_EQ(box[14][1], 185);
+  EXPECT_EQ(box[3][4], 179);
+  EXPECT_EQ(box[3][5], 205);
+}
+
+TEST(KitTest, ExplodeGrowsFromTheCentreAndEndsAsTheFullWindow) {
+  VirtualConsole direct, exploded;
+  std::uint16_t save[4000];
+  KitDrawWindow(direct, 500, false, 10, 5, 69, 21, 71, 79, 2, 0, 8, 1, save);
+  KitDrawWindow(exploded, 500, true, 10, 5, 69, 21, 71, 79, 2, 1, 8, 1, save);
+  EXPECT_EQ(direct.screen(), exploded.screen());
+  EXPECT_EQ(direct.pauses(), 0);
+  EXPECT_EQ(exploded.pauses(), 10);  // 30 columns each side in steps of 3
+}
+
+}  // namespace
+}  // namespace velox
