@@ -1,0 +1,66 @@
+// Function keys F1, F4 and F10, the gas keys F2 and F3, the maker's window and the exit
+// confirmation.
+#include "gas/GasScreens.h"
+#include "help/Help.h"
+#include "input/LineInput.h"
+#include "shell/Shell.h"
+
+namespace velox {
+
+void SetupFunctionKeys(Program& p) {
+  p.SetNormalColour();
+  p.keys.Define(1, " HELP ", [&p] { HelpKey(p); });
+  p.keys.Define(4, maker::kKeyLabel, [&p] { MakerInfoKey(p); });
+  p.keys.Define(10, " QUIT ", [&p] { QuitPrompt(p); });
+}
+
+void EnableGasKeys(Program& p) {
+  p.SetNormalColour();
+  p.keys.Define(2, "AddGas", [&p] { AddGasScreen(p, p.gas); });
+  p.keys.Define(3, "DelGas", [&p] { DeleteGasScreen(p, p.gas); });
+}
+
+void DisableGasKeys(Program& p) {
+  p.SetNormalColour();
+  p.keys.Withdraw(2);
+  p.keys.Withdraw(3);
+}
+
+void MakerInfoKey(Program& p) {
+  WindowStack& w = p.win;
+  w.OpenWindow(5, 10, 17, 60, 71, 79, 2, 8, 1, 1);
+  w.WindowTitle(2, 48, std::string(" ") + maker::kName + " ");
+  w.WindowTitle(5, 48, " Press Any Key to Continue ");
+  w.PrintCentred(1, "VELOX");
+  w.PrintCentred(2, "Centrifugal Compressor Calculations");
+  w.PrintCentred(3, "Version 4");
+  w.PrintCentred(5, "Documentation:");
+  w.PrintCentred(6, "README.md in the VELOX source folder");
+  w.PrintCentred(7, "and the help pages of every screen (F1).");
+  w.PrintCentred(9, "To report a problem, note the error type");
+  w.PrintCentred(10, "and address of the error window and what");
+  w.PrintCentred(11, "you typed before it, and send them to the");
+  w.PrintCentred(12, "maintainers of the VELOX project.");
+  w.PrintCentred(14, "Gas data: VELOX4.DTA in the working folder");
+  w.PrintCentred(15, "Case files: *.VX in the working folder");
+  p.WaitKey();
+  w.CloseWindow();
+}
+
+void QuitPrompt(Program& p) {
+  WindowStack& w = p.win;
+  w.OpenWindow(18, 15, 4, 50, 31, 71, 3, 8, 0, 0);
+  w.PrintCentred(1, "Enter 'X' to EXIT program, or ");
+  w.PrintCentred(2, "anything else to continue.");
+  w.LocateInWindow(2, 40);
+  const std::string answer = LineInput(p.keys, w);
+  if (answer == "X" || answer == "x") {
+    w.CloseWindow();
+    w.ClearScreen();
+    throw EndProgram{};
+  }
+  w.CloseAllWindows();
+  throw RestartProgram{};
+}
+
+}  // namespace velox

@@ -1,0 +1,91 @@
+// The main line: start-up, the restart point, the main-screen rebuild point, program end.
+#include <optional>
+
+#include "gas/GasFile.h"
+#include "shell/Shell.h"
+#include "windows/Kit.h"
+
+namespace velox {
+namespace {
+
+// More windows than this left under the rebuilt main screen by abandoned routines are
+// closed, so that repeated errors can never fill the window stack.
+constexpr int kMaxWindowsKeptAtRebuild = 8;
+
+// Steps 2 to 10: from the cleared screen to the title screen.
+void StartUp(Program& p) {
+  p.win.SetColour(7, 1, 1);
+  p.win.ClearScreen();
+  p.console.SetCursor(1, 1);
+  if (!p.win.initDone()) p.win.Setup();
+  // The error trap is installed from here on (the main line catches every run-time error).
+  KitFillRect(p.win.screen(), 1, 1, kScreenRows, kScreenCols, 0, 23);
+  p.win.OpenWindow(10, 20, 6, 40, 23, 71, 2, 0, 0, 0);
+  p.win.PrintCentred(2, "PLEASE WAIT");
+  p.win.PrintCentred(3, "Initializing Database");
+  p.console.Present();
+  p.ks.InitKeyStrings();
+  p.loadingDatabase = true;
+  LoadGasDatabase(p.gas);
+  p.loadingDatabase = false;
+  p.win.CloseWindow();
+  p.ProgName = "VELOX";
+  p.ProgTitle = "Centrifugal Compressor Calculations";
+  TitleScreen(p);
+}
+
+// Steps 11 to 17: the main screen and the menu, then the exit confirmation.
+[[noreturn]] void MainScreen(Program& p) {
+  if (p.win.WinLevel() > 0) p.win.CloseWindow();
+  if (p.win.WinLevel() > kMaxWindowsKeptAtRebuild) p.win.CloseAllWindows();
+  TitleBar(p);
+  p.win.DrawFrame(5, 1, 20, 80, 23, 23, 0, 0, 0, 0);
+  p.win.SetColour(7, 1, 1);
+  SetupFunctionKeys(p);
+  p.keys.SetKeyLine(true);
+  InitMainMenu(p);
+  MainMenu(p);
+  QuitPrompt(p);
+}
+
+}  // namespace
+
+int RunProgram(Program& p) {
+  enum class Entry { kRestart, kRebuild } entry = Entry::kRestart;
+  std::optional<RunTimeError> error;
+  bool errorAtLoad = false;
+  int errorsInARow = 0;
+  for (;;) {
+    try {
+      if (error) {
+        const RunTimeError e = *error;
+        error.reset();
+        const bool rebuild = RunTimeErrorWindow(p, e) || errorAtLoad;
+        entry = rebuild ? Entry::kRebuild : Entry::kRestart;
+      }
+      if (entry == Entry::kRestart) StartUp(p);
+      errorsInARow = 0;
+      MainScreen(p);
+    } catch (const RestartProgram&) {
+      entry = Entry::kRestart;
+      p.keys.ResetHandlers();
+    } catch (const RebuildMainScreen&) {
+      entry = Entry::kRebuild;
+      p.keys.ResetHandlers();
+    } catch (const EndProgram&) {
+      return 0;
+    } catch (const InputClosed& e) {
+      p.endMessage = e.what();
+      return 2;
+    } catch (RunTimeError& e) {
+      p.keys.ResetHandlers();
+      errorAtLoad = p.loadingDatabase;
+      p.loadingDatabase = false;
+      // An error while the error window itself is shown: start again from a clean stack.
+      if (++errorsInARow > 3) p.win.CloseAllWindows();
+      error = e;
+    }
+  }
+}
+
+}  // namespace velox

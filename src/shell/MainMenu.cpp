@@ -1,0 +1,85 @@
+// The main menu: two windows on the work area and the selection list of the routines.
+#include "input/SelectionList.h"
+#include "shell/Shell.h"
+
+namespace velox {
+
+void InitMainMenu(Program& p) {
+  MenuState& m = p.menu;
+  m.MenuItems = {"",
+                 "",
+                 "Compressor Design     ",
+                 "Performance Analysis  ",
+                 "Gas Mixture Properties",
+                 "Testing Performance   ",
+                 "Quit Program          "};
+  m.MenuEnable = "011111";
+  m.MenuCount = 6;
+  m.MenuChoice = 0;
+  m.MenuLast = 1;
+  m.barAttr = ColourAttr(1, 15);
+  m.letterAttr = ColourAttr(15, 5);
+  m.disabledAttr = p.console.VideoMode() == 7 ? ColourAttr(0, 0) : ColourAttr(8, 1);
+  m.barStyle = 1;
+  m.letters = true;
+  m.MenuDone = false;
+}
+
+void EnableGasKeys(Program& p);
+void DisableGasKeys(Program& p);
+
+void MainMenu(Program& p) {
+  WindowStack& w = p.win;
+  MenuState& m = p.menu;
+  p.helpTopic = 1;
+  p.SetNormalColour();
+  EnableGasKeys(p);
+  w.OpenWindow(5, 41, 11, 40, 32, 32, 2, 0, 0, 0);
+  w.WindowTitle(2, 32, " Menu Help Screen ");
+  w.PrintAt(1, 2, "Enter the first letter of the menu");
+  w.PrintAt(2, 2, "item or use the [UP-ARROW] or");
+  w.PrintAt(3, 2, "[DOWN-ARROW] keys to position the");
+  w.PrintAt(4, 2, "highlight bar over the desired item");
+  w.PrintAt(5, 2, "and hit [ENTER] to execute the");
+  w.PrintAt(6, 2, "desired function.");
+  w.PrintAt(8, 2, "Press [F1] for additional help.");
+  w.OpenWindow(5, 1, 11, 40, 31, 46, 2, 0, 0, 0);
+  w.WindowTitle(2, 30, " [ MAIN MENU ] ");
+  m.MenuDone = false;
+  while (!m.MenuDone) {
+    MenuSelect(p, m.MenuItems, m.MenuEnable, m.MenuCount, m.MenuChoice, m.MenuLast,
+               m.disabledAttr, m.letterAttr, m.barAttr, m.barStyle, m.letters);
+    switch (m.MenuChoice) {
+      case 1:
+        break;
+      case 2:
+        CompressorDesignRoutine(p);
+        break;
+      case 3:
+        PerformanceAnalysisRoutine(p);
+        break;
+      case 4:
+        GasMixtureRoutine(p);
+        break;
+      case 5:
+        TestingPerformanceRoutine(p);
+        break;
+      case 6:
+        p.win.SetColour(7, 1, 1);
+        p.win.ClearScreen();
+        w.CloseWindow();
+        w.CloseWindow();
+        w.CloseWindow();
+        p.win.ClearScreen();
+        throw EndProgram{};
+      default:
+        w.CloseWindow();
+        w.CloseWindow();
+        w.CloseWindow();
+        m.MenuDone = true;
+        break;
+    }
+  }
+}
+
+}  // namespace velox

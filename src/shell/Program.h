@@ -1,0 +1,58 @@
+#pragma once
+// The one Program object: every program-wide value lives here, owned by the main line and
+// handed to every screen by reference. There are no other globals, so a test can run a
+// fresh program in-process as often as it likes.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "case/CaseRecord.h"
+#include "gas/GasTable.h"
+#include "input/Ui.h"
+
+namespace velox {
+
+// Control transfers. Thrown wherever the transfer happens and caught only by the main line.
+struct RestartProgram {};     // the restart point: start-up from the cleared screen
+struct RebuildMainScreen {};  // the main-screen rebuild point
+struct EndProgram {};         // the program ends
+
+struct MenuState {
+  std::vector<std::string> MenuItems;  // 1 to 6; slot 0 unused
+  std::string MenuEnable;
+  std::int16_t MenuCount = 0;
+  std::int16_t MenuChoice = 0;
+  std::int16_t MenuLast = 0;
+  int barAttr = 0;
+  int letterAttr = 0;
+  int disabledAttr = 0;
+  int barStyle = 0;
+  bool letters = false;
+  bool MenuDone = false;
+};
+
+class PrinterPort;
+
+struct Program : Ui {
+  explicit Program(Console& con) : Ui(con) {}
+
+  CaseRecord rec;
+  GasTable gas;
+  MenuState menu;
+  std::string ProgName;
+  std::string ProgTitle;
+  // Where printed reports go; the main line makes the default port when none is given.
+  PrinterPort* printer = nullptr;
+  // Set while the start-up loads the gas database: an error there continues at the
+  // rebuild point, so a bad file can never start a loop of error windows.
+  bool loadingDatabase = false;
+  // Why the program ended when its input was lost.
+  std::string endMessage;
+};
+
+// The main line: runs the start-up sequence and the main menu until the program ends.
+// Returns the process exit status: 0 at a normal end, 2 when the input was lost.
+int RunProgram(Program& p);
+
+}  // namespace velox

@@ -1,0 +1,36 @@
+#pragma once
+// The program shell's operations: start-up, main screen, main menu, function keys, the
+// exit confirmation and the run-time error window.
+#include "format/RunTimeError.h"
+#include "shell/Program.h"
+
+namespace velox {
+
+// The maker's texts: the VELOX project itself and where its documentation is.
+namespace maker {
+inline constexpr const char* kName = "The VELOX Project";
+inline constexpr const char* kKeyLabel = "VELOX ";
+}  // namespace maker
+
+void TitleScreen(Program& p);
+void TitleBar(Program& p);
+
+void InitMainMenu(Program& p);
+void MainMenu(Program& p);
+void EnableGasKeys(Program& p);
+void DisableGasKeys(Program& p);
+
+void SetupFunctionKeys(Program& p);
+void MakerInfoKey(Program& p);
+[[noreturn]] void QuitPrompt(Program& p);
+
+// Shows the run-time error window; returns true when the program continues at the rebuild
+// point, false for the restart point.
+bool RunTimeErrorWindow(Program& p, const RunTimeError& e);
+
+void CompressorDesignRoutine(Program& p);
+void PerformanceAnalysisRoutine(Program& p);
+void GasMixtureRoutine(Program& p);
+void TestingPerformanceRoutine(Program& p);
+
+}  // namespace velox
