@@ -1,0 +1,300 @@
+// The compressor design against the worked two-stage case and the stage rule.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "calc/Compressibility.h"
+#include "calc/Design.h"
+#include "format/RunTimeError.h"
+
+namespace velox {
+namespace {
+
+// Worked case: air-like gas, 14.69 to 100 psia, 10000 ICFM at 60 F.
+CaseRecord WorkedCase() {
+  CaseRecord rec;
+  rec.inletPressure = 14.69;
+  rec.inletTempR = 519.69;
+  rec.inletFlow = 10000;
+  rec.flowUnits = "1";
+  rec.outletPressure = 100;
+  rec.polytropicEff = 74;
+  rec.stageChoice = "A";
+  rec.interstageTempR = 519.69;
+  rec.mixCritTempR = 238.4;
+  rec.mixCritPressure = 547;
+  rec.mixK = 1.4;
+  rec.mixGasConstant = 1545 / 28.96;
+  return rec;
+}
+
+// A record whose stage slots all hold a marker, to show which slots a run leaves alone.
+constexpr double kMarker = -12345.5;
+void MarkStageSlots(CaseRecord& rec) {
+  for (auto* table :
+       {&rec.stageSuctP, &rec.stageSuctTR, &rec.stageDischP, &rec.stageDischTR, &rec.stageSuctZ,
+        &rec.stageDischZ, &rec.stageAvgZ, &rec.stageHead, &rec.stageGasHP}) {
+    table->fill(kMarker);
+  }
+  rec.stageSuctACFM.fill(kMarker);
+  rec.stageDischACFM.fill(kMarker);
+  rec.stageCount = 4;
+  rec.totalHead = kMarker;
+  rec.totalGasHP = kMarker;
+}
+
+struct StageFigures {
+  int stage;
+  double suctP, dischP;        // psia, 3 decimals
+  double dischTR;              // R, 1 decimal
+  double suctZ, dischZ;        // 4 decimals, 0 when not given
+  double suctACFM, dischACFM;  // 1 decimal
+  double head;                 // ft, whole
+  double gasHP;                // 1 decimal
+};
+
+class WorkedDesignTest : public ::testing::TestWithParam<StageFigures> {
+ protected:
+  void SetUp() override {
+    rec_ = WorkedCase();
+    MarkStageSlots(rec_);
+    DesignCalc(rec_);
+  }
+  CaseRecord rec_;
+};
+
+TEST_P(WorkedDesignTest, StageMatchesFigures) {
+  const StageFigures& f = GetParam();
+  const int s = f.stage;
+  EXPECT_NEAR(rec_.stageSuctP[s], f.suctP, 5e-4);
+  EXPECT_NEAR(rec_.stageDischP[s], f.dischP, 5e-4);
+  EXPECT_DOUBLE_EQ(rec_.stageSuctTR[s], 519.69);
+  EXPECT_NEAR(rec_.stageDischTR[s], f.dischTR, 0.05);
+  EXPECT_NEAR(rec_.stageDischTR[s] - 459.67, f.dischTR - 459.67, 0.05);
+  if (f.suctZ != 0) {
+    EXPECT_NEAR(rec_.stageSuctZ[s], f.suctZ, 5e-5);
+    EXPECT_NEAR(rec_.stageDischZ[s], f.dischZ, 5e-5);
+  }
+  EXPECT_DOUBLE_EQ(rec_.stageAvgZ[s], (rec_.stageSuctZ[s] + rec_.stageDischZ[s]) / 2);
+  EXPECT_NEAR(rec_.stageSuctACFM[s], f.suctACFM, 0.05);
+  EXPECT_NEAR(rec_.stageDischACFM[s], f.dischACFM, 0.05);
+  EXPECT_NEAR(rec_.stageHead[s], f.head, 0.5);
+  EXPECT_NEAR(rec_.stageGasHP[s], f.gasHP, 0.05);
+}
+
+INSTANTIATE_TEST_SUITE_P(TwoStages, WorkedDesignTest,
+                         ::testing::Values(StageFigures{1, 14.69, 39.477, 761.2, 0.9994, 1.0003,
+                                                        10000.0, 5455.1, 33368, 1043.1},
+                                           StageFigures{2, 38.328, 100.000, 752.6, 0, 0, 3829.3,
+                                                        2129.9, 32166, 1005.6}));
+
+TEST(DesignCalcTest, WorkedCaseTotalsAndUntouchedSlots) {
+  CaseRecord rec = WorkedCase();
+  MarkStageSlots(rec);
+  DesignCalc(rec);
+  EXPECT_EQ(rec.stageCount, 2);
+  EXPECT_NEAR(rec.flowLbMin, 763.40, 5e-3);
+  EXPECT_NEAR(rec.flowSCFM, 10004.8, 0.05);
+  EXPECT_NEAR(rec.totalHead, 65534, 0.5);
+  EXPECT_NEAR(rec.totalGasHP, 2048.7, 0.05);
+  EXPECT_DOUBLE_EQ(rec.totalHead, rec.stageHead[1] + rec.stageHead[2]);
+  // Equal stage ratio 2.6091; the 3 % allowance on stage 1 only.
+  EXPECT_NEAR(rec.stageSuctP[2] / rec.stageSuctP[1], 2.6091, 5e-5);
+  EXPECT_DOUBLE_EQ(rec.stageDischP[1], rec.stageSuctP[2] * 1.03);
+  EXPECT_DOUBLE_EQ(rec.stageSuctACFM[1], rec.inletFlow);
+  for (int s = 3; s <= 5; ++s) {
+    EXPECT_EQ(rec.stageSuctP[s], kMarker) << s;
+    EXPECT_EQ(rec.stageHead[s], kMarker) << s;
+    EXPECT_EQ(rec.stageGasHP[s], kMarker) << s;
+  }
+  for (int s = 3; s <= 10; ++s) EXPECT_EQ(rec.stageDischACFM[s], kMarker) << s;
+  EXPECT_EQ(rec.stageSuctP[0], kMarker);
+}
+
+TEST(DesignCalcTest, SecondRunGivesTheSameResult) {
+  CaseRecord first = WorkedCase();
+  DesignCalc(first);
+  CaseRecord again = first;
+  DesignCalc(again);
+  EXPECT_EQ(again.totalGasHP, first.totalGasHP);
+  EXPECT_EQ(again.stageDischZ, first.stageDischZ);
+}
+
+// The same flow given in each of the three units gives the same mass flow, standard flow and
+// stage results.
+struct UnitsCase {
+  const char* units;
+  double CaseRecord::*reference;  // result of the ICFM run that becomes the inlet flow
+};
+
+class DesignUnitsTest : public ::testing::TestWithParam<UnitsCase> {};
+
+TEST_P(DesignUnitsTest, SameFlowInEveryUnit) {
+  CaseRecord icfm = WorkedCase();
+  DesignCalc(icfm);
+  CaseRecord rec = WorkedCase();
+  rec.flowUnits = GetParam().units;
+  rec.inletFlow = icfm.*GetParam().reference;
+  DesignCalc(rec);
+  EXPECT_NEAR(rec.flowLbMin, 763.40, 5e-3);
+  EXPECT_NEAR(rec.flowSCFM, 10004.8, 0.05);
+  EXPECT_NEAR(rec.stageSuctACFM[1], 10000.0, 1e-8);
+  EXPECT_NEAR(rec.totalGasHP, icfm.totalGasHP, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Units, DesignUnitsTest,
+                         ::testing::Values(UnitsCase{"1", &CaseRecord::inletFlow},
+                                           UnitsCase{"2", &CaseRecord::flowLbMin},
+                                           UnitsCase{"3", &CaseRecord::flowSCFM}));
+
+// A typed stage count: the count is taken as typed, a count that is not a number is 1.
+struct ChoiceCase {
+  const char* name;
+  const char* choice;
+  int stages;
+};
+
+class DesignStageChoiceTest : public ::testing::TestWithParam<ChoiceCase> {};
+
+TEST_P(DesignStageChoiceTest, TakesTheTypedCount) {
+  CaseRecord rec = WorkedCase();
+  rec.stageChoice = GetParam().choice;
+  DesignCalc(rec);
+  const int n = GetParam().stages;
+  ASSERT_EQ(rec.stageCount, n);
+  EXPECT_NEAR(rec.stageDischP[n], 100, 1e-9);
+  const double r = std::pow(100 / 14.69, 1.0 / n);
+  for (int s = 1; s < n; ++s) EXPECT_NEAR(rec.stageDischP[s] / rec.stageSuctP[s], r * 1.03, 1e-12);
+  EXPECT_NEAR(rec.stageDischP[n] / rec.stageSuctP[n], r, 1e-12);
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, DesignStageChoiceTest,
+                         ::testing::Values(ChoiceCase{"One", "1", 1}, ChoiceCase{"Three", "3", 3},
+                                           ChoiceCase{"Four", "4", 4}, ChoiceCase{"Zero", "0", 1},
+                                           ChoiceCase{"Empty", "", 1},
+                                           ChoiceCase{"LowerCaseA", "a", 1}),
+                         [](const ::testing::TestParamInfo<ChoiceCase>& p) {
+                           return p.param.name;
+                         });
+
+TEST(DesignCalcTest, OneStageDischargesAtTheOutletPressure) {
+  CaseRecord rec = WorkedCase();
+  rec.stageChoice = "1";
+  DesignCalc(rec);
+  EXPECT_EQ(rec.stageCount, 1);
+  EXPECT_DOUBLE_EQ(rec.stageDischP[1], rec.outletPressure);
+  EXPECT_NEAR(rec.stageDischTR[1], 1089.8, 0.05);  // why the automatic rule takes two
+}
+
+// m = (k - 1) / (k * eff / 100) = 1 with k = 2 and 50 %, so the single-stage trial
+// temperature is exactly Ts * 2 for a pressure ratio of 2.
+struct BoundaryCase {
+  const char* name;
+  double inletTempR;
+  int stages;
+};
+
+class DesignStageRuleTest : public ::testing::TestWithParam<BoundaryCase> {};
+
+TEST_P(DesignStageRuleTest, StopsBelowTheLimit) {
+  CaseRecord rec = WorkedCase();
+  rec.mixK = 2;
+  rec.polytropicEff = 50;
+  rec.inletPressure = 10;
+  rec.outletPressure = 20;
+  rec.inletTempR = GetParam().inletTempR;
+  rec.interstageTempR = GetParam().inletTempR;
+  DesignCalc(rec);
+  EXPECT_EQ(rec.stageCount, GetParam().stages);
+}
+
+INSTANTIATE_TEST_SUITE_P(Limit, DesignStageRuleTest,
+                         ::testing::Values(BoundaryCase{"TrialExactly840AddsAStage", 420, 2},
+                                           BoundaryCase{"Trial839_99Stops", 419.995, 1},
+                                           BoundaryCase{"WellBelowStops", 300, 1}),
+                         [](const ::testing::TestParamInfo<BoundaryCase>& p) {
+                           return p.param.name;
+                         });
+
+TEST(DesignCalcTest, OutletBelowInletGivesNegativeHeadWithoutError) {
+  CaseRecord rec = WorkedCase();
+  rec.outletPressure = 10;
+  DesignCalc(rec);
+  EXPECT_EQ(rec.stageCount, 1);
+  EXPECT_LT(rec.stageDischTR[1], rec.stageSuctTR[1]);
+  EXPECT_LT(rec.stageHead[1], 0);
+  EXPECT_LT(rec.stageGasHP[1], 0);
+  EXPECT_GT(rec.stageDischACFM[1], rec.stageSuctACFM[1]);
+  EXPECT_EQ(rec.totalGasHP, rec.stageGasHP[1]);
+}
+
+// Faults: the error type, where it is raised, and what is left as it was.
+struct FaultCase {
+  const char* name;
+  void (*setUp)(CaseRecord&);
+  int error;
+  std::uint32_t placeFrom;  // places of the raising calculation
+  int stageCountAfter;      // 4 = not yet written
+};
+
+class DesignFaultTest : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(DesignFaultTest, RaisesAndAbandons) {
+  CaseRecord rec = WorkedCase();
+  MarkStageSlots(rec);
+  GetParam().setUp(rec);
+  try {
+    DesignCalc(rec);
+    FAIL() << "no error raised";
+  } catch (const RunTimeError& e) {
+    EXPECT_EQ(e.type(), GetParam().error);
+    EXPECT_GE(e.place(), GetParam().placeFrom);
+    EXPECT_LT(e.place(), GetParam().placeFrom + 100);
+  }
+  EXPECT_EQ(rec.stageCount, GetParam().stageCountAfter);
+  EXPECT_EQ(rec.totalHead, kMarker);  // totals are never reached
+  for (int s = 1; s <= 5; ++s) EXPECT_EQ(rec.stageHead[s], kMarker) << s;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, DesignFaultTest,
+    ::testing::Values(FaultCase{"KEqualsOneDividesHeadByZero", [](CaseRecord& r) { r.mixK = 1; },
+                                kErrDivisionByZero, kPlaceDesign, 1},
+                      FaultCase{"CriticalPressureZero",
+                                [](CaseRecord& r) { r.mixCritPressure = 0; }, kErrDivisionByZero,
+                                kPlaceCompressibility, 4},
+                      FaultCase{"SevenStagesNeeded",
+                                [](CaseRecord& r) {
+                                  r.inletPressure = 14.7;
+                                  r.outletPressure = 3000;
+                                  r.mixK = 1.67;
+                                },
+                                kErrTooManyStages, kPlaceDesign, 4},
+                      FaultCase{"LimitCannotBeMet",
+                                [](CaseRecord& r) {
+                                  // Any count leaves at least 835 * 1.03^0.3861 = 844.6 R.
+                                  r.inletTempR = 835;
+                                  r.interstageTempR = 835;
+                                  r.outletPressure = 15;
+                                },
+                                kErrTooManyStages, kPlaceDesign, 4},
+                      FaultCase{"TypedSixStages", [](CaseRecord& r) { r.stageChoice = "6"; },
+                                kErrTooManyStages, kPlaceDesign, 4}),
+    [](const ::testing::TestParamInfo<FaultCase>& p) { return p.param.name; });
+
+TEST(DesignCalcTest, TooManyStagesLeavesTheStageTablesAlone) {
+  CaseRecord rec = WorkedCase();
+  MarkStageSlots(rec);
+  rec.inletTempR = 835;
+  rec.flowLbMin = 0;
+  EXPECT_THROW(DesignCalc(rec), RunTimeError);
+  // The inlet values are written, the count and every other stage slot are not.
+  EXPECT_EQ(rec.stageCount, 4);
+  EXPECT_EQ(rec.stageSuctP[1], rec.inletPressure);
+  EXPECT_GT(rec.flowLbMin, 0);
+  EXPECT_EQ(rec.stageDischP[1], kMarker);
+  for (int s = 2; s <= 5; ++s) EXPECT_EQ(rec.stageSuctP[s], kMarker) << s;
+}
+
+}  // namespace
+}  // namespace velox
