@@ -1,0 +1,26 @@
+#pragma once
+// The printed report: a title box with the project information, a box with the inputs and
+// results of the running routine, a footer line and a form feed, in code page 437 with the
+// printer's set-up commands (ESC @, ESC t 1) in front.
+#include <string>
+
+#include "case/CaseRecord.h"
+#include "gas/GasTable.h"
+#include "input/Ui.h"
+#include "platform/Printer.h"
+
+namespace velox {
+
+// The footer line under the boxes.
+inline constexpr const char* kReportFooter = "VELOX - Centrifugal Compressor Calculations";
+
+// The printer byte stream of the report for `activeRoutine` (1 design, 2 performance,
+// 3 gas mixture, 4 testing): every line ended by CR LF, the form feed last.
+std::string BuildReport(const CaseRecord& rec, const GasTable& gas, int activeRoutine);
+
+// The F7 print: the print window asks for the printer (and says where the report goes),
+// then the report of ui.activeRoutine goes to `port` as one job. A printer fault throws
+// RunTimeError with the print window still open; the error window takes it from there.
+void PrintReport(Ui& ui, const CaseRecord& rec, const GasTable& gas, PrinterPort& port);
+
+}  // namespace velox
