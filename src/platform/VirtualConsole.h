@@ -27,7 +27,10 @@ class VirtualConsole : public Console {
   void AddScript(const std::string& script);
   void AddKey(const std::string& key) { items_.push_back({false, key}); }
 
-  void Present() override { ++presents_; }
+  void Present() override {
+    ++presents_;
+    if (recordPresents_) presented_.push_back(screen());
+  }
   std::string ReadKey() override;
   bool KeyAvailable() override;
   void Beep() override { ++beeps_; }
@@ -38,6 +41,10 @@ class VirtualConsole : public Console {
   }
 
   void SetVideoMode(int mode) { videoMode_ = mode; }
+  // Keeps a copy of every presented screen (for screens no key waits on, such as the
+  // "PLEASE WAIT" window).
+  void RecordPresents(bool on) { recordPresents_ = on; }
+  const std::vector<CellScreen>& presented() const { return presented_; }
   int beeps() const { return beeps_; }
   int pauses() const { return pauses_; }
   int keysRead() const { return keysRead_; }
@@ -64,6 +71,8 @@ class VirtualConsole : public Console {
   std::map<std::string, Snapshot> snaps_;
   std::vector<std::string> snapOrder_;
   int videoMode_ = 3;
+  bool recordPresents_ = false;
+  std::vector<CellScreen> presented_;
   int beeps_ = 0, pauses_ = 0, pausedMs_ = 0, presents_ = 0, keysRead_ = 0;
 };
 

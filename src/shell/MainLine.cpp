@@ -2,6 +2,7 @@
 #include <optional>
 
 #include "gas/GasFile.h"
+#include "output/Report.h"
 #include "shell/Shell.h"
 #include "windows/Kit.h"
 
@@ -51,6 +52,8 @@ void StartUp(Program& p) {
 }  // namespace
 
 int RunProgram(Program& p) {
+  if (!p.printer) p.printer = MakePrinterPort();
+  p.printKey = [&p] { PrintReport(p, p.rec, p.gas, *p.printer); };
   enum class Entry { kRestart, kRebuild } entry = Entry::kRestart;
   std::optional<RunTimeError> error;
   bool errorAtLoad = false;

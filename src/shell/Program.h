@@ -4,12 +4,14 @@
 // fresh program in-process as often as it likes.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "case/CaseRecord.h"
 #include "gas/GasTable.h"
 #include "input/Ui.h"
+#include "platform/Printer.h"
 
 namespace velox {
 
@@ -32,8 +34,6 @@ struct MenuState {
   bool MenuDone = false;
 };
 
-class PrinterPort;
-
 struct Program : Ui {
   explicit Program(Console& con) : Ui(con) {}
 
@@ -42,8 +42,9 @@ struct Program : Ui {
   MenuState menu;
   std::string ProgName;
   std::string ProgTitle;
-  // Where printed reports go; the main line makes the default port when none is given.
-  PrinterPort* printer = nullptr;
+  // Where printed reports go; the main line makes the port the environment names when none
+  // is given.
+  std::unique_ptr<PrinterPort> printer;
   // Set while the start-up loads the gas database: an error there continues at the
   // rebuild point, so a bad file can never start a loop of error windows.
   bool loadingDatabase = false;

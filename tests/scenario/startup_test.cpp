@@ -1,0 +1,194 @@
+// The start-up, the main menu and its keys, the exit confirmation, help and the maker's
+// window, driven through the whole program.
+#include <algorithm>
+
+#include "scenario/Harness.h"
+
+namespace velox::testing {
+namespace {
+
+using StartUpTest = ScenarioTest;
+
+int BarRow(const CellScreen& s) {
+  for (int r = 6; r <= 14; ++r)
+    if (s.Get(r, 2).attr == 241) return r;
+  return 0;
+}
+
+TEST_F(StartUpTest, PleaseWaitTitleScreenThenMainScreen) {
+  con_.RecordPresents(true);
+  EXPECT_EQ(Run("{Snap:title}k{Snap:menu}q"), 0);
+  const auto& frames = con_.presented();
+  auto wait = std::find_if(frames.begin(), frames.end(), [](const CellScreen& s) {
+    return Has(s, "PLEASE WAIT") && Has(s, "Initializing Database");
+  });
+  ASSERT_NE(wait, frames.end());
+  EXPECT_EQ(wait->Get(12, 35).ch, 'P');  // centred in the window at column 20
+  EXPECT_EQ(wait->Get(10, 20), (Cell{201, 71}));
+  EXPECT_EQ(wait->Get(1, 1), (Cell{0, 23}));
+
+  const CellScreen& title = Snap("title");
+  EXPECT_EQ(title.Get(1, 1), (Cell{201, 71}));
+  for (int r = 3; r <= 9; ++r) EXPECT_NE(Row(title, r).find("█"), std::string::npos) << r;
+  EXPECT_NE(Row(title, 11).find("Centrifugal Compressor Calculations"), std::string::npos);
+  EXPECT_NE(Row(title, 12).find(" by "), std::string::npos);
+  EXPECT_NE(Row(title, 24).find(" Press Any Key to Continue "), std::string::npos);
+  EXPECT_EQ(title.Get(24, 28), (Cell{' ', 151}));
+
+  const CellScreen& menu = Snap("menu");
+  EXPECT_NE(Row(menu, 3).find("VELOX:  Centrifugal Compressor Calculations"), std::string::npos);
+  EXPECT_EQ(menu.Get(1, 1), (Cell{213, 71}));
+  EXPECT_NE(Row(menu, 5).find(" [ MAIN MENU ] "), std::string::npos);
+  EXPECT_NE(Row(menu, 5).find(" Menu Help Screen "), std::string::npos);
+  EXPECT_NE(Row(menu, 7).find("Compressor Design"), std::string::npos);
+  EXPECT_EQ(menu.Get(7, 10), (Cell{'C', 241}));
+  EXPECT_EQ(menu.Get(8, 10), (Cell{'P', 95}));
+  EXPECT_EQ(menu.Get(11, 10), (Cell{'Q', 95}));
+  EXPECT_EQ(menu.Get(6, 41), (Cell{186, 32}));
+  EXPECT_NE(Row(menu, 13).find("Press [F1] for additional help."), std::string::npos);
+  EXPECT_EQ(menu.RowText(25).substr(0, 32), "1 HELP  2AddGas 3DelGas 4VELOX  ");
+  EXPECT_EQ(menu.Get(20, 40), (Cell{' ', 23}));  // blank work area
+  // "q" ended the program at once, with the screen cleared.
+  EXPECT_EQ(con_.screen().Get(3, 20).ch, ' ');
+  EXPECT_TRUE(con_.ScriptDone());
+}
+
+TEST_F(StartUpTest, MenuBarKeys) {
+  Run("k{Snap:0}{Up}{Snap:1}{Down}{Snap:2}{End}{Snap:3}{Home}{Snap:4}{Down}{Down}{Snap:5}"
+      "{Left}{F5}z{Snap:6}");
+  struct Case {
+    const char* snap;
+    int row;
+  } cases[] = {{"0", 7}, {"1", 11}, {"2", 7}, {"3", 11}, {"4", 7}, {"5", 9}, {"6", 9}};
+  for (const Case& c : cases) EXPECT_EQ(BarRow(Snap(c.snap)), c.row) << "snapshot " << c.snap;
+}
+
+TEST_F(StartUpTest, FirstLetterRunsTheRoutineAndTheBarStaysOnIt) {
+  // The Gas Mixture Properties routine: composition screen, Escape gives 100 % Air.
+  Run("kg{Snap:composition}{Esc}{Snap:properties}k{Snap:menu}");
+  EXPECT_TRUE(Has(Snap("composition"), " GAS MIXTURE COMPOSITION "));
+  EXPECT_TRUE(Has(Snap("properties"), " GAS MIXTURE PROPERTIES "));
+  EXPECT_EQ(BarRow(Snap("menu")), 9);
+  EXPECT_EQ(Snap("menu").RowText(25).substr(8, 16), "2AddGas 3DelGas ");
+}
+
+TEST_F(StartUpTest, EscapeClosesTheMenuAndAsksToExit) {
+  EXPECT_EQ(Run("k{Esc}{Snap:quit} x{Snap:typed}{Enter}"), 0);
+  const CellScreen& q = Snap("quit");
+  EXPECT_EQ(q.Get(18, 15), (Cell{213, 71}));
+  EXPECT_NE(Row(q, 19).find("Enter 'X' to EXIT program, or "), std::string::npos);
+  EXPECT_NE(Row(q, 20).find("anything else to continue."), std::string::npos);
+  EXPECT_EQ(q.Get(20, 55), (Cell{'?', 31}));
+  EXPECT_FALSE(Has(q, "[ MAIN MENU ]"));            // menu, help and title bar are closed
+  EXPECT_FALSE(Has(q, "VELOX:  Centrifugal"));
+  EXPECT_EQ(Snap("typed").Get(20, 58).ch, 'x');
+}
+
+TEST_F(StartUpTest, ExitAnswers) {
+  struct Case {
+    const char* answer;
+    bool ends;
+  } cases[] = {{" x", true}, {"X", true}, {"x,more", true}, {"\"x\"", true},
+               {"X ", false}, {"exit", false}, {"n", false}, {"", false}};
+  for (const Case& c : cases) {
+    VirtualConsole con;
+    con.RecordPresents(true);
+    con.AddScript(std::string("k{F10}") + c.answer + "{Enter}{Snap:after}");
+    Program p(con);
+    const int status = RunProgram(p);
+    EXPECT_EQ(status, c.ends ? 0 : 2) << "[" << c.answer << "]";
+    if (!c.ends) {
+      // A restart: "PLEASE WAIT" again, then the title screen waits for a key.
+      const CellScreen& after = con.snap("after").screen;
+      EXPECT_TRUE(VirtualConsole::ScreenContains(after, "Centrifugal Compressor Calculations"));
+      EXPECT_NE(VirtualConsole::RowUtf8(after, 3).find("█"), std::string::npos) << c.answer;
+      const auto waits = std::count_if(con.presented().begin(), con.presented().end(),
+                                       [](const CellScreen& s) {
+                                         return VirtualConsole::ScreenContains(s, "PLEASE WAIT");
+                                       });
+      EXPECT_GE(waits, 2) << c.answer;
+      EXPECT_EQ(p.win.WinLevel(), 1) << "only the title screen is open";
+    }
+  }
+}
+
+TEST_F(StartUpTest, HelpPagesOfTheMenu) {
+  Run("k{Snap:menu}{F1}{Snap:p1}a{Snap:p2}b{Snap:p3}c{Snap:back}");
+  const CellScreen& p1 = Snap("p1");
+  EXPECT_EQ(p1.Get(5, 1), (Cell{201, 48}));
+  EXPECT_NE(Row(p1, 5).find(" HELP SCREEN "), std::string::npos);
+  EXPECT_EQ(p1.RowText(6).substr(3, 30), "VELOX, Centrifugal Compressor ");
+  EXPECT_NE(Row(Snap("p2"), 7).find("Gas Mixture Properties will calculate"), std::string::npos);
+  EXPECT_NE(Row(Snap("p3"), 14).find("Function Keys:"), std::string::npos);
+  EXPECT_EQ(Snap("back"), Snap("menu"));
+}
+
+TEST_F(StartUpTest, HeldHelpKeyShowsHelpAgainAfterTheFirstCloses) {
+  Run("k{Snap:menu}{F1}{Snap:p1}{F1}ab{Snap:p3}c{Snap:again}de{Snap:last}f{Snap:back}");
+  EXPECT_EQ(Snap("again"), Snap("p1"));  // not nested: the same first page, same screen
+  EXPECT_NE(Row(Snap("last"), 14).find("Function Keys:"), std::string::npos);
+  EXPECT_EQ(Snap("back"), Snap("menu"));
+  EXPECT_EQ(program_->win.WinLevel(), 3);
+}
+
+TEST_F(StartUpTest, MakerWindowOverHelpReturnsToTheSamePage) {
+  Run("k{F1}a{Snap:p2}{F4}{Snap:maker}z{Snap:p2again}");
+  const CellScreen& m = Snap("maker");
+  EXPECT_NE(Row(m, 5).find(" The VELOX Project "), std::string::npos);
+  EXPECT_NE(Row(m, 21).find(" Press Any Key to Continue "), std::string::npos);
+  EXPECT_EQ(m.Get(6, 8).attr, 8);  // the left shadow
+  EXPECT_EQ(Snap("p2again"), Snap("p2"));
+}
+
+TEST_F(StartUpTest, ExitConfirmationOverHelp) {
+  EXPECT_EQ(Run("k{F1}{F10}{Snap:q}x{Enter}"), 0);
+  EXPECT_TRUE(Has(Snap("q"), "Enter 'X' to EXIT program"));
+  EXPECT_TRUE(Has(Snap("q"), " HELP SCREEN "));
+}
+
+TEST_F(StartUpTest, MissingDatabaseShowsFileNotFoundAndSkipsTheTitle) {
+  std::filesystem::remove(dir_ / "VELOX4.DTA");
+  Run("{Snap:err}k{Snap:main}");
+  const CellScreen& e = Snap("err");
+  EXPECT_EQ(e.RowText(6).substr(42, 20), "An Error of Type  53");
+  EXPECT_NE(Row(e, 7).find("has occurred at address "), std::string::npos);
+  EXPECT_NE(Row(e, 9).find("FILE NOT FOUND"), std::string::npos);
+  EXPECT_NE(Row(e, 10).find("Please reenter file name."), std::string::npos);
+  EXPECT_NE(Row(e, 5).find("Program Error Window"), std::string::npos);
+  EXPECT_TRUE(Has(e, "PLEASE WAIT"));  // the error window lies on the start-up window
+  const CellScreen& m = Snap("main");
+  EXPECT_TRUE(Has(m, "[ MAIN MENU ]"));
+  EXPECT_FALSE(Has(m, "PLEASE WAIT"));
+  EXPECT_EQ(program_->gas.gasCount, 0);
+  EXPECT_EQ(program_->win.WinLevel(), 3);
+}
+
+TEST_F(StartUpTest, DamagedDatabaseIsReportedAndNeverOverwritten) {
+  const std::string damaged = "3\r\n\"METHANE\"\r\n\"CH4\"\r\n16.04\r\n";
+  {
+    std::ofstream out(dir_ / "VELOX4.DTA", std::ios::binary);
+    out << damaged;
+  }
+  // A restart reloads it and reports it again; each report waits for a key, so there is
+  // no loop of error windows.
+  Run("{Snap:err}k{Snap:main}{F10}n{Enter}{Snap:again}k{Snap:main2}");
+  const CellScreen& e = Snap("err");
+  EXPECT_NE(Row(e, 6).find("An Error of Type  90"), std::string::npos);
+  EXPECT_NE(Row(e, 13).find("DAMAGED DATA FILE"), std::string::npos);
+  EXPECT_TRUE(Has(Snap("main"), "[ MAIN MENU ]"));
+  EXPECT_NE(Row(Snap("again"), 6).find("An Error of Type  90"), std::string::npos);
+  EXPECT_TRUE(Has(Snap("main2"), "[ MAIN MENU ]"));
+  EXPECT_EQ(ReadFile(dir_ / "VELOX4.DTA"), damaged);
+}
+
+TEST_F(StartUpTest, RepeatedErrorsNeverOverflowTheWindowStack) {
+  std::filesystem::remove(dir_ / "VELOX4.DTA");
+  std::string script;
+  for (int i = 0; i < 40; ++i) script += "k{F10}n{Enter}";
+  Run(script + "{Snap:end}");
+  EXPECT_TRUE(Has(Snap("end"), "An Error of Type  53"));
+  EXPECT_LE(program_->win.WinLevel(), 5);
+}
+
+}  // namespace
+}  // namespace velox::testing

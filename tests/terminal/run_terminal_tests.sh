@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Runs the real program in tmux at 80 x 25 and checks the terminal path: the title and the
+# menu with their box characters, F1 pages, F10 then "x" ends and leaves a usable shell.
+# Usage: run_terminal_tests.sh VELOX_BINARY VELOX4.DTA
+set -u
+velox=$1
+dta=$2
+if ! command -v tmux >/dev/null 2>&1; then
+  echo "tmux is not installed" >&2
+  exit 1
+fi
+work=$(mktemp -d /tmp/velox-term-XXXXXX)
+sock="velox-term-$$"
+cleanup() {
+  tmux -L "$sock" kill-server >/dev/null 2>&1
+  rm -rf "$work"
+}
+trap cleanup EXIT
+cp "$dta" "$work/VELOX4.DTA"
+
+passed=0
+failed=0
+tm() { tmux -L "$sock" "$@"; }
+screen() { tm capture-pane -p -t t; }
+# Waits until the screen holds the text (fixed string), for at most 10 s.
+wait_for() {
+  local text=$1 i
+  for ((i = 0; i < 200; i++)); do
+    if screen | grep -qF -- "$text"; then return 0; fi
+    sleep 0.05
+  done
+  return 1
+}
+check() {
+  local name=$1 text=$2
+  if wait_for "$text"; then
+    passed=$((passed + 1))
+    echo "ok: $name"
+  else
+    failed=$((failed + 1))
+    echo "FAILED: $name (screen does not show: $text)"
+    screen | sed 's/^/    | /'
+  fi
+}
+
+tm -f /dev/null new-session -d -s t -x 80 -y 25 "env -i PATH=/usr/bin:/bin HOME=$work TERM=xterm-256color bash --norc --noprofile"
+tm set-option -g escape-time 0 >/dev/null
+tm set-option -g default-terminal xterm-256color >/dev/null
+tm resize-window -t t -x 80 -y 25 >/dev/null 2>&1
+tm send-keys -t t "PS1='$ '; cd $work && $velox; echo EXIT-STATUS:\$?" Enter
+
+check "title screen in block letters" "Press Any Key to Continue"
+check "title screen block letters" "██      ██"
+tm send-keys -t t Enter
+check "main menu title" "[ MAIN MENU ]"
+check "menu frame box characters" "╔══════"
+check "title bar" "VELOX:  Centrifugal Compressor Calculations"
+check "function key line" "1 HELP  2AddGas 3DelGas"
+tm send-keys -t t Down
+sleep 0.1
+tm send-keys -t t F1
+check "help page 1" "VELOX, Centrifugal Compressor Calculations, consists of four routines,"
+tm send-keys -t t a
+check "help page 2" "Gas Mixture Properties will calculate the properties of a gas mixture"
+tm send-keys -t t b
+check "help page 3" "Function Keys:"
+tm send-keys -t t c
+check "back at the menu" "Menu Help Screen"
+tm send-keys -t t F10
+check "exit confirmation" "Enter 'X' to EXIT program, or"
+tm send-keys -t t x Enter
+check "program ended with status 0" "EXIT-STATUS:0"
+tm send-keys -t t "stty -a | tr ' ' '\n' | grep -x -e icanon -e echo | tr '\n' ' '; echo SHELL-OK" Enter
+check "terminal restored: canonical mode and echo" "icanon echo SHELL-OK"
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
