@@ -1,0 +1,85 @@
+// Timing of the calculations: one design of the worked two-stage case, one off-design
+// conversion of a ten-point curve at a speed change, and the pieces they are made of.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+#include "calc/Compressibility.h"
+#include "calc/Design.h"
+#include "calc/Performance.h"
+
+namespace velox {
+namespace {
+
+CaseRecord DesignCase() {
+  CaseRecord rec;
+  rec.inletPressure = 14.69;
+  rec.inletTempR = 519.69;
+  rec.inletFlow = 10000;
+  rec.flowUnits.assign(1, '1');
+  rec.outletPressure = 100;
+  rec.polytropicEff = 74;
+  rec.stageChoice.assign(1, 'A');
+  rec.interstageTempR = 519.69;
+  rec.mixCritTempR = 238.4;
+  rec.mixCritPressure = 547;
+  rec.mixK = 1.4;
+  rec.mixGasConstant = 1545 / 28.96;
+  return rec;
+}
+
+CaseRecord SpeedChangeCase() {
+  CaseRecord rec;
+  rec.designInletP = rec.actualInletP = 14.69;
+  rec.designInletTF = rec.actualInletTF = 60;
+  rec.designMolWeight = rec.actualMolWeight = 17.34;
+  rec.designK = rec.actualK = 1.31;
+  rec.designAvgZ = rec.actualAvgZ = 1;
+  rec.designSpeed = 6000;
+  rec.actualSpeed = 6600;
+  for (int i = 1; i <= 10; ++i) {
+    rec.designCurve[i][1] = 8000 + 1000.0 * i;
+    rec.designCurve[i][2] = 42 - 1.2 * i;
+  }
+  return rec;
+}
+
+void BM_DesignCalcWorkedCase(benchmark::State& state) {
+  CaseRecord rec = DesignCase();
+  for (auto _ : state) {
+    DesignCalc(rec);
+    benchmark::DoNotOptimize(rec);
+  }
+}
+BENCHMARK(BM_DesignCalcWorkedCase);
+
+void BM_PerformanceCalcTenPointsSpeedChange(benchmark::State& state) {
+  CaseRecord rec = SpeedChangeCase();
+  for (auto _ : state) {
+    PerformanceCalc(rec, Column::kDesign, Column::kActual);
+    benchmark::DoNotOptimize(rec);
+  }
+}
+BENCHMARK(BM_PerformanceCalcTenPointsSpeedChange);
+
+void BM_Compressibility(benchmark::State& state) {
+  double t = 761.2;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(t);
+    benchmark::DoNotOptimize(Compressibility(t, 39.477, 238.4, 547));
+  }
+}
+BENCHMARK(BM_Compressibility);
+
+// One real power with a non-integer exponent, for scale.
+void BM_Pow(benchmark::State& state) {
+  double base = 2.6091;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(base);
+    benchmark::DoNotOptimize(std::pow(base, 0.3861));
+  }
+}
+BENCHMARK(BM_Pow);
+
+}  // namespace
+}  // namespace velox
