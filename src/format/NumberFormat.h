@@ -1,14 +1,16 @@
 #pragma once
 // Number output: the masks of screens and reports ("####.##"), the general number format of
 // plain output (" 5 ", "-.25 "), and the number text of the data files ("14.69", "5E-002").
+// Every conversion is independent of the C locale.
 #include <string>
 #include <string_view>
 
 namespace velox {
 
-// The value as the decimal text of 16 significant digits that every conversion starts from:
-// digits (no leading zeros, at most 16, trailing zeros removed; "0" for zero) and the
-// decimal exponent of the first digit, so value = 0.d1d2d3... x 10^(exponent + 1).
+// The value as a decimal text of `significant` significant digits (1 to 17, correctly
+// rounded from the binary value): digits (no leading zeros, trailing zeros removed; "0" for
+// zero) and the decimal exponent of the first digit, so value = d1.d2d3... x 10^exponent.
+// `negative` is set for values below zero (not for -0). Not for infinities or NaN.
 struct DecimalDigits {
   bool negative = false;
   std::string digits;  // "0" for zero
@@ -17,20 +19,36 @@ struct DecimalDigits {
 DecimalDigits ToDecimalDigits(double value, int significant = 16);
 
 // A mask of '#' characters with an optional '.', e.g. "###.##": the value right-aligned in
-// a field as wide as the mask, rounded to the mask's decimals; a minus sign takes one digit
-// position; a value too wide for the field gives "%" followed by the general format.
+// a field as wide as the mask, rounded to the mask's decimals from its 16-digit decimal text
+// (a first dropped digit of 5 or more rounds the magnitude up). A minus sign takes one digit
+// position; a value below 1 gets a "0" before the point when there is room for it (" 0.50").
+// A mask without a point rounds to whole numbers. Any character other than '.' counts as a
+// digit position.
+// A value too wide for the field gives "%" and the number laid out as the mask would lay it
+// out in a field wide enough: the same decimals, no blanks ("###.#" of 12345.6 is
+// "%12345.6", "#.##" of 9.999 is "%10.00").
+// Infinities and NaN give "%INF", "%-INF" and "%NAN".
 std::string FormatMask(double value, std::string_view mask);
 
-// The general number format: the shortest decimal form (at most 16 significant digits for
-// doubles), a leading blank when not negative, a minus sign otherwise, and a trailing blank.
+// The general number format of printed output: the shortest decimal form that reads back as
+// the same value (at most 16 significant digits), laid out as NumberText lays out its
+// digits, with a leading blank when not negative (a minus sign otherwise) and a trailing
+// blank: " 2 ", "-.25 ", " 5E-002 ".
 std::string GeneralFormat(double value);
 
-// The number text of the data files: no blanks, "0", "60", "14.69", ".5", "-.25", "5E-002",
-// "1E+016".
+// The standard number-to-text conversion: the general format without its trailing blank
+// (" 53", "-2").
+std::string NumberToText(double value);
+
+// The number text of the data files, rounded to 16 significant digits: no blanks, "0",
+// "60", "14.69", ".5", "-.25", "5E-002", "1E+016". Meant for finite values; infinities and
+// NaN give "INF", "-INF" and "NAN", which do not read back as numbers.
 std::string NumberText(double value);
 
 // Converts decimal text (optional sign, digits with an optional point, optional exponent
-// introduced by E or D with an optional sign). Returns false when the text is not a number.
+// introduced by E or D, either case, with an optional sign and at least one digit). Nothing
+// else is allowed, not even blanks. Returns false when the text is not a number or its value
+// is too large for a double; a value too small for a double gives zero.
 bool ParseNumber(std::string_view text, double& value);
 
 }  // namespace velox
