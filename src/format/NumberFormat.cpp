@@ -145,7 +145,10 @@ std::string GeneralFormat(double value) { return NumberToText(value) + " "; }
 
 std::string NumberText(double value) {
   if (!std::isfinite(value)) return NonFinite(value);
-  const DecimalDigits d = ToDecimalDigits(value, 16);
+  DecimalDigits d = ToDecimalDigits(value, 16);
+  // The 16-digit rounding of the largest doubles lies beyond the largest double and would
+  // not read back; they are written as the largest 16-digit text that does.
+  if (d.exponent == 308 && d.digits > "1797693134862315") d.digits = "1797693134862315";
   return (d.negative ? "-" : "") + LayOut(d);
 }
 
