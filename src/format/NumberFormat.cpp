@@ -32,17 +32,6 @@ DecimalDigits FromScientific(const char* begin, const char* end) {
   return d;
 }
 
-// The shortest digits that read back as the same double, or the 16-digit rounding when
-// that needs more than 16 digits.
-DecimalDigits ShortestDigits(double value) {
-  char buf[64];
-  auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
-  DecimalDigits d = FromScientific(buf, r.ptr);
-  if (d.digits.size() > 16) d = ToDecimalDigits(value, 16);
-  d.negative = value < 0;
-  return d;
-}
-
 std::string Zeros(int n) { return std::string(static_cast<std::size_t>(std::max(n, 0)), '0'); }
 
 // The layout of number text, without sign: "60", "14.69", ".5", "5E-002".
@@ -95,6 +84,15 @@ DecimalDigits ToDecimalDigits(double value, int significant) {
   return d;
 }
 
+DecimalDigits ShortestDigits(double value) {
+  char buf[64];
+  auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+  DecimalDigits d = FromScientific(buf, r.ptr);
+  if (d.digits.size() > 16) d = ToDecimalDigits(value, 16);
+  d.negative = value < 0;
+  return d;
+}
+
 std::string FormatMask(double value, std::string_view mask) {
   if (!std::isfinite(value)) return "%" + NonFinite(value);
   const std::size_t point = mask.find('.');
@@ -102,8 +100,8 @@ std::string FormatMask(double value, std::string_view mask) {
   const int intPositions = static_cast<int>(hasPoint ? point : mask.size());
   const int decimals = hasPoint ? static_cast<int>(mask.size() - point - 1) : 0;
 
-  // The magnitude times 10^decimals, rounded half up from the 16-digit text.
-  const DecimalDigits d = ToDecimalDigits(value, 16);
+  // The magnitude times 10^decimals, rounded half up from the decimal text.
+  const DecimalDigits d = ShortestDigits(value);
   const int kept = d.exponent + decimals + 1;
   std::string scaled;
   if (d.digits == "0" || kept < 0) {
@@ -145,7 +143,7 @@ std::string GeneralFormat(double value) { return NumberToText(value) + " "; }
 
 std::string NumberText(double value) {
   if (!std::isfinite(value)) return NonFinite(value);
-  DecimalDigits d = ToDecimalDigits(value, 16);
+  DecimalDigits d = ShortestDigits(value);
   // The 16-digit rounding of the largest doubles lies beyond the largest double and would
   // not read back; they are written as the largest 16-digit text that does.
   if (d.exponent == 308 && d.digits > "1797693134862315") d.digits = "1797693134862315";

@@ -18,9 +18,15 @@ struct DecimalDigits {
 };
 DecimalDigits ToDecimalDigits(double value, int significant = 16);
 
+// The decimal text of at most 16 significant digits that the masks, the general format and
+// the number text start from: the shortest digits that read back as the same double when
+// there are at most 16 of them (519.69 stays 519.69, where its correctly rounded 16-digit
+// text would be 519.6900000000001), otherwise the 16-digit rounding (0.1 + 0.2 gives .3).
+DecimalDigits ShortestDigits(double value);
+
 // A mask of '#' characters with an optional '.', e.g. "###.##": the value right-aligned in
-// a field as wide as the mask, rounded to the mask's decimals from its 16-digit decimal text
-// (a first dropped digit of 5 or more rounds the magnitude up). A minus sign takes one digit
+// a field as wide as the mask, rounded to the mask's decimals from ShortestDigits (a first
+// dropped digit of 5 or more rounds the magnitude up: "#.##" of 2.675 is "2.68"). A minus sign takes one digit
 // position; a value below 1 gets a "0" before the point when there is room for it (" 0.50").
 // A mask without a point rounds to whole numbers. Any character other than '.' counts as a
 // digit position.
@@ -30,8 +36,7 @@ DecimalDigits ToDecimalDigits(double value, int significant = 16);
 // Infinities and NaN give "%INF", "%-INF" and "%NAN".
 std::string FormatMask(double value, std::string_view mask);
 
-// The general number format of printed output: the shortest decimal form that reads back as
-// the same value (at most 16 significant digits), laid out as NumberText lays out its
+// The general number format of printed output: ShortestDigits laid out as NumberText lays out its
 // digits, with a leading blank when not negative (a minus sign otherwise) and a trailing
 // blank: " 2 ", "-.25 ", " 5E-002 ".
 std::string GeneralFormat(double value);
@@ -40,7 +45,8 @@ std::string GeneralFormat(double value);
 // (" 53", "-2").
 std::string NumberToText(double value);
 
-// The number text of the data files, rounded to 16 significant digits: no blanks, "0",
+// The number text of the data files, ShortestDigits (at most 16 significant digits, read
+// back as the same double) laid out without blanks: "0",
 // "60", "14.69", ".5", "-.25", "5E-002", "1E+016". Meant for finite values; infinities and
 // NaN give "INF", "-INF" and "NAN", which do not read back as numbers.
 std::string NumberText(double value);

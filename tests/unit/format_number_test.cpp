@@ -44,12 +44,14 @@ INSTANTIATE_TEST_SUITE_P(
                       MaskCase{"######", -0.6, "    -1"}, MaskCase{"#######", 1e6, "1000000"},
                       MaskCase{"#.##", 1e-300, "0.00"}));
 
-// Rounding works on the 16-digit decimal text, half away from zero, not on the binary value
-// (2.675 is 2.67499999999999982... in binary, 0.125 is an exact tie).
+// Rounding works on the decimal text, half away from zero, not on the binary value (2.675
+// is 2.67499999999999982... in binary, 0.125 is an exact tie, 9.005 is 9.00499999999999900...
+// and its correctly rounded 16-digit text 9.004999999999999).
 INSTANTIATE_TEST_SUITE_P(
     Rounding, MaskTest,
     ::testing::Values(MaskCase{"#.##", 2.675, "2.68"}, MaskCase{"#.##", 0.125, "0.13"},
                       MaskCase{"#.##", 0.015, "0.02"}, MaskCase{"#####.##", 1.005, "    1.01"},
+                      MaskCase{"#.##", 9.005, "9.01"}, MaskCase{"###.#", 519.65, "519.7"},
                       MaskCase{"#.##", -2.675, "%-2.68"}, MaskCase{"##.##", -2.675, "-2.68"},
                       MaskCase{"###.#", 0.05, "  0.1"}, MaskCase{"###.#", 0.04999, "  0.0"},
                       MaskCase{"###.####", 0.99999, "  1.0000"},
@@ -84,7 +86,9 @@ INSTANTIATE_TEST_SUITE_P(
     Forms, NumberTextTest,
     ::testing::Values(TextCase{0, "0"}, TextCase{-0.0, "0"}, TextCase{60, "60"},
                       TextCase{10000, "10000"}, TextCase{21, "21"}, TextCase{-7, "-7"},
-                      TextCase{14.69, "14.69"}, TextCase{16.04, "16.04"}, TextCase{0.5, ".5"},
+                      TextCase{14.69, "14.69"}, TextCase{16.04, "16.04"},
+                      // Its correctly rounded 16-digit text is 519.6900000000001.
+                      TextCase{519.69, "519.69"}, TextCase{-9.005, "-9.005"}, TextCase{0.5, ".5"},
                       TextCase{-0.25, "-.25"}, TextCase{0.1, ".1"}, TextCase{123.456, "123.456"},
                       TextCase{1.0 / 3.0, ".3333333333333333"},
                       TextCase{2.0 / 3.0, ".6666666666666666"},
@@ -97,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{-1e16, "-1E+016"},
                       TextCase{123456789012345678.0, "1.234567890123457E+017"},
                       TextCase{0.09999999999999999, "9.999999999999999E-002"},
-                      TextCase{1e300, "1E+300"}, TextCase{5e-324, "4.940656458412465E-324"}));
+                      TextCase{1e300, "1E+300"}, TextCase{5e-324, "5E-324"}));
 
 TEST(GeneralFormatTest, SignPositionAndTrailingBlank) {
   const TextCase cases[] = {{2, " 2 "},           {53, " 53 "},
@@ -122,6 +126,7 @@ TEST(ParseNumberTest, AcceptsDecimalText) {
                             {1e16, "1E+016"}, {0.05, "5E-002"},   {1000, "1D3"},
                             {0.001, "1d-3"}, {1000, "1e3"},      {-1.5e10, "-1.5E+010"},
                             {12, "00012"},   {0, "1E-400"},      {16.04, "16.04"},
+                            {4.940656458412465e-324, "4.940656458412465E-324"},
                             {1e5, "1E+5"},   {5e-324, "4.940656458412465E-324"}};
   for (const TextCase& c : cases) {
     double v = -99;
