@@ -1,0 +1,68 @@
+#pragma once
+// Turns the bytes a terminal sends into PC key strings (platform/Keys.h). A pure state
+// machine fed bytes and the passing of time: a lone Escape is a key only when nothing
+// follows within kEscapeWait, so the caller tells it the time with every call.
+//
+// Known: the CSI and SS3 keys of xterm, VT220, rxvt, the Linux console and tmux (modifiers
+// ignored), and any sequences terminfo names for the terminal (AddSequence). Enter is CR or
+// LF, Backspace 8 or 127, Ctrl-C (byte 3) is F10. UTF-8 characters become their code page
+// 437 byte where the code page has one. Unknown sequences are swallowed whole.
+#include <chrono>
+#include <cstddef>
+#include <deque>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace velox {
+
+class KeyDecoder {
+ public:
+  using Clock = std::chrono::steady_clock;
+  using TimePoint = Clock::time_point;
+  static constexpr std::chrono::milliseconds kEscapeWait{25};
+
+  KeyDecoder() = default;
+
+  // Adds a terminal's own sequence for a key (from terminfo: kcuu1, khome, kf1, ...).
+  // Sequences that do not start with ESC, or are ESC alone, are ignored: the plain bytes
+  // keep their fixed meaning.
+  void AddSequence(const std::string& sequence, const std::string& key);
+
+  // Bytes as they arrived at time `now`.
+  void Feed(const char* data, std::size_t n, TimePoint now);
+  // The next complete key at time `now`, if any.
+  std::optional<std::string> Next(TimePoint now);
+  // True when Next(now) would return a key.
+  bool HasKey(TimePoint now);
+  // The time at which bytes held back now (an Escape that may start a sequence) become
+  // keys, or nothing when none are held.
+  std::optional<TimePoint> Deadline() const;
+  // Forgets held bytes and decoded keys.
+  void Clear();
+
+ private:
+  enum class Result { kKey, kSwallow, kNeedMore };
+  struct Step {
+    Result result;
+    std::size_t length = 0;  // bytes used
+    std::string key;         // for kKey
+  };
+  static Step KeyStep(std::size_t length, std::string key) {
+    return {Result::kKey, length, std::move(key)};
+  }
+  static Step Swallow(std::size_t length) { return {Result::kSwallow, length, {}}; }
+  static Step NeedMore() { return {Result::kNeedMore, 0, {}}; }
+
+  void Drain(TimePoint now);
+  Step Decode(bool timedOut) const;
+  Step DecodeEscape(bool timedOut) const;
+  Step DecodeUtf8(bool timedOut) const;
+
+  std::map<std::string, std::string> sequences_;
+  std::string pending_;
+  TimePoint lastByte_{};
+  std::deque<std::string> keys_;
+};
+
+}  // namespace velox

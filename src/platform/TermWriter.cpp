@@ -1,0 +1,225 @@
+#include "platform/TermWriter.h"
+
+#include <array>
+
+#include "platform/Cp437.h"
+
+namespace velox {
+namespace {
+
+constexpr const char* kEsc = "\x1b[";
+
+// UTF-8 of every code page 437 character, made once.
+const std::array<std::string, 256>& Glyphs() {
+  static const std::array<std::string, 256> table = [] {
+    std::array<std::string, 256> t;
+    for (int c = 0; c < 256; ++c) t[c] = Cp437ToUtf8(static_cast<std::uint8_t>(c));
+    return t;
+  }();
+  return table;
+}
+
+// Perceived brightness of the sixteen PC colours (CGA palette, ITU-R 601 weights, x1000).
+constexpr std::array<int, 16> kLuma = {0,      19380,  99790,  119170, 50830,  70210,
+                                       100105, 169830, 85000,  104380, 184790, 204170,
+                                       135830, 155210, 235790, 255000};
+
+std::string Csi(int n, char final) {
+  std::string s = kEsc;
+  if (n != 1) s += std::to_string(n);
+  s += final;
+  return s;
+}
+
+std::string Cup(int row, int col) {
+  std::string s = kEsc;
+  if (row != 1 || col != 1) {
+    s += std::to_string(row);
+    if (col != 1) s += ';' + std::to_string(col);
+  }
+  s += 'H';
+  return s;
+}
+
+void AddParam(std::string& params, int p) {
+  if (!params.empty()) params += ';';
+  params += std::to_string(p);
+}
+
+int FgParam(int fg) { return fg < 8 ? 30 + fg : 90 + fg - 8; }
+
+// SGR parameters that turn the default state into `to`.
+std::string FromReset(const TermStyle& to) {
+  std::string p = "0";
+  if (to.bold) AddParam(p, 1);
+  if (to.underline) AddParam(p, 4);
+  if (to.blink) AddParam(p, 5);
+  if (to.reverse) AddParam(p, 7);
+  if (to.fg >= 0) AddParam(p, FgParam(to.fg));
+  if (to.bg >= 0) AddParam(p, 40 + to.bg);
+  return p;
+}
+
+// SGR parameters that change `from` into `to` without a reset.
+std::string Delta(const TermStyle& from, const TermStyle& to) {
+  std::string p;
+  if (from.bold != to.bold) AddParam(p, to.bold ? 1 : 22);
+  if (from.underline != to.underline) AddParam(p, to.underline ? 4 : 24);
+  if (from.blink != to.blink) AddParam(p, to.blink ? 5 : 25);
+  if (from.reverse != to.reverse) AddParam(p, to.reverse ? 7 : 27);
+  if (from.fg != to.fg) AddParam(p, to.fg < 0 ? 39 : FgParam(to.fg));
+  if (from.bg != to.bg) AddParam(p, to.bg < 0 ? 49 : 40 + to.bg);
+  return p;
+}
+
+}  // namespace
+
+ColourDepth ColourDepthFor(int terminfoColours) {
+  if (terminfoColours >= 16) return ColourDepth::kSixteen;
+  if (terminfoColours >= 8) return ColourDepth::kEight;
+  return ColourDepth::kMono;
+}
+
+int AnsiColour(int pcColour) {
+  // Bit 0 (blue) and bit 2 (red) trade places.
+  return ((pcColour & 1) << 2) | (pcColour & 2) | ((pcColour >> 2) & 1);
+}
+
+TermWriter::TermWriter(ColourDepth depth) : depth_(depth) {}
+
+TermStyle TermWriter::StyleOf(std::uint8_t attr) const {
+  const int fg = attr & 15;
+  const int bg = (attr >> 4) & 7;
+  TermStyle s;
+  s.blink = (attr & 128) != 0;
+  switch (depth_) {
+    case ColourDepth::kSixteen:
+      s.fg = AnsiColour(fg & 7) + (fg & 8);
+      s.bg = AnsiColour(bg);
+      break;
+    case ColourDepth::kEight:
+      s.fg = AnsiColour(fg & 7);
+      s.bg = AnsiColour(bg);
+      s.bold = (fg & 8) != 0;
+      break;
+    case ColourDepth::kMono:
+      // Dark on light is inverse video, light on dark plain; bright text on a dark ground is
+      // bold; blue on black underlines, as on the monochrome adapter. Where foreground and
+      // background are the same colour only the ground shows.
+      if (fg == bg) {
+        s.reverse = kLuma[bg] > kLuma[8];
+      } else {
+        s.reverse = kLuma[bg] > kLuma[fg];
+        s.bold = !s.reverse && (fg & 8) != 0;
+        s.underline = (fg & 7) == 1 && bg == 0;
+      }
+      break;
+  }
+  return s;
+}
+
+std::uint8_t TermWriter::GlyphOf(Cell cell) const {
+  if (depth_ == ColourDepth::kMono && (cell.attr & 15) == ((cell.attr >> 4) & 7)) return 32;
+  return cell.ch;
+}
+
+void TermWriter::SetStyle(std::string& out, const TermStyle& style) {
+  if (styleKnown_ && style == style_) return;
+  std::string params = FromReset(style);
+  if (styleKnown_) {
+    std::string delta = Delta(style_, style);
+    if (delta.size() < params.size()) params = delta;
+  }
+  out += kEsc;
+  out += params;
+  out += 'm';
+  style_ = style;
+  styleKnown_ = true;
+}
+
+void TermWriter::MoveTo(std::string& out, int row, int col) {
+  if (row == row_ && col == col_) return;
+  std::string best = Cup(row, col);
+  auto consider = [&best](std::string s) {
+    if (s.size() < best.size()) best = std::move(s);
+  };
+  if (row_ == row) {
+    if (col == 1) consider("\r");
+    if (col_ > 0 && col > col_) {
+      consider(Csi(col - col_, 'C'));
+      // Writing the unchanged cells in between again is shorter for a small gap in the
+      // current colours.
+      std::string fill;
+      bool ok = true;
+      for (int c = col_; c < col && ok && fill.size() < best.size(); ++c) {
+        Cell cell = shown_.Get(row, c);
+        if (!(StyleOf(cell.attr) == style_) || !styleKnown_)
+          ok = false;
+        else
+          fill += Glyphs()[GlyphOf(cell)];
+      }
+      if (ok) consider(fill);
+    } else if (col_ > 0 && col < col_) {
+      consider(Csi(col_ - col, 'D'));
+    } else if (col_ == 0 && col > 1) {
+      consider("\r" + Csi(col - 1, 'C'));
+    }
+  } else if (row_ > 0 && row > row_ && row - row_ <= 4 && col == 1) {
+    consider("\r" + std::string(row - row_, '\n'));
+  } else if (row_ > 0 && col_ > 0 && col == col_) {
+    consider(row > row_ ? Csi(row - row_, 'B') : Csi(row_ - row, 'A'));
+  }
+  out += best;
+  row_ = row;
+  col_ = col;
+}
+
+std::string TermWriter::Update(const CellScreen& screen, int cursorRow, int cursorCol) {
+  std::string out;
+  const bool full = !valid_;
+  if (full) {
+    // Cursor hidden, auto-wrap off, default colours, home, clear the whole terminal.
+    out += "\x1b[?25l\x1b[?7l\x1b[0m\x1b[H\x1b[2J";
+    cursorVisible_ = false;
+    styleKnown_ = true;
+    style_ = TermStyle{};
+    row_ = 1;
+    col_ = 1;
+    valid_ = true;
+  }
+  bool drawn = false;
+  const auto& cells = screen.cells();
+  for (int i = 0; i < CellScreen::kCells; ++i) {
+    const Cell cell = cells[i];
+    if (!full && cell == shown_.cells()[i]) continue;
+    if (!drawn && cursorVisible_) {
+      out += "\x1b[?25l";
+      cursorVisible_ = false;
+    }
+    drawn = true;
+    const int row = i / kScreenCols + 1;
+    const int col = i % kScreenCols + 1;
+    MoveTo(out, row, col);
+    SetStyle(out, StyleOf(cell.attr));
+    out += Glyphs()[GlyphOf(cell)];
+    shown_.cells()[i] = cell;
+    // After the last column the cursor stays there on an 80-column terminal and moves on
+    // on a wider one: its column is no longer known.
+    col_ = col < kScreenCols ? col + 1 : 0;
+  }
+  const bool cursorOnScreen =
+      cursorRow >= 1 && cursorRow <= kScreenRows && cursorCol >= 1 && cursorCol <= kScreenCols;
+  if (cursorOnScreen) {
+    MoveTo(out, cursorRow, cursorCol);
+    if (!cursorVisible_) {
+      out += "\x1b[?25h";
+      cursorVisible_ = true;
+    }
+  } else if (cursorVisible_) {
+    out += "\x1b[?25l";
+    cursorVisible_ = false;
+  }
+  return out;
+}
+
+}  // namespace velox

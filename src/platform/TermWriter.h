@@ -1,0 +1,74 @@
+#pragma once
+// Brings a terminal from the last presented cell screen to a new one: only the changed
+// cells, short cursor moves, colour changes as deltas, code page 437 as UTF-8. Pure: it
+// produces bytes and writes nothing itself.
+//
+// The terminal is expected to run with auto-wrap off (the writer turns it off on every
+// full redraw and TerminalConsole turns it back on at exit), so that writing the last
+// cell of row 25 never scrolls the screen.
+#include <cstdint>
+#include <string>
+
+#include "platform/Console.h"
+
+namespace velox {
+
+// How many colours the terminal has (terminfo `colors`): none (monochrome), the eight
+// ANSI colours (bright foregrounds as bold), or sixteen (bright foregrounds as 90-97).
+enum class ColourDepth { kMono, kEight, kSixteen };
+
+ColourDepth ColourDepthFor(int terminfoColours);
+
+// The look of a PC attribute on the terminal, as SGR state. Colours are ANSI indices
+// (0 to 7, or 0 to 15 for a bright foreground); -1 is the terminal's default colour.
+struct TermStyle {
+  int fg = -1;
+  int bg = -1;
+  bool bold = false;
+  bool underline = false;
+  bool blink = false;
+  bool reverse = false;
+  bool operator==(const TermStyle&) const = default;
+};
+
+// ANSI colour index (0 to 7) of a PC colour number (0 to 7): red and blue swap places,
+// and so do cyan and brown (yellow).
+int AnsiColour(int pcColour);
+
+class TermWriter {
+ public:
+  explicit TermWriter(ColourDepth depth = ColourDepth::kSixteen);
+
+  ColourDepth depth() const { return depth_; }
+
+  // The SGR look of a PC attribute byte at this colour depth.
+  TermStyle StyleOf(std::uint8_t attr) const;
+  // The character a cell shows at this colour depth: its own code page 437 character, or a
+  // blank where monochrome cannot show a foreground on a background of the same colour.
+  std::uint8_t GlyphOf(Cell cell) const;
+
+  // Forgets what the terminal shows; the next Update sends the whole screen.
+  void Invalidate() { valid_ = false; }
+  bool valid() const { return valid_; }
+
+  // The bytes that bring the terminal to `screen` with the cursor shown at
+  // (cursorRow, cursorCol); a cursor outside the 80 x 25 screen stays hidden. Empty when
+  // nothing changed.
+  std::string Update(const CellScreen& screen, int cursorRow, int cursorCol);
+
+ private:
+  void MoveTo(std::string& out, int row, int col);
+  void SetStyle(std::string& out, const TermStyle& style);
+
+  ColourDepth depth_;
+  bool valid_ = false;
+  CellScreen shown_;
+  // Where the terminal's cursor is (0 = not known) and whether it is visible.
+  int row_ = 0;
+  int col_ = 0;
+  bool cursorVisible_ = false;
+  bool styleKnown_ = false;
+  TermStyle style_;
+};
+
+}  // namespace velox
