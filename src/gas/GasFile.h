@@ -1,12 +1,35 @@
 #pragma once
-// The gas property database file "VELOX4.DTA" in the current directory.
+// The gas property database file "VELOX4.DTA" in the current directory (found without
+// regard to case): line 1 the count, then six lines per record: the quoted name and
+// formula, molecular weight, critical pressure [psia], critical temperature [R] and k.
+#include <cstdint>
+#include <string>
+
 #include "gas/GasTable.h"
 
 namespace velox {
 
+inline constexpr char kGasFileName[] = "VELOX4.DTA";
+// Error places of the gas subsystem.
+inline constexpr std::uint32_t kPlaceGasLoad = 4101;
+inline constexpr std::uint32_t kPlaceGasSave = 4102;
+inline constexpr std::uint32_t kPlaceGasScreens = 4201;
+inline constexpr std::uint32_t kPlaceGasMixing = 4401;
+inline constexpr std::uint32_t kPlaceGasProperties = 4402;
+
 // Reads "VELOX4.DTA" into the table and sets gasCount.
+// A missing file throws RunTimeError kErrFileNotFound (53); a file that cannot be read whole
+// (it ends early, its count is below 0 or above 30, a number is not a number) throws
+// kErrDamagedDataFile (90) and sets fileDamaged. Either way the records and gasCount stay as
+// they were before the call. Anything after the last record is ignored.
 void LoadGasDatabase(GasTable& gas);
-// Writes records 1 to gasCount to "VELOX4.DTA", replacing the file safely.
+
+// Writes records 1 to gasCount to "VELOX4.DTA", replacing the file safely: a failed write
+// throws RunTimeError and leaves the old file whole. Refuses (kErrDamagedDataFile, nothing
+// written) while fileDamaged is set.
 void SaveGasDatabase(const GasTable& gas);
+
+// The file's bytes for the table (what SaveGasDatabase writes).
+std::string GasDatabaseBytes(const GasTable& gas);
 
 }  // namespace velox

@@ -1,0 +1,68 @@
+#include "gas/GasFile.h"
+
+#include <string>
+
+#include "format/DataFile.h"
+#include "format/RunTimeError.h"
+#include "platform/Files.h"
+
+namespace velox {
+
+void LoadGasDatabase(GasTable& gas) {
+  const std::string bytes = ReadWholeFile(kGasFileName, kPlaceGasLoad);
+  // Read into a copy so that a damaged file leaves the table as it was.
+  GasTable loaded = gas;
+  try {
+    DataFileReader in(bytes, kPlaceGasLoad, kGasFileName);
+    const long count = in.ReadCount();
+    if (count < 0 || count > GasTable::kCapacity) {
+      throw RunTimeError(
+          kErrDamagedDataFile, kPlaceGasLoad,
+          std::string(kGasFileName) + ": line 1: " + std::to_string(count) + " gases, max 30");
+    }
+    for (int i = 1; i <= count; ++i) {
+      const auto k = static_cast<std::size_t>(i);
+      loaded.gasName[k] = in.ReadText();
+      loaded.gasFormula[k] = in.ReadText();
+      loaded.gasMolWeight[k] = in.ReadNumber();
+      loaded.gasCritPressure[k] = in.ReadNumber();
+      loaded.gasCritTempR[k] = in.ReadNumber();
+      loaded.gasK[k] = in.ReadNumber();
+    }
+    loaded.gasCount = static_cast<std::int16_t>(count);
+  } catch (const RunTimeError& e) {
+    if (e.type() == kErrDamagedDataFile) gas.fileDamaged = true;
+    throw;
+  }
+  loaded.fileDamaged = false;
+  gas = loaded;
+}
+
+std::string GasDatabaseBytes(const GasTable& gas) {
+  DataFileWriter out(kPlaceGasSave);
+  out.Number(gas.gasCount);
+  out.EndLine();
+  for (int i = 1; i <= gas.gasCount; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    out.Text(gas.gasName[k]);
+    out.EndLine();
+    out.Text(gas.gasFormula[k]);
+    out.EndLine();
+    for (double v :
+         {gas.gasMolWeight[k], gas.gasCritPressure[k], gas.gasCritTempR[k], gas.gasK[k]}) {
+      out.Number(v);
+      out.EndLine();
+    }
+  }
+  return out.bytes();
+}
+
+void SaveGasDatabase(const GasTable& gas) {
+  if (gas.fileDamaged) {
+    throw RunTimeError(kErrDamagedDataFile, kPlaceGasSave,
+                       std::string(kGasFileName) + " is damaged; not written");
+  }
+  ReplaceFileSafely(kGasFileName, GasDatabaseBytes(gas), kPlaceGasSave);
+}
+
+}  // namespace velox
