@@ -32,7 +32,9 @@ DecimalDigits FromScientific(const char* begin, const char* end) {
   return d;
 }
 
-std::string Zeros(int n) { return std::string(static_cast<std::size_t>(std::max(n, 0)), '0'); }
+std::string Zeros(int n) {
+  return std::string(static_cast<std::size_t>(std::max(n, 0)), '0');
+}
 
 // The layout of number text, without sign: "60", "14.69", ".5", "5E-002".
 std::string LayOut(const DecimalDigits& d) {
@@ -77,8 +79,8 @@ void Increment(std::string& digits) {
 DecimalDigits ToDecimalDigits(double value, int significant) {
   significant = std::clamp(significant, 1, 17);
   char buf[64];
-  auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific,
-                         significant - 1);
+  auto r =
+      std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, significant - 1);
   DecimalDigits d = FromScientific(buf, r.ptr);
   d.negative = value < 0;
   return d;
@@ -139,7 +141,9 @@ std::string NumberToText(double value) {
   return (d.negative ? "-" : " ") + LayOut(d);
 }
 
-std::string GeneralFormat(double value) { return NumberToText(value) + " "; }
+std::string GeneralFormat(double value) {
+  return NumberToText(value) + " ";
+}
 
 std::string NumberText(double value) {
   if (!std::isfinite(value)) return NonFinite(value);
@@ -210,7 +214,7 @@ bool ParseNumber(std::string_view text, double& value) {
                            std::chars_format::general);
   if (r.ec == std::errc::result_out_of_range) {
     if (firstNonZero + exponent > 0) return false;  // too large
-    value = negative ? -0.0 : 0.0;                   // too small: zero
+    value = negative ? -0.0 : 0.0;                  // too small: zero
     return true;
   }
   if (r.ec != std::errc() || r.ptr != normal.data() + normal.size()) return false;

@@ -15,7 +15,9 @@ namespace velox {
 
 namespace {
 
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char Upper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 bool SameNoCase(const std::string& a, const char* b) {
   std::size_t i = 0;
@@ -198,8 +200,8 @@ void ReplaceFileSafely(const std::string& name, const std::string& bytes, std::u
 
   // Makes the rename itself durable. File systems that cannot flush a directory say so with
   // EINVAL; that is no failure.
-  const int dirFd = ::open(dirPrefix.empty() ? "." : dirPrefix.c_str(),
-                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int dirFd =
+      ::open(dirPrefix.empty() ? "." : dirPrefix.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd >= 0) {
     const int rc = calls.fsync(dirFd);
     const int err = errno;

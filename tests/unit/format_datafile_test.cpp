@@ -44,7 +44,9 @@ TEST(DataFileWriterTest, LinesItemsAndNumberText) {
 TEST(DataFileWriterTest, KeepsTheFileReadable) {
   DataFileWriter w;
   w.Text("6\" PIPE");
-  w.Text("A\x1a" "B");
+  w.Text(
+      "A\x1a"
+      "B");
   w.Text(std::string(300, 'x'));
   w.EndLine();
   EXPECT_EQ(w.bytes(), "\"6' PIPE\",\"A B\",\"" + std::string(255, 'x') + "\"\r\n");
@@ -108,8 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"lone CR", "1\r\"x\"\r2\r", "NTN", {1.0, "x"s, 2.0}},
         ReadCase{"lone LF, last line without end", "1\nab\n2", "NTN", {1.0, "ab"s, 2.0}},
         ReadCase{"empty lines", "1\r\n\r\n\n\r2", "NN", {1.0, 2.0}},
-        ReadCase{"quoted text keeps commas and blanks", "\" a, b \",c", "TT",
-                 {" a, b "s, "c"s}},
+        ReadCase{"quoted text keeps commas and blanks", "\" a, b \",c", "TT", {" a, b "s, "c"s}},
         ReadCase{"quoted text keeps line ends", "\"a\r\nb\",1", "TN", {"a\r\nb"s, 1.0}},
         ReadCase{"unquoted text to the comma", "abc def,ghi\r\n", "TT", {"abc def"s, "ghi"s}},
         ReadCase{"unquoted text to the line end", "abc\r\ndef", "TT", {"abc"s, "def"s}},
@@ -119,18 +120,28 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"number ends at a blank", "1 2", "NN", {1.0, 2.0}},
         ReadCase{"one comma with blanks around it", "1 , 2,3", "NNN", {1.0, 2.0, 3.0}},
         ReadCase{"comma at the line end", "1,\r\n2", "NN", {1.0, 2.0}},
-        ReadCase{"E and D exponents", "5E-002,1D+016,1d3,2e2", "NNNN",
-                 {0.05, 1e16, 1000.0, 200.0}},
-        ReadCase{"number forms", "-.25,.5,+7,10000,14.69", "NNNNN",
-                 {-0.25, 0.5, 7.0, 10000.0, 14.69}},
-        ReadCase{"Ctrl-Z ends the file", "1\r\n2\x1a" "3\r\n", "NN", {1.0, 2.0}},
-        ReadCase{"Ctrl-Z inside quotes", "\"ab\x1a" "cd\"", "T", {"ab"s}},
-        ReadCase{"255 characters", "\"" + std::string(255, 'q') + "\"," +
-                     std::string(255, 'u') + "\r\n1" + std::string(254, '0'),
-                 "TTN", {std::string(255, 'q'), std::string(255, 'u'), 1e254}},
-        ReadCase{"unterminated quote runs to the end", "1\r\n\"abc, d\r\n", "NT",
-                 {1.0, "abc, d"s}},
-        ReadCase{"count rounded to the nearest whole", "2.6,-2.5,2.4,32767", "CCCC",
+        ReadCase{"E and D exponents", "5E-002,1D+016,1d3,2e2", "NNNN", {0.05, 1e16, 1000.0, 200.0}},
+        ReadCase{
+            "number forms", "-.25,.5,+7,10000,14.69", "NNNNN", {-0.25, 0.5, 7.0, 10000.0, 14.69}},
+        ReadCase{"Ctrl-Z ends the file",
+                 "1\r\n2\x1a"
+                 "3\r\n",
+                 "NN",
+                 {1.0, 2.0}},
+        ReadCase{"Ctrl-Z inside quotes",
+                 "\"ab\x1a"
+                 "cd\"",
+                 "T",
+                 {"ab"s}},
+        ReadCase{"255 characters",
+                 "\"" + std::string(255, 'q') + "\"," + std::string(255, 'u') + "\r\n1" +
+                     std::string(254, '0'),
+                 "TTN",
+                 {std::string(255, 'q'), std::string(255, 'u'), 1e254}},
+        ReadCase{"unterminated quote runs to the end", "1\r\n\"abc, d\r\n", "NT", {1.0, "abc, d"s}},
+        ReadCase{"count rounded to the nearest whole",
+                 "2.6,-2.5,2.4,32767",
+                 "CCCC",
                  {3.0, -3.0, 2.0, 32767.0}}));
 
 struct DamagedCase {
@@ -170,21 +181,21 @@ TEST_P(DamagedFileTest, Throws) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, DamagedFileTest,
-    ::testing::Values(DamagedCase{"missing number", "1\r\n", "NN"},
-                      DamagedCase{"missing text", "\"a\"\r\n  \r\n", "TT"},
-                      DamagedCase{"empty file", "", "N"},
-                      DamagedCase{"only Ctrl-Z", "\x1a" "1", "N"},
-                      DamagedCase{"empty number", ",5", "N"},
-                      DamagedCase{"two points", "1.2.3", "N"},
-                      DamagedCase{"letters", "12abc", "N"},
-                      DamagedCase{"quoted number", "\"12\"", "N"},
-                      DamagedCase{"exponent without digits", "1E", "N"},
-                      DamagedCase{"too large", "1E+400", "N"},
-                      DamagedCase{"256-character text", "\"" + std::string(256, 'a') + "\"", "T"},
-                      DamagedCase{"256-character unquoted text", std::string(256, 'a'), "T"},
-                      DamagedCase{"256-character number", "1" + std::string(255, '0'), "N"},
-                      DamagedCase{"count too large", "40000", "C"},
-                      DamagedCase{"items after an unterminated quote", "\"abc,1\r\n", "TN"}));
+    ::testing::Values(
+        DamagedCase{"missing number", "1\r\n", "NN"},
+        DamagedCase{"missing text", "\"a\"\r\n  \r\n", "TT"}, DamagedCase{"empty file", "", "N"},
+        DamagedCase{"only Ctrl-Z",
+                    "\x1a"
+                    "1",
+                    "N"},
+        DamagedCase{"empty number", ",5", "N"}, DamagedCase{"two points", "1.2.3", "N"},
+        DamagedCase{"letters", "12abc", "N"}, DamagedCase{"quoted number", "\"12\"", "N"},
+        DamagedCase{"exponent without digits", "1E", "N"}, DamagedCase{"too large", "1E+400", "N"},
+        DamagedCase{"256-character text", "\"" + std::string(256, 'a') + "\"", "T"},
+        DamagedCase{"256-character unquoted text", std::string(256, 'a'), "T"},
+        DamagedCase{"256-character number", "1" + std::string(255, '0'), "N"},
+        DamagedCase{"count too large", "40000", "C"},
+        DamagedCase{"items after an unterminated quote", "\"abc,1\r\n", "TN"}));
 
 TEST(DataFileReaderTest, ErrorNamesTheLine) {
   DataFileReader r("1\r\n2\r3\nx\r\n", 7, "COMPR.VX");
@@ -223,9 +234,9 @@ TEST(DataFileRoundTripTest, RandomItems) {
         w.Text(text);
         items.emplace_back(text);
       } else {
-        const double value = static_cast<double>(static_cast<std::int64_t>(random() % 2000001) -
-                                                 1000000) /
-                             std::pow(10.0, static_cast<double>(random() % 8));
+        const double value =
+            static_cast<double>(static_cast<std::int64_t>(random() % 2000001) - 1000000) /
+            std::pow(10.0, static_cast<double>(random() % 8));
         w.Number(value);
         items.emplace_back(value);
       }

@@ -30,10 +30,10 @@ TEST_P(MaskTest, Formats) {
 INSTANTIATE_TEST_SUITE_P(
     Layout, MaskTest,
     ::testing::Values(MaskCase{"####.##", 21.652, "  21.65"},
-                      MaskCase{"####.##", -116.67, "-116.67"},
-                      MaskCase{"###.#", 62.5, " 62.5"}, MaskCase{"####.###", 1.4, "   1.400"},
-                      MaskCase{"####.##", 0, "   0.00"}, MaskCase{"#.##", -0.0, "0.00"},
-                      MaskCase{"##.##", 0.5, " 0.50"}, MaskCase{".##", 0.5, ".50"},
+                      MaskCase{"####.##", -116.67, "-116.67"}, MaskCase{"###.#", 62.5, " 62.5"},
+                      MaskCase{"####.###", 1.4, "   1.400"}, MaskCase{"####.##", 0, "   0.00"},
+                      MaskCase{"#.##", -0.0, "0.00"}, MaskCase{"##.##", 0.5, " 0.50"},
+                      MaskCase{".##", 0.5, ".50"},
                       // The minus takes a digit position; the "0" goes when there is no room.
                       MaskCase{"###.#", -62.5, "-62.5"}, MaskCase{"##.##", -0.5, "-0.50"},
                       MaskCase{"#.##", -0.5, "-.50"},
@@ -55,8 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MaskCase{"#.##", -2.675, "%-2.68"}, MaskCase{"##.##", -2.675, "-2.68"},
                       MaskCase{"###.#", 0.05, "  0.1"}, MaskCase{"###.#", 0.04999, "  0.0"},
                       MaskCase{"###.####", 0.99999, "  1.0000"},
-                      MaskCase{"###.##", 99.995, "100.00"},
-                      MaskCase{"######", 2.5, "     3"}, MaskCase{"######", -2.5, "    -3"}));
+                      MaskCase{"###.##", 99.995, "100.00"}, MaskCase{"######", 2.5, "     3"},
+                      MaskCase{"######", -2.5, "    -3"}));
 
 // Too wide: "%" and the number as the mask lays it out, the mask's decimals kept.
 INSTANTIATE_TEST_SUITE_P(
@@ -84,33 +84,37 @@ TEST_P(NumberTextTest, Writes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, NumberTextTest,
-    ::testing::Values(TextCase{0, "0"}, TextCase{-0.0, "0"}, TextCase{60, "60"},
-                      TextCase{10000, "10000"}, TextCase{21, "21"}, TextCase{-7, "-7"},
-                      TextCase{14.69, "14.69"}, TextCase{16.04, "16.04"},
-                      // Its correctly rounded 16-digit text is 519.6900000000001.
-                      TextCase{519.69, "519.69"}, TextCase{-9.005, "-9.005"}, TextCase{0.5, ".5"},
-                      TextCase{-0.25, "-.25"}, TextCase{0.1, ".1"}, TextCase{123.456, "123.456"},
-                      TextCase{1.0 / 3.0, ".3333333333333333"},
-                      TextCase{2.0 / 3.0, ".6666666666666666"},
-                      // Rounded to 16 digits first: these become whole.
-                      TextCase{0.1 + 0.2, ".3"}, TextCase{2.0000000000000004, "2"},
-                      TextCase{9999999999999998.0, "9999999999999998"},
-                      // Below 0.1 and from 10^16 on: exponent form with three digits.
-                      TextCase{0.05, "5E-002"}, TextCase{-0.001, "-1E-003"},
-                      TextCase{1.5e-5, "1.5E-005"}, TextCase{1e16, "1E+016"},
-                      TextCase{-1e16, "-1E+016"},
-                      TextCase{123456789012345678.0, "1.234567890123457E+017"},
-                      TextCase{0.09999999999999999, "9.999999999999999E-002"},
-                      TextCase{1e300, "1E+300"}, TextCase{5e-324, "5E-324"}));
+    ::testing::Values(
+        TextCase{0, "0"}, TextCase{-0.0, "0"}, TextCase{60, "60"}, TextCase{10000, "10000"},
+        TextCase{21, "21"}, TextCase{-7, "-7"}, TextCase{14.69, "14.69"}, TextCase{16.04, "16.04"},
+        // Its correctly rounded 16-digit text is 519.6900000000001.
+        TextCase{519.69, "519.69"}, TextCase{-9.005, "-9.005"}, TextCase{0.5, ".5"},
+        TextCase{-0.25, "-.25"}, TextCase{0.1, ".1"}, TextCase{123.456, "123.456"},
+        TextCase{1.0 / 3.0, ".3333333333333333"}, TextCase{2.0 / 3.0, ".6666666666666666"},
+        // Rounded to 16 digits first: these become whole.
+        TextCase{0.1 + 0.2, ".3"}, TextCase{2.0000000000000004, "2"},
+        TextCase{9999999999999998.0, "9999999999999998"},
+        // Below 0.1 and from 10^16 on: exponent form with three digits.
+        TextCase{0.05, "5E-002"}, TextCase{-0.001, "-1E-003"}, TextCase{1.5e-5, "1.5E-005"},
+        TextCase{1e16, "1E+016"}, TextCase{-1e16, "-1E+016"},
+        TextCase{123456789012345678.0, "1.234567890123457E+017"},
+        TextCase{0.09999999999999999, "9.999999999999999E-002"}, TextCase{1e300, "1E+300"},
+        TextCase{5e-324, "5E-324"}));
 
 TEST(GeneralFormatTest, SignPositionAndTrailingBlank) {
-  const TextCase cases[] = {{2, " 2 "},           {53, " 53 "},
-                            {-2, "-2 "},          {0, " 0 "},
-                            {0.5, " .5 "},        {-0.25, "-.25 "},
-                            {12345.6, " 12345.6 "}, {0.05, " 5E-002 "},
-                            {1e16, " 1E+016 "},   {1.0 / 3.0, " .3333333333333333 "},
+  const TextCase cases[] = {{2, " 2 "},
+                            {53, " 53 "},
+                            {-2, "-2 "},
+                            {0, " 0 "},
+                            {0.5, " .5 "},
+                            {-0.25, "-.25 "},
+                            {12345.6, " 12345.6 "},
+                            {0.05, " 5E-002 "},
+                            {1e16, " 1E+016 "},
+                            {1.0 / 3.0, " .3333333333333333 "},
                             // Shortest round trip needs 17 digits here: capped at 16.
-                            {0.1 + 0.2, " .3 "},  {-1e-20, "-1E-020 "}};
+                            {0.1 + 0.2, " .3 "},
+                            {-1e-20, "-1E-020 "}};
   for (const TextCase& c : cases) EXPECT_EQ(GeneralFormat(c.value), c.expected) << c.value;
 }
 
@@ -121,13 +125,15 @@ TEST(GeneralFormatTest, NumberToTextHasNoTrailingBlank) {
 }
 
 TEST(ParseNumberTest, AcceptsDecimalText) {
-  const TextCase cases[] = {{0, "0"},        {60, "60"},         {-0.25, "-.25"},
-                            {5, "+5"},       {0.5, ".5"},        {5, "5."},
-                            {1e16, "1E+016"}, {0.05, "5E-002"},   {1000, "1D3"},
-                            {0.001, "1d-3"}, {1000, "1e3"},      {-1.5e10, "-1.5E+010"},
-                            {12, "00012"},   {0, "1E-400"},      {16.04, "16.04"},
-                            {4.940656458412465e-324, "4.940656458412465E-324"},
-                            {1e5, "1E+5"},   {5e-324, "4.940656458412465E-324"}};
+  const TextCase cases[] = {{0, "0"},         {60, "60"},
+                            {-0.25, "-.25"},  {5, "+5"},
+                            {0.5, ".5"},      {5, "5."},
+                            {1e16, "1E+016"}, {0.05, "5E-002"},
+                            {1000, "1D3"},    {0.001, "1d-3"},
+                            {1000, "1e3"},    {-1.5e10, "-1.5E+010"},
+                            {12, "00012"},    {0, "1E-400"},
+                            {16.04, "16.04"}, {4.940656458412465e-324, "4.940656458412465E-324"},
+                            {1e5, "1E+5"},    {5e-324, "4.940656458412465E-324"}};
   for (const TextCase& c : cases) {
     double v = -99;
     ASSERT_TRUE(ParseNumber(c.expected, v)) << c.expected;
@@ -136,9 +142,9 @@ TEST(ParseNumberTest, AcceptsDecimalText) {
 }
 
 TEST(ParseNumberTest, RefusesAnythingElse) {
-  const char* bad[] = {"",    "+",    "-",     ".",     "E5",   "1E",   "1E+",  "1..2",
-                       "1.2.3", " 5", "5 ",    "1,5",   "0x10", "inf",  "nan",  "1e400",
-                       "--1", "1-",   "12a",   "1E5.5", "&H10", "1E--2", "-E1", "+.E1"};
+  const char* bad[] = {"",      "+",  "-",   ".",     "E5",   "1E",    "1E+", "1..2",
+                       "1.2.3", " 5", "5 ",  "1,5",   "0x10", "inf",   "nan", "1e400",
+                       "--1",   "1-", "12a", "1E5.5", "&H10", "1E--2", "-E1", "+.E1"};
   for (const char* text : bad) {
     double v = 42;
     EXPECT_FALSE(ParseNumber(text, v)) << '"' << text << '"';
@@ -147,8 +153,9 @@ TEST(ParseNumberTest, RefusesAnythingElse) {
 }
 
 TEST(ParseNumberTest, ReadsBackWhatNumberTextWrote) {
-  const double values[] = {16.04, 28.96, 1.0 / 3.0, 1e-5, 1e20, -0.25, 14.69, 0.05, 519.69,
-                           343.08, 1e16, -1e-300, 1234567890123456.0, 5e-324, 0.1 + 0.2};
+  const double values[] = {
+      16.04, 28.96,   1.0 / 3.0,          1e-5,   1e20,     -0.25, 14.69, 0.05, 519.69, 343.08,
+      1e16,  -1e-300, 1234567890123456.0, 5e-324, 0.1 + 0.2};
   for (double x : values) {
     double back = 0;
     ASSERT_TRUE(ParseNumber(NumberText(x), back)) << NumberText(x);
