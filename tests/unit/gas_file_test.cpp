@@ -1,0 +1,242 @@
+// The gas database file: the delivered core gases, round trips, reading rules, damaged and
+// missing files, failed writes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "format/RunTimeError.h"
+#include "gas/GasFile.h"
+#include "gas_test_support.h"
+
+namespace velox {
+namespace {
+
+using gastest::ExpectSameTable;
+using gastest::ReadBytes;
+using gastest::WriteBytes;
+
+class GasFileTest : public gastest::TempDirTest {
+ protected:
+  // Runs `f` and returns the error type it throws, or 0.
+  template <typename F>
+  static int ErrorOf(F&& f) {
+    try {
+      f();
+    } catch (const RunTimeError& e) {
+      return e.type();
+    }
+    return 0;
+  }
+};
+
+void AddGas(GasTable& t, const std::string& name, const std::string& formula, double mw, double pc,
+            double tc, double k) {
+  const auto i = static_cast<std::size_t>(++t.gasCount);
+  t.gasName[i] = name;
+  t.gasFormula[i] = formula;
+  t.gasMolWeight[i] = mw;
+  t.gasCritPressure[i] = pc;
+  t.gasCritTempR[i] = tc;
+  t.gasK[i] = k;
+}
+
+TEST_F(GasFileTest, DeliveredFileHoldsTheCoreGasesInCanonicalForm) {
+  CopyDelivered();
+  GasTable t;
+  LoadGasDatabase(t);
+  ASSERT_EQ(t.gasCount, GasTable::kCoreGases);
+  // What the program writes for the table it read is the delivered file, byte for byte.
+  EXPECT_EQ(GasDatabaseBytes(t), ReadBytes(gastest::DeliveredDatabase()));
+  for (std::size_t i = 1; i <= 21; ++i) {
+    SCOPED_TRACE("record " + std::to_string(i));
+    EXPECT_LE(t.gasName[i].size(), 15u);
+    EXPECT_LE(t.gasFormula[i].size(), 8u);
+    for (char c : t.gasName[i] + t.gasFormula[i]) EXPECT_FALSE(c >= 'a' && c <= 'z');
+    EXPECT_GT(t.gasMolWeight[i], 0);
+  }
+  EXPECT_EQ(t.gasName[15], "AIR");
+  EXPECT_EQ(t.gasMolWeight[15], 28.96);
+  EXPECT_EQ(t.gasCritPressure[15], 547);
+  EXPECT_EQ(t.gasCritTempR[15], 238.4);
+  EXPECT_EQ(t.gasK[15], 1.4);
+  EXPECT_EQ(t.gasName[1], "METHANE");
+  EXPECT_EQ(t.gasMolWeight[1], 16.04);
+  EXPECT_EQ(t.gasCritTempR[1], 343);
+  EXPECT_EQ(t.gasName[21], "ARGON");
+}
+
+TEST_F(GasFileTest, CoreAndUserGasesComeBackExactly) {
+  CopyDelivered();
+  GasTable saved;
+  LoadGasDatabase(saved);
+  AddGas(saved, "BLEND, LEAN", "MIX,1", 19.37, 1000, 402.15, 1.27);
+  AddGas(saved, "R-134A", "C2H2F4", 102.03, 588.75, 673.6, 1.12);
+  SaveGasDatabase(saved);
+  const std::string bytes = ReadBytes("VELOX4.DTA");
+  EXPECT_NE(bytes.find("\r\n\"BLEND, LEAN\"\r\n\"MIX,1\"\r\n19.37\r\n1000\r\n402.15\r\n1.27\r\n"),
+            std::string::npos);
+  int lines = 0;
+  for (std::size_t at = 0; (at = bytes.find("\r\n", at)) != std::string::npos; at += 2) ++lines;
+  EXPECT_EQ(lines, 1 + 6 * 23);
+  EXPECT_EQ(bytes.substr(bytes.size() - 6), "1.12\r\n");
+
+  GasTable read;
+  LoadGasDatabase(read);
+  ExpectSameTable(read, saved);
+}
+
+TEST_F(GasFileTest, ReadingRules) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    int count;
+    std::string lastName;
+    double lastK;
+  } cases[] = {
+      {"count 0", "0\r\n", 0, "", 0},
+      {"values on one line, no last line end", "1\r\n\"A, B\",\"F\",1,2,3,4", 1, "A, B", 4},
+      {"lone LF and blanks",
+       " 2 \n\"X\"\n\"\"\n 1000 \n2\n3\n1.5\n\"Y\"\n\"Z\"\n1E+003\n2\n3\n.25\n", 2, "Y", 0.25},
+      {"count rounded, unquoted texts",
+       "1.6\r\nGAS ONE\r\nG1\r\n1\r\n2\r\n3\r\n4\r\nGAS TWO\r\nG2\r\n1\r\n2\r\n3\r\n-.5\r\n", 2,
+       "GAS TWO", -0.5},
+      {"ctrl-z ends the file, what follows the last record ignored",
+       "1\r\n\"A\"\r\n\"B\"\r\n1\r\n2\r\n3\r\n4\r\n\"extra\"\r\n\x1a garbage", 1, "A", 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBytes("VELOX4.DTA", c.bytes);
+    GasTable t;
+    LoadGasDatabase(t);
+    ASSERT_EQ(t.gasCount, c.count);
+    if (c.count > 0) {
+      EXPECT_EQ(t.gasName[static_cast<std::size_t>(c.count)], c.lastName);
+      EXPECT_EQ(t.gasK[static_cast<std::size_t>(c.count)], c.lastK);
+    }
+  }
+}
+
+TEST_F(GasFileTest, CountZeroEmptiesALoadedTable) {
+  CopyDelivered();
+  GasTable t;
+  LoadGasDatabase(t);
+  WriteBytes("VELOX4.DTA", "0\r\n");
+  LoadGasDatabase(t);
+  EXPECT_EQ(t.gasCount, 0);
+  EXPECT_FALSE(t.fileDamaged);
+}
+
+TEST_F(GasFileTest, ValuesReadBackAsWritten) {
+  GasTable t;
+  AddGas(t, "ONE", "X", 1000, 0.05, 1E16, 100.2);
+  SaveGasDatabase(t);
+  EXPECT_EQ(ReadBytes("VELOX4.DTA"),
+            "1\r\n\"ONE\"\r\n\"X\"\r\n1000\r\n5E-002\r\n1E+016\r\n100.2\r\n");
+  GasTable back;
+  LoadGasDatabase(back);
+  ExpectSameTable(back, t);
+}
+
+TEST_F(GasFileTest, FileNameFoundWithoutRegardToCase) {
+  CopyDelivered("velox4.dta");
+  GasTable t;
+  LoadGasDatabase(t);
+  EXPECT_EQ(t.gasCount, 21);
+  AddGas(t, "NEW", "N", 1, 2, 3, 4);
+  SaveGasDatabase(t);
+  // The lower-case file is the one replaced; no second file appears.
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "VELOX4.DTA"));
+  GasTable back;
+  LoadGasDatabase(back);
+  EXPECT_EQ(back.gasCount, 22);
+}
+
+TEST_F(GasFileTest, DamagedFileLeavesTableAndFileAlone) {
+  const std::string delivered = ReadBytes(gastest::DeliveredDatabase());
+  struct Case {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"empty file", ""},
+      {"ends inside a record",
+       "2\r\n\"A\"\r\n\"B\"\r\n1\r\n2\r\n3\r\n4\r\n\"C\"\r\n\"D\"\r\n1\r\n"},
+      {"ends before the last k", delivered.substr(0, delivered.size() - 6)},
+      {"count 31", "31" + delivered.substr(2)},
+      {"count -1", "-1\r\n"},
+      {"count not a number", "X\r\n"},
+      {"a value that is not a number", "1\r\n\"A\"\r\n\"B\"\r\n16.O4\r\n2\r\n3\r\n4\r\n"},
+      {"an empty value", "1\r\n\"A\"\r\n\"B\"\r\n1\r\n,2\r\n3\r\n4\r\n"},
+  };
+  CopyDelivered();
+  GasTable before;
+  LoadGasDatabase(before);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBytes("VELOX4.DTA", c.bytes);
+    GasTable t = before;
+    try {
+      LoadGasDatabase(t);
+      ADD_FAILURE() << "loaded";
+    } catch (const RunTimeError& e) {
+      EXPECT_EQ(e.type(), kErrDamagedDataFile);
+      EXPECT_EQ(e.place(), kPlaceGasLoad);
+      EXPECT_NE(e.detail().find("VELOX4.DTA"), std::string::npos) << e.detail();
+    }
+    EXPECT_TRUE(t.fileDamaged);
+    GasTable restored = t;
+    restored.fileDamaged = false;
+    ExpectSameTable(restored, before);
+    // The damaged file is never written over.
+    EXPECT_EQ(ErrorOf([&] { SaveGasDatabase(t); }), kErrDamagedDataFile);
+    EXPECT_EQ(ReadBytes("VELOX4.DTA"), c.bytes);
+  }
+  // Once the file is repaired a load clears the mark and saving works again.
+  GasTable t = before;
+  WriteBytes("VELOX4.DTA", "31\r\n");
+  EXPECT_EQ(ErrorOf([&] { LoadGasDatabase(t); }), kErrDamagedDataFile);
+  WriteBytes("VELOX4.DTA", delivered);
+  LoadGasDatabase(t);
+  EXPECT_FALSE(t.fileDamaged);
+  SaveGasDatabase(t);
+  EXPECT_EQ(ReadBytes("VELOX4.DTA"), delivered);
+}
+
+TEST_F(GasFileTest, MissingFileIsFileNotFoundAndKeepsTheTable) {
+  GasTable empty;
+  EXPECT_EQ(ErrorOf([&] { LoadGasDatabase(empty); }), kErrFileNotFound);
+  EXPECT_EQ(empty.gasCount, 0);
+  EXPECT_FALSE(empty.fileDamaged);
+
+  CopyDelivered();
+  GasTable t;
+  LoadGasDatabase(t);
+  std::filesystem::remove(dir_ / "VELOX4.DTA");
+  GasTable kept = t;
+  EXPECT_EQ(ErrorOf([&] { LoadGasDatabase(kept); }), kErrFileNotFound);
+  ExpectSameTable(kept, t);
+  // A missing file is no damaged one: the next save creates it.
+  SaveGasDatabase(kept);
+  EXPECT_EQ(ReadBytes("VELOX4.DTA"), ReadBytes(gastest::DeliveredDatabase()));
+}
+
+TEST_F(GasFileTest, FailedWriteReportsAndKeepsTheOldFile) {
+  CopyDelivered();
+  GasTable t;
+  LoadGasDatabase(t);
+  AddGas(t, "NEW", "N", 1, 2, 3, 4);
+  int type = 0;
+  {
+    gastest::FileSizeLimit limit(100);
+    type = ErrorOf([&] { SaveGasDatabase(t); });
+  }
+  EXPECT_NE(type, 0);
+  EXPECT_EQ(ReadBytes("VELOX4.DTA"), ReadBytes(gastest::DeliveredDatabase()));
+  std::vector<std::string> left;
+  for (const auto& e : std::filesystem::directory_iterator(dir_))
+    left.push_back(e.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"VELOX4.DTA"});
+}
+
+}  // namespace
+}  // namespace velox

@@ -1,0 +1,92 @@
+#pragma once
+// Shared by the gas tests: a fresh temporary working directory per test, the delivered
+// database, whole-file reads and a file-size limit that makes writes fail.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "gas/GasTable.h"
+
+namespace velox::gastest {
+
+inline std::string ReadBytes(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+inline void WriteBytes(const std::filesystem::path& p, const std::string& bytes) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+inline std::filesystem::path DeliveredDatabase() {
+  return std::filesystem::path(VELOX_SOURCE_DIR) / "data" / "VELOX4.DTA";
+}
+
+// Runs each test in a fresh temporary directory and goes back afterwards.
+class TempDirTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    old_ = std::filesystem::current_path();
+    char tmpl[] = "/tmp/velox-gas-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    std::filesystem::current_path(dir_);
+  }
+  void TearDown() override {
+    std::filesystem::current_path(old_);
+    std::filesystem::remove_all(dir_);
+  }
+  void CopyDelivered(const std::string& as = "VELOX4.DTA") {
+    std::filesystem::copy_file(DeliveredDatabase(), dir_ / as);
+  }
+  std::filesystem::path dir_, old_;
+};
+
+// While alive, no file of this process can grow past `bytes`: a write beyond the limit fails
+// with EFBIG as on a full disk.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit lim = old_;
+    lim.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &lim);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, oldHandler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit old_{};
+  void (*oldHandler_)(int) = nullptr;
+};
+
+// Every record slot and the count, compared exactly.
+inline void ExpectSameTable(const GasTable& a, const GasTable& b) {
+  ASSERT_EQ(a.gasCount, b.gasCount);
+  for (std::size_t i = 1; i <= static_cast<std::size_t>(a.gasCount); ++i) {
+    SCOPED_TRACE("record " + std::to_string(i));
+    EXPECT_EQ(a.gasName[i], b.gasName[i]);
+    EXPECT_EQ(a.gasFormula[i], b.gasFormula[i]);
+    EXPECT_EQ(a.gasMolWeight[i], b.gasMolWeight[i]);
+    EXPECT_EQ(a.gasCritPressure[i], b.gasCritPressure[i]);
+    EXPECT_EQ(a.gasCritTempR[i], b.gasCritTempR[i]);
+    EXPECT_EQ(a.gasK[i], b.gasK[i]);
+  }
+}
+
+}  // namespace velox::gastest
