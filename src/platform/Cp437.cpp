@@ -100,6 +100,7 @@ std::string Utf8ToCp437(std::string_view utf8) {
           found = static_cast<char>(c);
           break;
         }
+    if (found == '?' && cp == kTable[127]) found = 127;
     out += found;
   }
   return out;

@@ -29,6 +29,11 @@ std::string CsiKey(int param, char final) {
     case 'R':
     case 'S':
       return keys::F(final - 'P' + 1);  // xterm's modified F1 to F4: ESC [ 1 ; 5 P
+    case 'a':  // rxvt: Shift-Up, and so on (CSI) or Ctrl-Up, and so on (SS3)
+    case 'b':
+    case 'c':
+    case 'd':
+      return CsiKey(0, static_cast<char>(final - 'a' + 'A'));
     case 'Z':
       return keys::Extended(15);  // Shift-Tab, as on the PC
     case '~':
@@ -75,6 +80,10 @@ std::string Ss3Key(char final) {
     case 'Q':
     case 'R':
     case 'S':
+    case 'a':
+    case 'b':
+    case 'c':
+    case 'd':
       return CsiKey(0, final);
     case 'M':
       return keys::kEnter;
