@@ -101,18 +101,28 @@ int MillisLeft(Clock::time_point deadline) {
 // Writes everything, waiting for a descriptor that is not ready (O_NONBLOCK) until the
 // deadline. Returns 0, ETIMEDOUT or the errno of the failed write.
 int WriteAll(int fd, std::string_view bytes, Clock::time_point deadline) {
+  bool readyButBusy = false;
   while (!bytes.empty()) {
     ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(n));
+      readyButBusy = false;
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return errno;
     int ms = MillisLeft(deadline);
     if (ms == 0) return ETIMEDOUT;
+    if (readyButBusy) {
+      // A device that reports ready but takes nothing (a parallel port driver has no
+      // readiness to report): wait a little instead of spinning.
+      timespec pause{0, 10 * 1000 * 1000};
+      ::nanosleep(&pause, nullptr);
+    }
     pollfd p{fd, POLLOUT, 0};
-    if (::poll(&p, 1, ms) < 0 && errno != EINTR) return errno;
+    int r = ::poll(&p, 1, ms);
+    if (r < 0 && errno != EINTR) return errno;
+    readyButBusy = r > 0;
   }
   return 0;
 }
@@ -316,6 +326,8 @@ std::string DevicePrinter::End() {
     // A file keeps only its complete earlier jobs.
     if (regular && ::ftruncate(fd.get(), before) == 0) ::fsync(fd.get());
     if (err == ETIMEDOUT) Fail(kErrDeviceTimeout, "printer " + path_ + " is not ready");
+    // A parallel port reports a printer out of paper as ENOSPC.
+    if (err == ENOSPC && !regular) Fail(kErrOutOfPaper, "printer " + path_ + " is out of paper");
     Fail(kErrDeviceIO, "cannot write to printer " + path_, err);
   }
   if (!fd.Close()) Fail(kErrDeviceIO, "cannot write to printer " + path_, errno);

@@ -1,8 +1,8 @@
 #pragma once
 // The printer port: where the byte stream of a printed report goes. The report code writes
 // the bytes of one print job (Begin, Put as often as it likes, End); the port decides where
-// they go. A failure throws RunTimeError 57 (device I/O error) or 24 (device time-out), as a
-// printer fault would.
+// they go. A failure throws RunTimeError 57 (device I/O error), 24 (device time-out) or, for
+// a printer device that reports no paper, 27 (out of paper), as a printer fault would.
 //
 // MakePrinterPort() chooses the port from the environment:
 //   - VELOX_PRINTER unset or empty: ReportFilePrinter, each job a new readable text file
@@ -81,7 +81,8 @@ class ReportFilePrinter : public PrinterPort {
 
 // The raw bytes to a device (/dev/lp0) or a file. A regular file is appended to (created
 // when missing), so earlier jobs are kept; a job that fails is cut off again. A device that
-// takes no bytes for `timeout` gives a time-out.
+// takes no bytes for `timeout` gives a time-out; one that reports no space (a parallel port
+// out of paper) gives error 27.
 class DevicePrinter : public PrinterPort {
  public:
   explicit DevicePrinter(std::string path,

@@ -254,6 +254,10 @@ TEST_F(PrinterTest, FailedJobIsCutOffAFile) {
 
 TEST_F(PrinterTest, DeviceFaults) {
   EXPECT_EQ(ErrorOf([] { DevicePrinter("no-such-dir/lp").PrintJob(kJob); }), kErrDeviceIO);
+  // A device that refuses for want of space: a parallel printer out of paper.
+  if (fs::exists("/dev/full")) {
+    EXPECT_EQ(ErrorOf([] { DevicePrinter("/dev/full").PrintJob(kJob); }), kErrOutOfPaper);
+  }
   ASSERT_EQ(::mkfifo("lp", 0600), 0);
   // Nobody takes the bytes: a device that is not there.
   EXPECT_EQ(ErrorOf([] { DevicePrinter("lp", milliseconds(200)).PrintJob(kJob); }), kErrDeviceIO);
