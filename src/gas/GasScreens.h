@@ -7,12 +7,24 @@
 
 namespace velox {
 
+// Both save the database after a change; a failed save throws and leaves the table as it
+// was before the screen. While the table came from a damaged file (fileDamaged) both throw
+// RunTimeError kErrDamagedDataFile before they open.
 void AddGasScreen(Ui& ui, GasTable& gas);
 void DeleteGasScreen(Ui& ui, GasTable& gas);
 void CoreGasHelp(Ui& ui);
+// The composition form; on return the mixture properties are set. A table without Air
+// (fewer than 15 records) cannot fall back on 100 % Air: an all-zero composition then
+// leaves the mixture as it was, after a message; so does an empty table.
 void GasCompositionScreen(Ui& ui, GasTable& gas, CaseRecord& rec);
+// The typed properties; R = 1544 / molecular weight (0 throws kErrDivisionByZero).
 void GasPropertiesScreen(Ui& ui, CaseRecord& rec);
-// The mixing rules: mixture properties from volPercent and the gas table.
+// The mixing rules: mixture properties from volPercent and the gas table, each sum taken
+// in record order and divided by 100 at the end, R = 1545 / molecular weight. A molecular
+// weight of 0 throws RunTimeError kErrDivisionByZero and leaves the record unchanged.
 void MixGasProperties(const GasTable& gas, CaseRecord& rec);
+// The mixture properties window; waits for a key. In the Gas Mixture Properties routine
+// (activeRoutine 3) F7 prints while it is shown.
+void GasPropertiesWindow(Ui& ui, const CaseRecord& rec);
 
 }  // namespace velox

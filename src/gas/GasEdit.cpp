@@ -1,0 +1,188 @@
+// The new-gas and delete-gas screens (F2 and F3) and the core-gas message.
+#include <string>
+
+#include "format/RunTimeError.h"
+#include "gas/GasFile.h"
+#include "gas/GasScreenParts.h"
+#include "gas/GasScreens.h"
+#include "input/Form.h"
+
+namespace velox {
+namespace {
+
+using gasparts::FormExitKeys;
+using gasparts::RunForm;
+using gasparts::TableGuard;
+using gasparts::Upper;
+
+constexpr int kText = 23;        // 7 on 1
+constexpr int kGreenFrame = 39;  // 7 on 2
+constexpr int kRedFrame = 71;    // 7 on 4
+constexpr int kTitle = 31;       // 15 on 1
+constexpr int kPrompt = 159;     // 31 on 1: 15 on 1, blinking
+
+// A double quote would end the text in the database file and shift every later value.
+constexpr std::string_view kRefusedInNames = "\"";
+
+// A table read from a damaged file is not written over the file the user may want to repair.
+void RefuseWhileDamaged(const GasTable& gas) {
+  if (gas.fileDamaged) {
+    throw RunTimeError(kErrDamagedDataFile, kPlaceGasScreens,
+                       std::string(kGasFileName) + " is damaged; not written");
+  }
+}
+
+void FullTableMessage(Ui& ui) {
+  WindowStack& w = ui.win;
+  w.OpenWindow(10, 15, 6, 50, kText, kRedFrame, 2, 0, 0, 0);
+  w.WindowTitle(2, kTitle, " INPUT NEW GAS ");
+  w.WindowTitle(5, kPrompt, " Press Any Key to Continue ");
+  w.PrintAt(2, 5, "Maximum Number of Gases in Database.");
+  w.PrintAt(3, 5, "You must first delete an unused gas.");
+  ui.WaitKey();
+  w.CloseWindow();
+}
+
+}  // namespace
+
+void AddGasScreen(Ui& ui, GasTable& gas) {
+  WindowStack& w = ui.win;
+  ui.helpTopic = 1;
+  RefuseWhileDamaged(gas);
+  if (gas.gasCount >= GasTable::kCapacity) {
+    FullTableMessage(ui);
+    return;
+  }
+
+  w.OpenWindow(5, 1, 10, 50, kText, kGreenFrame, 2, 0, 0, 0);
+  w.WindowTitle(2, kTitle, " INPUT NEW GAS ");
+  w.WindowTitle(5, kPrompt, " Press [ESC] to Continue ");
+  w.PrintAt(2, 5, "Name of Gas");
+  w.PrintAt(3, 5, "Chem. Formula");
+  w.PrintAt(4, 5, "Molecular Weight");
+  w.PrintAt(5, 5, "Critical Press [psia]");
+  w.PrintAt(6, 5, "Critical Temp [R]");
+  w.PrintAt(7, 5, "Specific Heat Ratio, k");
+
+  w.OpenWindow(5, 51, 10, 30, kText, kRedFrame, 2, 0, 0, 0);
+  w.WindowTitle(2, kTitle, " HELP WINDOW ");
+  w.PrintAt(2, 3, "Enter the name, formula");
+  w.PrintAt(3, 3, "and properties of the new");
+  w.PrintAt(4, 3, "gas that you want to add");
+  w.PrintAt(5, 3, "to the gas properties");
+  w.PrintAt(6, 3, "database.  Leave the name");
+  w.PrintAt(7, 3, "input field blank if you");
+  w.PrintAt(8, 3, "don't want to add a gas.");
+
+  w.OpenWindow(15, 1, 10, 80, kText, kGreenFrame, 2, 0, 0, 0);
+  w.WindowTitle(2, kTitle, " GASES IN DATABASE ");
+  for (int i = 1; i <= gas.gasCount; ++i) {
+    const int column = (i - 1) / 8;  // 0 to 3
+    w.PrintAt(i - 8 * column, 3 + 20 * column, gas.gasName[static_cast<std::size_t>(i)]);
+  }
+
+  // The new record is reserved at the end of the table while the screen is open.
+  TableGuard guard(gas);
+  const auto n = static_cast<std::size_t>(++gas.gasCount);
+  gas.gasName[n].clear();
+  gas.gasFormula[n].clear();
+  gas.gasMolWeight[n] = 0;
+  gas.gasCritPressure[n] = 0;
+  gas.gasCritTempR[n] = 0;
+  gas.gasK[n] = 0;
+  double* const numbers[] = {&gas.gasMolWeight[n], &gas.gasCritPressure[n], &gas.gasCritTempR[n],
+                             &gas.gasK[n]};
+
+  const std::string exitKeys = FormExitKeys(ui.ks);
+  std::string key;
+  int field = 1;
+  RunForm(ui.ks, 6, field, key, [&](int f) {
+    if (f == 1) {
+      InputText(ui, exitKeys, 15, 34, 7, gas.gasName[n], key, kRefusedInNames);
+    } else if (f == 2) {
+      InputText(ui, exitKeys, 8, 34, 8, gas.gasFormula[n], key, kRefusedInNames);
+    } else {
+      InputReal(ui, exitKeys, 7, 34, 6 + f, *numbers[f - 3], key);
+    }
+  });
+  w.CloseWindow();
+  w.CloseWindow();
+  w.CloseWindow();
+
+  if (gas.gasName[n].empty()) return;  // nothing added: the guard drops the record
+  gas.gasName[n] = Upper(gas.gasName[n]);
+  gas.gasFormula[n] = Upper(gas.gasFormula[n]);
+  SaveGasDatabase(gas);  // a failed save throws; the guard then drops the record
+  guard.Keep();
+}
+
+void DeleteGasScreen(Ui& ui, GasTable& gas) {
+  WindowStack& w = ui.win;
+  ui.helpTopic = 1;
+  RefuseWhileDamaged(gas);
+
+  w.OpenWindow(5, 51, 20, 30, kText, kRedFrame, 2, 0, 0, 0);
+  w.WindowTitle(2, kTitle, " USER DEFINED GASES ");
+  for (int i = GasTable::kCoreGases + 1; i <= gas.gasCount; ++i) {
+    w.PrintAt(i - 20, 3, gas.gasName[static_cast<std::size_t>(i)]);
+  }
+
+  w.OpenWindow(5, 1, 20, 50, kText, kRedFrame, 2, 0, 0, 0);
+  w.WindowTitle(2, kTitle, " DELETE GAS FROM DATABASE ");
+  w.WindowTitle(5, kPrompt, " Press [ESC] to Continue ");
+  w.PrintAt(2, 5, "Name of Gas to Delete");
+  w.PrintAt(5, 5, "Enter the name of the gas that you want");
+  w.PrintAt(6, 5, "to have removed from the gas properties");
+  w.PrintAt(7, 5, "database.  The gas name must be included");
+  w.PrintAt(8, 5, "in the help window to the right.  You");
+  w.PrintAt(9, 5, "are not allowed to delete any of the");
+  w.PrintAt(10, 5, "gases in the 'Core' of the database, that");
+  w.PrintAt(11, 5, "is the first 21 gases.");
+
+  const std::string exitKeys = ui.ks.KeyESC + ui.ks.KeyCR;
+  std::string name, key;
+  do {
+    InputText(ui, exitKeys, 15, 34, 7, name, key);
+  } while (key != ui.ks.KeyESC);
+
+  name = Upper(name);
+  int found = 0;
+  for (int i = 1; i <= gas.gasCount && found == 0; ++i) {
+    if (gas.gasName[static_cast<std::size_t>(i)] == name) found = i;
+  }
+  if (found != 0 && found <= GasTable::kCoreGases) CoreGasHelp(ui);
+  if (found > GasTable::kCoreGases) {
+    TableGuard guard(gas);
+    const int last = gas.gasCount--;
+    for (int j = found; j < last; ++j) {
+      const auto to = static_cast<std::size_t>(j), from = to + 1;
+      gas.gasName[to] = gas.gasName[from];
+      gas.gasFormula[to] = gas.gasFormula[from];
+      gas.gasMolWeight[to] = gas.gasMolWeight[from];
+      gas.gasCritPressure[to] = gas.gasCritPressure[from];
+      gas.gasCritTempR[to] = gas.gasCritTempR[from];
+      gas.gasK[to] = gas.gasK[from];
+    }
+    const auto old = static_cast<std::size_t>(last);
+    gas.gasName[old].clear();
+    gas.gasFormula[old].clear();
+    gas.gasMolWeight[old] = gas.gasCritPressure[old] = gas.gasCritTempR[old] = gas.gasK[old] = 0;
+    SaveGasDatabase(gas);  // a failed save throws; the guard puts the gas back
+    guard.Keep();
+  }
+  w.CloseWindow();
+  w.CloseWindow();
+}
+
+void CoreGasHelp(Ui& ui) {
+  WindowStack& w = ui.win;
+  w.OpenWindow(10, 15, 6, 50, kText, kRedFrame, 2, 0, 0, 0);
+  w.WindowTitle(2, kTitle, " HELP WINDOW ");
+  w.WindowTitle(5, kPrompt, " Press Any Key to Continue ");
+  w.PrintAt(2, 5, "You can't delete gases from the");
+  w.PrintAt(3, 5, "core database; the first 21 gases.");
+  ui.WaitKey();
+  w.CloseWindow();
+}
+
+}  // namespace velox

@@ -1,0 +1,276 @@
+// The gas mixture composition screen, the mixing rules, the mixture properties window and
+// the typed gas properties screen.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "format/NumberFormat.h"
+#include "format/RunTimeError.h"
+#include "gas/GasFile.h"
+#include "gas/GasScreenParts.h"
+#include "gas/GasScreens.h"
+#include "input/Form.h"
+#include "input/LineInput.h"
+
+namespace velox {
+namespace {
+
+using gasparts::FormExitKeys;
+using gasparts::PrintScreenAt;
+using gasparts::RunForm;
+
+constexpr int kText = 23;          // 7 on 1
+constexpr int kGreenFrame = 39;    // 7 on 2
+constexpr int kRedFrame = 71;      // 7 on 4
+constexpr int kTitle = 31;         // 15 on 1
+constexpr int kPrompt = 159;       // 31 on 1: 15 on 1, blinking
+constexpr int kQuestion = 48;      // 0 on 3
+constexpr int kGreenPrompt = 167;  // 23 on 2: 7 on 2, blinking
+
+constexpr int kPrintKey = 7;
+constexpr int kGasMixtureRoutine = 3;
+
+// Records 1 to 15 are listed in the left column, 16 and up in the right one.
+constexpr int kLeftColumnGases = 15;
+
+// The sums of the percentages accepted as 100, bounds included. The slack keeps sums such as
+// 33.27 + 33.27 + 33.26 (99.80000000000001 in binary) and their like on the right side.
+constexpr double kSumLow = 99.8 - 1e-9;
+constexpr double kSumHigh = 100.2 + 1e-9;
+
+// The gas constant `constant` / molecular weight; a molecular weight of 0 is a division by
+// zero and a result too large to hold an overflow, so no infinity reaches the case record.
+double GasConstant(double constant, double molWeight, std::uint32_t place) {
+  if (molWeight == 0) {
+    throw RunTimeError(kErrDivisionByZero, place, "molecular weight 0: no gas constant");
+  }
+  const double r = constant / molWeight;
+  if (!std::isfinite(r)) throw RunTimeError(kErrOverflow, place, "gas constant too large");
+  return r;
+}
+
+int PercentRow(int i) {
+  return i <= kLeftColumnGases ? 7 + i : i - 8;
+}
+int PercentCol(int i) {
+  return i <= kLeftColumnGases ? 29 : 67;
+}
+
+// Every percentage in the list format at its list position.
+void ShowPercentages(Ui& ui, const GasTable& gas, const CaseRecord& rec) {
+  for (int i = 1; i <= gas.gasCount; ++i) {
+    PrintScreenAt(ui, PercentRow(i), PercentCol(i),
+                  FormatMask(rec.volPercent[static_cast<std::size_t>(i)], "###.#"));
+  }
+}
+
+// The question of a sum that is not 100; true when the user wants to edit.
+bool AskEdit(Ui& ui) {
+  WindowStack& w = ui.win;
+  w.OpenWindow(5, 15, 10, 50, kQuestion, kQuestion, 2, 0, 1, 1);
+  w.WindowTitle(2, kQuestion, " GAS MIXTURE INPUT ");
+  w.PrintAt(1, 2, "The sum of the volume percentages does not");
+  w.PrintAt(2, 2, "equal 100%.  Do you want to edit your input");
+  w.PrintAt(3, 2, "or have VELOX normalize your input?");
+  w.PrintAt(5, 2, "Enter 'N' for Normalize, or");
+  w.PrintAt(6, 2, "Enter 'E' for Edit");
+  w.LocateInWindow(5, 40);
+  const std::string answer = LineInput(ui.keys, w);
+  w.CloseWindow();
+  return answer == "E" || answer == "e";
+}
+
+// A message over the composition window, for a table that cannot make a mixture.
+void CompositionMessage(Ui& ui, std::string_view line1, std::string_view line2) {
+  WindowStack& w = ui.win;
+  w.OpenWindow(10, 15, 6, 50, kText, kRedFrame, 2, 0, 0, 0);
+  w.WindowTitle(2, kTitle, " GAS MIXTURE INPUT ");
+  w.WindowTitle(5, kPrompt, " Press Any Key to Continue ");
+  w.PrintAt(2, 5, line1);
+  w.PrintAt(3, 5, line2);
+  ui.WaitKey();
+  w.CloseWindow();
+}
+
+// F7 prints the report while the properties window of the Gas Mixture Properties routine
+// is shown; the key is withdrawn when the window is left, by whatever way it is left.
+class PrintKeyWhileShown {
+ public:
+  explicit PrintKeyWhileShown(Ui& ui) : ui_(ui), on_(ui.activeRoutine == kGasMixtureRoutine) {
+    if (!on_) return;
+    ui_.SetNormalColour();
+    ui_.keys.Define(kPrintKey, "PRINT", ui_.printKey);
+  }
+  ~PrintKeyWhileShown() { Withdraw(); }
+  PrintKeyWhileShown(const PrintKeyWhileShown&) = delete;
+  PrintKeyWhileShown& operator=(const PrintKeyWhileShown&) = delete;
+  void Withdraw() {
+    if (!on_) return;
+    on_ = false;
+    ui_.SetNormalColour();
+    ui_.keys.Withdraw(kPrintKey);
+  }
+
+ private:
+  Ui& ui_;
+  bool on_;
+};
+
+// The typical values of the help window, one column per field.
+constexpr std::array<std::array<const char*, 8>, 4> kTypicalValues = {{
+    {"Methane:   16.04", "Ethane:    30.07", "Propane:   44.10", "I-Butane:  58.12",
+     "n-Butane:  58.12", "I-Pentane: 72.15", "n-Pentane: 72.15", "Hexane:    86.18"},
+    {"Methane:   343", "Ethane:    550", "Propane:   666", "I-Butane:  735", "n-Butane:  766",
+     "I-Pentane: 829", "n-Pentane: 846", "Hexane:    914"},
+    {"Methane:   668", "Ethane:    708", "Propane:   616", "I-Butane:  529", "n-Butane:  551",
+     "I-Pentane: 490", "n-Pentane: 489", "Hexane:    467"},
+    {"Methane:   1.31", "Ethane:    1.19", "Propane:   1.13", "I-Butane:  1.10", "n-Butane:  1.09",
+     "I-Pentane: 1.08", "n-Pentane: 1.08", "Hexane:    1.06"},
+}};
+
+}  // namespace
+
+void MixGasProperties(const GasTable& gas, CaseRecord& rec) {
+  double molWeight = 0, critPressure = 0, critTempR = 0, k = 0;
+  for (int i = 1; i <= gas.gasCount; ++i) {
+    const auto r = static_cast<std::size_t>(i);
+    const double y = rec.volPercent[r];
+    molWeight += gas.gasMolWeight[r] * y;
+    critPressure += gas.gasCritPressure[r] * y;
+    critTempR += gas.gasCritTempR[r] * y;
+    k += gas.gasK[r] * y;
+  }
+  molWeight /= 100;
+  critPressure /= 100;
+  critTempR /= 100;
+  k /= 100;
+  // The record changes only when all five values can be had.
+  const double gasConstant = GasConstant(1545, molWeight, kPlaceGasMixing);
+  rec.mixMolWeight = molWeight;
+  rec.mixCritPressure = critPressure;
+  rec.mixCritTempR = critTempR;
+  rec.mixK = k;
+  rec.mixGasConstant = gasConstant;
+}
+
+void GasPropertiesWindow(Ui& ui, const CaseRecord& rec) {
+  WindowStack& w = ui.win;
+  PrintKeyWhileShown printKey(ui);
+  w.OpenWindow(15, 15, 10, 50, kText, kGreenFrame, 2, 0, 0, 0);
+  w.WindowTitle(2, kGreenFrame, " GAS MIXTURE PROPERTIES ");
+  w.WindowTitle(5, kGreenPrompt, " Press Any Key to Continue ");
+  w.PrintAt(2, 3, "Molecular Weight = ");
+  w.PrintAt(3, 3, "Critical Temperature [F] = ");
+  w.PrintAt(4, 3, "Critical Pressure [psia] = ");
+  w.PrintAt(5, 3, "Specific Heat Ratio, k = ");
+  w.PrintAt(6, 3, "Gas Constant, R = ");
+  PrintScreenAt(ui, 17, 50, FormatMask(rec.mixMolWeight, "####.##"));
+  PrintScreenAt(ui, 18, 50, FormatMask(rec.mixCritTempR - 459.67, "####.##"));
+  PrintScreenAt(ui, 19, 50, FormatMask(rec.mixCritPressure, "####.##"));
+  PrintScreenAt(ui, 20, 50, FormatMask(rec.mixK, "####.###"));
+  PrintScreenAt(ui, 21, 50, FormatMask(rec.mixGasConstant, "####.##"));
+  ui.WaitKey();
+  printKey.Withdraw();
+  w.CloseWindow();
+}
+
+void GasCompositionScreen(Ui& ui, GasTable& gas, CaseRecord& rec) {
+  WindowStack& w = ui.win;
+  ui.helpTopic = 24;
+  const int count = gas.gasCount;
+  w.OpenWindow(5, 1, 20, 80, kText, kText, 2, 0, 0, 0);
+  w.WindowTitle(2, kTitle, " GAS MIXTURE COMPOSITION ");
+  if (count == 0) {
+    // No gases, no fields: say so and leave the mixture as it is.
+    w.WindowTitle(5, kPrompt, " Press Any Key to Continue ");
+    w.PrintCentred(8, "The gas database holds no gases.");
+    w.PrintCentred(9, "The mixture properties are not changed.");
+    ui.WaitKey();
+    w.CloseWindow();
+    return;
+  }
+  w.WindowTitle(5, kPrompt, " Press [ESC] to Continue ");
+  w.PrintAt(1, 1, "  GAS COMPONENT             VOL %        GAS COMPONENT            VOL %");
+  for (int i = 1; i <= count; ++i) {
+    const auto r = static_cast<std::size_t>(i);
+    const std::string text = gas.gasName[r] + ", " + gas.gasFormula[r];
+    if (i <= kLeftColumnGases) {
+      w.PrintAt(i + 2, 5, text);
+    } else {
+      w.PrintAt(i - 13, 44, text);
+    }
+  }
+  ShowPercentages(ui, gas, rec);
+  // Only a table that holds Air can fall back on it.
+  if (count >= GasTable::kAirRecord) w.PrintCentred(18, "VELOX will default 100% Air");
+
+  const std::string exitKeys = FormExitKeys(ui.ks);
+  std::string key;
+  int field = 1;
+  for (;;) {
+    RunForm(ui.ks, count, field, key, [&](int i) {
+      InputReal(ui, exitKeys, 6, PercentCol(i), PercentRow(i),
+                rec.volPercent[static_cast<std::size_t>(i)], key);
+    });
+    double sum = 0;
+    for (int i = 1; i <= count; ++i) sum += rec.volPercent[static_cast<std::size_t>(i)];
+    if (sum == 0) {
+      if (count < GasTable::kAirRecord) {
+        CompositionMessage(ui, "The gas database holds no Air (record 15).",
+                           "The mixture properties are not changed.");
+        w.CloseWindow();
+        return;
+      }
+      rec.volPercent[GasTable::kAirRecord] = 100;
+      break;
+    }
+    if (sum >= kSumLow && sum <= kSumHigh) break;
+    if (!AskEdit(ui)) {
+      for (int i = 1; i <= count; ++i) {
+        double& v = rec.volPercent[static_cast<std::size_t>(i)];
+        v = 100 * v / sum;
+      }
+      ShowPercentages(ui, gas, rec);
+    }
+    key.clear();
+  }
+
+  MixGasProperties(gas, rec);
+  GasPropertiesWindow(ui, rec);
+  w.CloseWindow();
+}
+
+void GasPropertiesScreen(Ui& ui, CaseRecord& rec) {
+  WindowStack& w = ui.win;
+  ui.helpTopic = 23;
+  w.OpenWindow(5, 1, 12, 50, kText, kText, 2, 0, 0, 0);
+  w.WindowTitle(2, kTitle, " GAS MIXTURE INFORMATION ");
+  w.WindowTitle(5, kPrompt, " Press [ESC] to Continue ");
+  w.PrintAt(2, 3, "Molecular Weight");
+  w.PrintAt(3, 3, "Critical Temperature [R]");
+  w.PrintAt(4, 3, "Critical Pressure [psia]");
+  w.PrintAt(5, 3, "Specific Heat Ratio, k");
+  double* const values[] = {&rec.mixMolWeight, &rec.mixCritTempR, &rec.mixCritPressure, &rec.mixK};
+  for (int f = 1; f <= 4; ++f) PrintScreenAt(ui, 6 + f, 40, FormatMask(*values[f - 1], "####.##"));
+
+  w.OpenWindow(5, 51, 12, 30, kText, kText, 2, 0, 0, 0);
+  w.WindowTitle(2, kTitle, " Help Window ");
+  const std::string exitKeys = FormExitKeys(ui.ks);
+  std::string key;
+  int field = 1;
+  RunForm(ui.ks, 4, field, key, [&](int f) {
+    const auto column = static_cast<std::size_t>(f - 1);
+    w.ClearWindow();
+    w.PrintAt(1, 2, "Typical Values");
+    for (std::size_t line = 0; line < 8; ++line) {
+      w.PrintAt(static_cast<int>(line) + 2, 3, kTypicalValues[column][line]);
+    }
+    InputReal(ui, exitKeys, 7, 40, 6 + f, *values[column], key);
+  });
+  rec.mixGasConstant = GasConstant(1544, rec.mixMolWeight, kPlaceGasProperties);
+  w.CloseWindow();
+  w.CloseWindow();
+}
+
+}  // namespace velox
