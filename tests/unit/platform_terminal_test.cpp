@@ -1,0 +1,336 @@
+// The terminal console on a pseudo-terminal: modes, drawing, keys and the ways out.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "platform/Keys.h"
+#include "platform/TerminalConsole.h"
+
+#if VELOX_HAVE_VTERM
+#include "unit/platform_vterm.h"
+#endif
+
+namespace velox {
+namespace {
+
+// A pseudo-terminal whose output is collected by a reader thread.
+class Pty {
+ public:
+  Pty(int rows, int cols) {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) std::abort();
+    path_ = ptsname(master_);
+    slave_ = open(path_.c_str(), O_RDWR | O_NOCTTY);
+    SetSize(rows, cols);
+    reader_ = std::thread([this] { Read(); });
+  }
+  ~Pty() {
+    CloseMaster();
+    close(slave_);
+  }
+  const std::string& path() const { return path_; }
+  void SetSize(int rows, int cols) {
+    winsize ws{};
+    ws.ws_row = static_cast<unsigned short>(rows);
+    ws.ws_col = static_cast<unsigned short>(cols);
+    ioctl(master_, TIOCSWINSZ, &ws);
+  }
+  void Send(const std::string& bytes) {
+    [[maybe_unused]] ssize_t n = write(master_, bytes.data(), bytes.size());
+  }
+  std::string output() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return out_;
+  }
+  // Waits (up to ten seconds) until the output contains `text`.
+  bool WaitFor(const std::string& text) {
+    return WaitUntil([&] { return output().find(text) != std::string::npos; });
+  }
+  static bool WaitUntil(const std::function<bool()>& ready) {
+    for (int i = 0; i < 1000; ++i) {
+      if (ready()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return ready();
+  }
+  termios Modes() const {
+    termios t{};
+    tcgetattr(slave_, &t);
+    return t;
+  }
+  bool Raw() const { return (Modes().c_lflag & (ICANON | ECHO | ISIG)) == 0; }
+  // Hangs up: the terminal goes away.
+  void CloseMaster() {
+    if (master_ < 0) return;
+    stop_ = true;
+    reader_.join();
+    close(master_);
+    master_ = -1;
+  }
+
+ private:
+  void Read() {
+    char buf[4096];
+    while (!stop_) {
+      pollfd p{master_, POLLIN, 0};
+      if (poll(&p, 1, 20) <= 0) continue;
+      ssize_t n = read(master_, buf, sizeof buf);
+      if (n <= 0) continue;
+      std::lock_guard<std::mutex> lock(mutex_);
+      out_.append(buf, static_cast<std::size_t>(n));
+    }
+  }
+  int master_ = -1, slave_ = -1;
+  std::string path_;
+  std::thread reader_;
+  std::atomic<bool> stop_{false};
+  std::mutex mutex_;
+  std::string out_;
+};
+
+TerminalConsole::Options On(const Pty& pty, const std::string& term = "xterm-256color") {
+  TerminalConsole::Options o;
+  o.ttyPath = pty.path();
+  o.term = term;
+  o.askResize = false;
+  return o;
+}
+
+TEST(TerminalConsole, RawModeKeysAndRestore) {
+  Pty pty(25, 80);
+  const termios before = pty.Modes();
+  {
+    auto console = TerminalConsole::Open(On(pty));
+    EXPECT_TRUE(pty.Raw());
+    EXPECT_EQ(console->VideoMode(), 3);
+    EXPECT_EQ(console->colourDepth(), ColourDepth::kSixteen);
+    const std::string keysIn[] = {"\x1b[A", "\x1bOP", "\x03", "x", "\x7f", "\r", "\x1b[[B"};
+    const std::string keysOut[] = {keys::kUp,        keys::F(1), keys::F(10), "x",
+                                   keys::kBackspace, keys::kEnter, keys::F(2)};
+    for (int i = 0; i < 7; ++i) {
+      pty.Send(keysIn[i]);
+      EXPECT_EQ(console->ReadKey(), keysOut[i]) << i;
+    }
+    pty.Send("\x1b");  // Escape alone: a key once the short wait has passed
+    EXPECT_EQ(console->ReadKey(), keys::kEsc);
+    pty.Send("z");
+    EXPECT_TRUE(Pty::WaitUntil([&] { return console->KeyAvailable(); }));
+    EXPECT_EQ(console->ReadKey(), "z");
+    EXPECT_FALSE(console->KeyAvailable());
+  }
+  const termios after = pty.Modes();
+  EXPECT_EQ(after.c_lflag, before.c_lflag);
+  EXPECT_EQ(after.c_iflag, before.c_iflag);
+  EXPECT_EQ(after.c_oflag, before.c_oflag);
+  EXPECT_EQ(after.c_cflag, before.c_cflag);
+}
+
+#if VELOX_HAVE_VTERM
+TEST(TerminalConsole, DrawsOnTheAlternateScreenAndGivesItBack) {
+  Pty pty(25, 80);
+  testing::Emulator emu(25, 80);
+  {
+    auto console = TerminalConsole::Open(On(pty));
+    const std::string title = "VELOX \xcd\xcd";  // code page 437 double lines
+    for (std::size_t k = 0; k < title.size(); ++k)
+      console->screen().Put(1, 1 + static_cast<int>(k),
+                            Cell{static_cast<std::uint8_t>(title[k]), 0x1E});
+    console->screen().Put(25, 80, Cell{'Z', 0x4F});
+    console->SetCursor(12, 34);
+    console->Present();
+    console->Beep();
+    ASSERT_TRUE(pty.WaitFor("\a"));
+    emu.Feed(pty.output());
+    EXPECT_TRUE(emu.altScreen());
+    EXPECT_EQ(emu.Cell(1, 1).ch, U'V');
+    EXPECT_EQ(emu.Cell(1, 7).ch, U'\u2550');
+    EXPECT_EQ(emu.Cell(1, 1).fg, 11);  // yellow: bright brown
+    EXPECT_EQ(emu.Cell(1, 1).bg, 4);   // blue
+    EXPECT_EQ(emu.Cell(25, 80).ch, U'Z');
+    EXPECT_EQ(emu.Cell(25, 80).bg, 1);  // red
+    EXPECT_EQ(emu.Cell(2, 1).ch, U' ');  // nothing scrolled
+    EXPECT_EQ(emu.cursorRow(), 12);
+    EXPECT_EQ(emu.cursorCol(), 34);
+    EXPECT_TRUE(emu.cursorVisible());
+    EXPECT_EQ(emu.bells(), 1);
+  }
+  ASSERT_TRUE(pty.WaitFor("\x1b[?1049l"));
+  testing::Emulator after(25, 80);
+  after.Feed(pty.output());
+  EXPECT_FALSE(after.altScreen());
+  EXPECT_TRUE(after.cursorVisible());
+}
+#endif
+
+TEST(TerminalConsole, TerminalTypes) {
+  Pty pty(25, 80);
+  {
+    auto console = TerminalConsole::Open(On(pty, "xterm"));
+    EXPECT_EQ(console->colourDepth(), ColourDepth::kEight);
+    EXPECT_EQ(console->VideoMode(), 3);
+  }
+  {
+    auto console = TerminalConsole::Open(On(pty, "vt100"));  // no colours
+    EXPECT_EQ(console->colourDepth(), ColourDepth::kMono);
+    EXPECT_EQ(console->VideoMode(), 7);
+  }
+  EXPECT_THROW(TerminalConsole::Open(On(pty, "dumb")), std::runtime_error);
+  EXPECT_FALSE(pty.Raw());
+}
+
+TEST(TerminalConsole, NoTerminal) {
+  TerminalConsole::Options o;
+  o.ttyPath = "/dev/null";
+  EXPECT_THROW(TerminalConsole::Open(o), std::runtime_error);
+  o.ttyPath = "/nonexistent/tty";
+  try {
+    TerminalConsole::Open(o);
+    FAIL() << "opened a terminal that does not exist";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("needs a terminal"), std::string::npos) << e.what();
+  }
+}
+
+TEST(TerminalConsole, OnlyOneAtATime) {
+  Pty pty(25, 80);
+  auto console = TerminalConsole::Open(On(pty));
+  EXPECT_THROW(TerminalConsole::Open(On(pty)), std::logic_error);
+}
+
+TEST(TerminalConsole, EndingSignalsRestoreAndCloseInput) {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    Pty pty(25, 80);
+    auto console = TerminalConsole::Open(On(pty));
+    ASSERT_TRUE(pty.Raw());
+    raise(sig);
+    EXPECT_THROW(console->ReadKey(), InputClosed) << sig;
+    EXPECT_EQ(console->endSignal(), sig);
+    EXPECT_FALSE(pty.Raw()) << sig;
+    EXPECT_THROW(console->ReadKey(), InputClosed);
+    console->Present();  // shows nothing more, and does not fail
+    EXPECT_TRUE(pty.WaitFor("\x1b[?1049l"));
+  }
+}
+
+TEST(TerminalConsole, LostTerminalClosesInput) {
+  Pty pty(25, 80);
+  auto console = TerminalConsole::Open(On(pty));
+  console->Present();
+  pty.CloseMaster();
+  EXPECT_THROW(console->ReadKey(), InputClosed);
+}
+
+TEST(TerminalConsole, TooSmallWaitsForAResize) {
+  Pty pty(24, 80);
+  auto console = TerminalConsole::Open(On(pty));
+  console->screen().Put(25, 1, Cell{'Q', 0x17});
+  std::thread helper([&pty] {
+    if (pty.WaitFor("this one is 80 x 24. Please enlarge it.")) {
+      pty.SetSize(25, 100);
+      kill(getpid(), SIGWINCH);
+    }
+  });
+  console->Present();  // returns once the terminal is large enough
+  helper.join();
+  EXPECT_EQ(console->rows(), 25);
+  EXPECT_EQ(console->cols(), 100);
+  // The screen is drawn in full after the message.
+  const std::string message = "VELOX needs a terminal of at least 80 x 25; this one is 80 x 24.";
+  EXPECT_TRUE(Pty::WaitUntil([&] {
+    const std::string out = pty.output();
+    const std::size_t at = out.find(message);
+    return at != std::string::npos && out.find("\x1b[2J", at) != std::string::npos &&
+           out.find('Q', at + message.size()) != std::string::npos;
+  }));
+}
+
+TEST(TerminalConsole, CtrlCWhileTooSmallEnds) {
+  Pty pty(20, 60);
+  auto console = TerminalConsole::Open(On(pty));
+  pty.Send("\x03");
+  EXPECT_THROW(console->Present(), InputClosed);
+  EXPECT_FALSE(pty.Raw());
+  EXPECT_NE(pty.output().find("this one is 60 x 20"), std::string::npos);
+}
+
+TEST(TerminalConsole, AsksToGrowAndShrinksBackAtTheEnd) {
+  Pty pty(24, 80);
+  std::thread helper([&pty] {
+    if (pty.WaitFor("\x1b[8;25;80t")) {
+      pty.SetSize(25, 80);
+      kill(getpid(), SIGWINCH);
+    }
+  });
+  {
+    TerminalConsole::Options o = On(pty);
+    o.askResize = true;
+    auto console = TerminalConsole::Open(o);
+    helper.join();
+    EXPECT_EQ(console->rows(), 25);
+  }
+  EXPECT_TRUE(pty.WaitFor("\x1b[8;24;80t"));
+}
+
+// In a child process: suspend and resume, and the crash path.
+TEST(TerminalConsole, SuspendRestoresAndResumeReentersRawMode) {
+  Pty pty(25, 80);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    try {
+      auto console = TerminalConsole::Open(On(pty));
+      const std::string key = console->ReadKey();
+      console.reset();
+      _exit(key == "q" ? 0 : 1);
+    } catch (...) {
+      _exit(2);
+    }
+  }
+  ASSERT_TRUE(Pty::WaitUntil([&] { return pty.Raw(); }));
+  kill(child, SIGTSTP);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
+  EXPECT_TRUE(WIFSTOPPED(status));
+  EXPECT_FALSE(pty.Raw());
+  kill(child, SIGCONT);
+  EXPECT_TRUE(Pty::WaitUntil([&] { return pty.Raw(); }));
+  pty.Send("q");
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_FALSE(pty.Raw());
+}
+
+TEST(TerminalConsole, CrashRestoresTheTerminal) {
+  for (int sig : {SIGSEGV, SIGABRT, SIGFPE, SIGBUS}) {
+    Pty pty(25, 80);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      auto console = TerminalConsole::Open(On(pty));
+      console->Present();
+      raise(sig);
+      _exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << sig << " " << status;
+    EXPECT_FALSE(pty.Raw()) << sig;
+    EXPECT_TRUE(pty.WaitFor("\x1b[?1049l")) << sig;
+  }
+}
+
+}  // namespace
+}  // namespace velox
