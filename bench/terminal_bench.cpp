@@ -31,7 +31,8 @@ CellScreen TypicalScreen() {
   for (std::size_t k = 0; k < keysLine.size(); ++k)
     s.Put(25, 1 + static_cast<int>(k), Cell{static_cast<std::uint8_t>(keysLine[k]), 0x30});
   for (int r = 7; r <= 16; ++r)
-    for (int c = 20; c <= 60; ++c) s.Put(r, c, Cell{static_cast<std::uint8_t>('A' + (r + c) % 26), 0x1E});
+    for (int c = 20; c <= 60; ++c)
+      s.Put(r, c, Cell{static_cast<std::uint8_t>('A' + (r + c) % 26), 0x1E});
   return s;
 }
 

@@ -108,7 +108,9 @@ std::uint8_t Cp437Of(char32_t cp) {
   return it == table.end() ? 0 : it->second;
 }
 
-bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
+bool IsContinuation(unsigned char b) {
+  return (b & 0xC0) == 0x80;
+}
 
 }  // namespace
 
@@ -257,8 +259,7 @@ KeyDecoder::Step KeyDecoder::DecodeUtf8(bool timedOut) const {
     return Swallow(1);
   }
   for (std::size_t k = 1; k < len; ++k) {
-    if (k >= pending_.size())
-      return timedOut ? Swallow(k) : NeedMore();
+    if (k >= pending_.size()) return timedOut ? Swallow(k) : NeedMore();
     const unsigned char c = static_cast<unsigned char>(pending_[k]);
     if (!IsContinuation(c)) return Swallow(k);
     cp = (cp << 6) | (c & 0x3F);

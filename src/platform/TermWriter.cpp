@@ -46,7 +46,9 @@ void AddParam(std::string& params, int p) {
   params += std::to_string(p);
 }
 
-int FgParam(int fg) { return fg < 8 ? 30 + fg : 90 + fg - 8; }
+int FgParam(int fg) {
+  return fg < 8 ? 30 + fg : 90 + fg - 8;
+}
 
 // SGR parameters that turn the default state into `to`.
 std::string FromReset(const TermStyle& to) {

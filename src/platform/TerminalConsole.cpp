@@ -71,7 +71,9 @@ extern "C" void OnCrashSignal(int sig) {
   raise(sig);
 }
 
-extern "C" void RestoreAtExit() { RestoreFromHandler(); }
+extern "C" void RestoreAtExit() {
+  RestoreFromHandler();
+}
 
 void InstallHandlers() {
   struct sigaction sa {};
@@ -123,8 +125,8 @@ std::string SignalName(int sig) {
 }
 
 std::string SizeMessage(int rows, int cols) {
-  return "VELOX needs a terminal of at least 80 x 25; this one is " + std::to_string(cols) +
-         " x " + std::to_string(rows) + ". Please enlarge it.";
+  return "VELOX needs a terminal of at least 80 x 25; this one is " + std::to_string(cols) + " x " +
+         std::to_string(rows) + ". Please enlarge it.";
 }
 
 int MillisecondsUntil(KeyDecoder::TimePoint t) {
@@ -134,7 +136,9 @@ int MillisecondsUntil(KeyDecoder::TimePoint t) {
 
 }  // namespace
 
-std::unique_ptr<TerminalConsole> TerminalConsole::Open() { return Open(Options{}); }
+std::unique_ptr<TerminalConsole> TerminalConsole::Open() {
+  return Open(Options{});
+}
 
 std::unique_ptr<TerminalConsole> TerminalConsole::Open(const Options& options) {
   if (g.owner != nullptr) throw std::logic_error("a terminal console is already open");
@@ -211,19 +215,19 @@ void TerminalConsole::LoadTerminfo(const std::string& term) {
       std::string key;
     };
     const KeyCap caps[] = {
-        {"kcuu1", keys::kUp},   {"kcud1", keys::kDown}, {"kcub1", keys::kLeft},
+        {"kcuu1", keys::kUp},    {"kcud1", keys::kDown}, {"kcub1", keys::kLeft},
         {"kcuf1", keys::kRight}, {"khome", keys::kHome}, {"kend", keys::kEnd},
-        {"kpp", keys::kPgUp},   {"knp", keys::kPgDn},   {"kich1", keys::kIns},
-        {"kdch1", keys::kDel},  {"kf1", keys::F(1)},    {"kf2", keys::F(2)},
-        {"kf3", keys::F(3)},    {"kf4", keys::F(4)},    {"kf5", keys::F(5)},
-        {"kf6", keys::F(6)},    {"kf7", keys::F(7)},    {"kf8", keys::F(8)},
-        {"kf9", keys::F(9)},    {"kf10", keys::F(10)},
+        {"kpp", keys::kPgUp},    {"knp", keys::kPgDn},   {"kich1", keys::kIns},
+        {"kdch1", keys::kDel},   {"kf1", keys::F(1)},    {"kf2", keys::F(2)},
+        {"kf3", keys::F(3)},     {"kf4", keys::F(4)},    {"kf5", keys::F(5)},
+        {"kf6", keys::F(6)},     {"kf7", keys::F(7)},    {"kf8", keys::F(8)},
+        {"kf9", keys::F(9)},     {"kf10", keys::F(10)},
     };
     for (const KeyCap& cap : caps) decoder_.AddSequence(Capability(cap.name), cap.key);
     del_curterm(cur_term);
     if (!canMove)
-      throw std::runtime_error("VELOX needs a terminal that can position the cursor; TERM=" +
-                               term + " cannot");
+      throw std::runtime_error("VELOX needs a terminal that can position the cursor; TERM=" + term +
+                               " cannot");
   }
   writer_ = TermWriter(ColourDepthFor(colours));
   videoMode_ = colours < 8 ? 7 : 3;
@@ -361,7 +365,8 @@ void TerminalConsole::Suspend() {
   if (!active_) return;
   LeaveRawMode(false);
   // Stop with the default action; execution goes on here after SIGCONT.
-  struct sigaction dfl {}, ours {};
+  struct sigaction dfl {
+  }, ours{};
   sigemptyset(&dfl.sa_mask);
   dfl.sa_handler = SIG_DFL;
   sigaction(SIGTSTP, &dfl, &ours);
@@ -451,7 +456,8 @@ void TerminalConsole::Present() {
 }
 
 std::string TerminalConsole::ReadKey() {
-  if (restored_) throw InputClosed(endMessage_.empty() ? "the terminal was given back" : endMessage_);
+  if (restored_)
+    throw InputClosed(endMessage_.empty() ? "the terminal was given back" : endMessage_);
   for (;;) {
     Show();
     if (auto key = decoder_.Next(KeyDecoder::Clock::now())) return *key;
@@ -469,7 +475,8 @@ std::string TerminalConsole::ReadKey() {
 }
 
 bool TerminalConsole::KeyAvailable() {
-  if (restored_) throw InputClosed(endMessage_.empty() ? "the terminal was given back" : endMessage_);
+  if (restored_)
+    throw InputClosed(endMessage_.empty() ? "the terminal was given back" : endMessage_);
   HandleEvents();
   pollfd p{fd_, POLLIN, 0};
   if (poll(&p, 1, 0) > 0 && (p.revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) ReadInput();

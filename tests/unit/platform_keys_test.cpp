@@ -209,13 +209,16 @@ TEST(KeyDecoder, EscapeFollowedByOrdinaryBytes) {
     std::vector<std::string> keys;
   };
   const Case cases[] = {
-      {"\x1bx", {keys::kEsc, "x"}},                 // Alt-x
-      {"\x1b" "a\x1b" "b", {keys::kEsc, "a", keys::kEsc, "b"}},
+      {"\x1bx", {keys::kEsc, "x"}},  // Alt-x
+      {"\x1b"
+       "a\x1b"
+       "b",
+       {keys::kEsc, "a", keys::kEsc, "b"}},
       {"\x1b\x1b", {keys::kEsc, keys::kEsc}},
-      {"\x1b\x1b[A", {keys::kEsc, keys::kUp}},      // rxvt's Alt-Up
+      {"\x1b\x1b[A", {keys::kEsc, keys::kUp}},  // rxvt's Alt-Up
       {"\x1b\r", {keys::kEsc, keys::kEnter}},
-      {"\x1b[", {keys::kEsc, "["}},                 // Alt-[ alone
-      {"\x1bO", {keys::kEsc, "O"}},                 // Alt-O alone
+      {"\x1b[", {keys::kEsc, "["}},  // Alt-[ alone
+      {"\x1bO", {keys::kEsc, "O"}},  // Alt-O alone
   };
   for (const Case& c : cases) EXPECT_EQ(DecodeAll(c.bytes), c.keys) << Show({c.bytes});
 }
@@ -246,15 +249,19 @@ TEST(KeyDecoder, Utf8BecomesCodePage437OrNothing) {
     std::vector<std::string> keys;
   };
   const Case cases[] = {
-      {"\xc3\xa9", {"\x82"}},          // é
-      {"\xc2\xbd", {"\xab"}},          // ½
-      {"\xe2\x95\x94", {"\xc9"}},      // ╔
-      {"\xc2\xb0", {"\xf8"}},          // °
-      {"\xe2\x82\xac", {}},            // € is not in the code page
-      {"\xf0\x9f\x98\x80x", {"x"}},    // nor is an emoji
-      {"\xe9" "a", {"a"}},             // a Latin-1 byte is no UTF-8
-      {"\xa9" "b", {"b"}},             // a stray continuation byte
-      {"\xe2\x95", {}},                // cut off
+      {"\xc3\xa9", {"\x82"}},        // é
+      {"\xc2\xbd", {"\xab"}},        // ½
+      {"\xe2\x95\x94", {"\xc9"}},    // ╔
+      {"\xc2\xb0", {"\xf8"}},        // °
+      {"\xe2\x82\xac", {}},          // € is not in the code page
+      {"\xf0\x9f\x98\x80x", {"x"}},  // nor is an emoji
+      {"\xe9"
+       "a",
+       {"a"}},  // a Latin-1 byte is no UTF-8
+      {"\xa9"
+       "b",
+       {"b"}},           // a stray continuation byte
+      {"\xe2\x95", {}},  // cut off
   };
   for (const Case& c : cases) EXPECT_EQ(DecodeAll(c.bytes), c.keys) << Show({c.bytes});
 }
@@ -288,17 +295,17 @@ TEST(KeyDecoder, TerminfoKeysOfRealTerminals) {
     std::string key;
   };
   const Cap caps[] = {
-      {"kcuu1", keys::kUp},   {"kcud1", keys::kDown}, {"kcub1", keys::kLeft},
+      {"kcuu1", keys::kUp},    {"kcud1", keys::kDown}, {"kcub1", keys::kLeft},
       {"kcuf1", keys::kRight}, {"khome", keys::kHome}, {"kend", keys::kEnd},
-      {"kpp", keys::kPgUp},   {"knp", keys::kPgDn},   {"kich1", keys::kIns},
-      {"kdch1", keys::kDel},  {"kf1", keys::F(1)},    {"kf2", keys::F(2)},
-      {"kf3", keys::F(3)},    {"kf4", keys::F(4)},    {"kf5", keys::F(5)},
-      {"kf6", keys::F(6)},    {"kf7", keys::F(7)},    {"kf8", keys::F(8)},
-      {"kf9", keys::F(9)},    {"kf10", keys::F(10)},
+      {"kpp", keys::kPgUp},    {"knp", keys::kPgDn},   {"kich1", keys::kIns},
+      {"kdch1", keys::kDel},   {"kf1", keys::F(1)},    {"kf2", keys::F(2)},
+      {"kf3", keys::F(3)},     {"kf4", keys::F(4)},    {"kf5", keys::F(5)},
+      {"kf6", keys::F(6)},     {"kf7", keys::F(7)},    {"kf8", keys::F(8)},
+      {"kf9", keys::F(9)},     {"kf10", keys::F(10)},
   };
   int checked = 0;
-  for (const char* term : {"xterm", "xterm-256color", "vt220", "rxvt", "linux", "screen",
-                           "tmux", "tmux-256color"}) {
+  for (const char* term :
+       {"xterm", "xterm-256color", "vt220", "rxvt", "linux", "screen", "tmux", "tmux-256color"}) {
     int err = 0;
     if (setupterm(term, -1, &err) != 0) continue;
     std::vector<std::pair<std::string, std::string>> found;

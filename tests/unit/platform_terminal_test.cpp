@@ -118,7 +118,7 @@ TEST(TerminalConsole, RawModeKeysAndRestore) {
     EXPECT_EQ(console->VideoMode(), 3);
     EXPECT_EQ(console->colourDepth(), ColourDepth::kSixteen);
     const std::string keysIn[] = {"\x1b[A", "\x1bOP", "\x03", "x", "\x7f", "\r", "\x1b[[B"};
-    const std::string keysOut[] = {keys::kUp,        keys::F(1), keys::F(10), "x",
+    const std::string keysOut[] = {keys::kUp,        keys::F(1),   keys::F(10), "x",
                                    keys::kBackspace, keys::kEnter, keys::F(2)};
     for (int i = 0; i < 7; ++i) {
       pty.Send(keysIn[i]);
@@ -160,7 +160,7 @@ TEST(TerminalConsole, DrawsOnTheAlternateScreenAndGivesItBack) {
     EXPECT_EQ(emu.Cell(1, 1).fg, 11);  // yellow: bright brown
     EXPECT_EQ(emu.Cell(1, 1).bg, 4);   // blue
     EXPECT_EQ(emu.Cell(25, 80).ch, U'Z');
-    EXPECT_EQ(emu.Cell(25, 80).bg, 1);  // red
+    EXPECT_EQ(emu.Cell(25, 80).bg, 1);   // red
     EXPECT_EQ(emu.Cell(2, 1).ch, U' ');  // nothing scrolled
     EXPECT_EQ(emu.cursorRow(), 12);
     EXPECT_EQ(emu.cursorCol(), 34);

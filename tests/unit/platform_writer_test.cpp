@@ -22,7 +22,9 @@ using testing::Emulator;
 constexpr int kAnsiOf[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 const char* DepthName(ColourDepth d) {
-  return d == ColourDepth::kSixteen ? "16 colours" : d == ColourDepth::kEight ? "8 colours" : "mono";
+  return d == ColourDepth::kSixteen ? "16 colours"
+         : d == ColourDepth::kEight ? "8 colours"
+                                    : "mono";
 }
 
 // Number of cells where the emulator does not show the cell screen; describes the first.
@@ -41,9 +43,8 @@ int Mismatches(const Emulator& emu, const CellScreen& s, const TermWriter& w, st
                e.bg == kAnsiOf[bg] && e.blink == blink && !e.bold && !e.reverse;
           break;
         case ColourDepth::kEight:
-          ok = e.ch == Cp437ToUnicode(cell.ch) && e.fg == kAnsiOf[fg & 7] &&
-               e.bg == kAnsiOf[bg] && e.bold == ((fg & 8) != 0) && e.blink == blink &&
-               !e.reverse;
+          ok = e.ch == Cp437ToUnicode(cell.ch) && e.fg == kAnsiOf[fg & 7] && e.bg == kAnsiOf[bg] &&
+               e.bold == ((fg & 8) != 0) && e.blink == blink && !e.reverse;
           break;
         default: {
           const TermStyle st = w.StyleOf(cell.attr);
@@ -101,7 +102,8 @@ void RandomStep(std::mt19937& rng, CellScreen& s) {
     case 1: {  // text, running on past the row end
       const int len = pick(1, 120);
       int idx = CellScreen::Index(r, c);
-      for (int k = 0; k < len; ++k) s.PutIndex(idx++, Cell{static_cast<std::uint8_t>(pick(0, 255)), attr});
+      for (int k = 0; k < len; ++k)
+        s.PutIndex(idx++, Cell{static_cast<std::uint8_t>(pick(0, 255)), attr});
       break;
     }
     case 2:  // attributes of a rectangle
@@ -115,13 +117,15 @@ void RandomStep(std::mt19937& rng, CellScreen& s) {
     case 3: {  // a few single cells
       const int n = pick(1, 6);
       for (int k = 0; k < n; ++k)
-        s.Put(pick(1, 25), pick(1, 80),
-              Cell{static_cast<std::uint8_t>(pick(0, 255)), static_cast<std::uint8_t>(pick(0, 255))});
+        s.Put(
+            pick(1, 25), pick(1, 80),
+            Cell{static_cast<std::uint8_t>(pick(0, 255)), static_cast<std::uint8_t>(pick(0, 255))});
       if (pick(0, 1)) s.Put(25, 80, Cell{static_cast<std::uint8_t>(pick(0, 255)), attr});
       break;
     }
     default:  // the whole bottom row, as the function-key line
-      for (int j = 1; j <= 80; ++j) s.Put(25, j, Cell{static_cast<std::uint8_t>(pick(32, 126)), attr});
+      for (int j = 1; j <= 80; ++j)
+        s.Put(25, j, Cell{static_cast<std::uint8_t>(pick(32, 126)), attr});
       break;
   }
 }
@@ -134,9 +138,9 @@ struct RunCase {
 
 TEST(TermWriter, RandomPartialUpdatesShowTheCellScreen) {
   const RunCase runs[] = {
-      {ColourDepth::kSixteen, 25, 80, 1},  {ColourDepth::kSixteen, 30, 100, 2},
-      {ColourDepth::kEight, 25, 80, 3},    {ColourDepth::kEight, 27, 81, 4},
-      {ColourDepth::kMono, 25, 80, 5},     {ColourDepth::kMono, 40, 132, 6},
+      {ColourDepth::kSixteen, 25, 80, 1}, {ColourDepth::kSixteen, 30, 100, 2},
+      {ColourDepth::kEight, 25, 80, 3},   {ColourDepth::kEight, 27, 81, 4},
+      {ColourDepth::kMono, 25, 80, 5},    {ColourDepth::kMono, 40, 132, 6},
   };
   for (const RunCase& run : runs) {
     std::mt19937 rng(run.seed);
@@ -172,7 +176,8 @@ TEST(TermWriter, FirstUpdateDrawsAllOverWhateverWasThere) {
     TermWriter w(depth);
     CellScreen s;
     for (int i = 0; i < CellScreen::kCells; ++i)
-      s.PutIndex(i, Cell{static_cast<std::uint8_t>(i % 256), static_cast<std::uint8_t>(i / 7 % 256)});
+      s.PutIndex(i,
+                 Cell{static_cast<std::uint8_t>(i % 256), static_cast<std::uint8_t>(i / 7 % 256)});
     emu.Feed(w.Update(s, 12, 40));
     ExpectShown(emu, s, w, 12, 40, DepthName(depth));
     // The bottom-right cell was written last and nothing scrolled.
