@@ -284,12 +284,26 @@ TEST(TerminalConsole, AsksToGrowAndShrinksBackAtTheEnd) {
   EXPECT_TRUE(pty.WaitFor("\x1b[8;24;80t"));
 }
 
+// Waits up to ten seconds for the child to stop or end; kills it if it does neither.
+bool WaitChild(pid_t child, int options, int& status) {
+  for (int i = 0; i < 1000; ++i) {
+    const pid_t r = waitpid(child, &status, options | WNOHANG);
+    if (r == child) return true;
+    if (r < 0) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  kill(child, SIGKILL);
+  waitpid(child, &status, 0);
+  return false;
+}
+
 // In a child process: suspend and resume, and the crash path.
 TEST(TerminalConsole, SuspendRestoresAndResumeReentersRawMode) {
   Pty pty(25, 80);
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
+    setpgid(0, 0);  // a group of its own with its parent outside, which job control may stop
     try {
       auto console = TerminalConsole::Open(On(pty));
       const std::string key = console->ReadKey();
@@ -302,13 +316,13 @@ TEST(TerminalConsole, SuspendRestoresAndResumeReentersRawMode) {
   ASSERT_TRUE(Pty::WaitUntil([&] { return pty.Raw(); }));
   kill(child, SIGTSTP);
   int status = 0;
-  ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
+  ASSERT_TRUE(WaitChild(child, WUNTRACED, status));
   EXPECT_TRUE(WIFSTOPPED(status));
   EXPECT_FALSE(pty.Raw());
   kill(child, SIGCONT);
   EXPECT_TRUE(Pty::WaitUntil([&] { return pty.Raw(); }));
   pty.Send("q");
-  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WaitChild(child, 0, status));
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   EXPECT_FALSE(pty.Raw());
 }
@@ -325,7 +339,7 @@ TEST(TerminalConsole, CrashRestoresTheTerminal) {
       _exit(3);
     }
     int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WaitChild(child, 0, status));
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << sig << " " << status;
     EXPECT_FALSE(pty.Raw()) << sig;
     EXPECT_TRUE(pty.WaitFor("\x1b[?1049l")) << sig;
