@@ -57,11 +57,12 @@ int PercentCol(int i) {
   return i <= kLeftColumnGases ? 29 : 67;
 }
 
-// Every percentage in the list format at its list position.
+// Every percentage in the list format at its list position. The field's sixth column is
+// blanked, so that no digit of a visited field (shown as "###.##") is left beside it.
 void ShowPercentages(Ui& ui, const GasTable& gas, const CaseRecord& rec) {
   for (int i = 1; i <= gas.gasCount; ++i) {
     PrintScreenAt(ui, PercentRow(i), PercentCol(i),
-                  FormatMask(rec.volPercent[static_cast<std::size_t>(i)], "###.#"));
+                  FormatMask(rec.volPercent[static_cast<std::size_t>(i)], "###.#") + " ");
   }
 }
 

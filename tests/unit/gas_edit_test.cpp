@@ -1,0 +1,241 @@
+// The new-gas and delete-gas screens: table and database file after every change.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "format/RunTimeError.h"
+#include "gas/GasFile.h"
+#include "gas/GasScreens.h"
+#include "gas_test_support.h"
+#include "input/Ui.h"
+#include "platform/VirtualConsole.h"
+
+namespace velox {
+namespace {
+
+using gastest::ExpectSameTable;
+using gastest::ReadBytes;
+
+std::string Cells(const CellScreen& s, int row, int col, int len) {
+  std::string text;
+  for (int c = col; c < col + len; ++c) text += static_cast<char>(s.Get(row, c).ch);
+  return text;
+}
+
+class GasEditTest : public gastest::TempDirTest {
+ protected:
+  void SetUp() override {
+    TempDirTest::SetUp();
+    CopyDelivered();
+    LoadGasDatabase(gas);
+    ui.win.Setup();
+    ui.ks.InitKeyStrings();
+    ui.SetNormalColour();
+  }
+  // Adds user gases U1, U2, ... until the table holds `count`, and saves it.
+  void FillTo(int count) {
+    while (gas.gasCount < count) {
+      const auto i = static_cast<std::size_t>(++gas.gasCount);
+      gas.gasName[i] = "U" + std::to_string(i - 21);
+      gas.gasFormula[i] = "F" + std::to_string(i);
+      gas.gasMolWeight[i] = 10.25 + static_cast<double>(i);
+      gas.gasCritPressure[i] = 500;
+      gas.gasCritTempR[i] = 300.5;
+      gas.gasK[i] = 1.3;
+    }
+    SaveGasDatabase(gas);
+  }
+  void Add(const std::string& script) {
+    con.AddScript(script);
+    AddGasScreen(ui, gas);
+    EXPECT_TRUE(con.ScriptDone());
+    EXPECT_EQ(ui.win.WinLevel(), 0);
+  }
+  void Delete(const std::string& script) {
+    con.AddScript(script);
+    DeleteGasScreen(ui, gas);
+    EXPECT_TRUE(con.ScriptDone());
+    EXPECT_EQ(ui.win.WinLevel(), 0);
+  }
+  // The table in memory is what the file holds.
+  void ExpectTableIsFile() {
+    GasTable file;
+    LoadGasDatabase(file);
+    ExpectSameTable(file, gas);
+  }
+  const CellScreen& Snap(const std::string& name) { return con.snap(name).screen; }
+
+  VirtualConsole con;
+  Ui ui{con};
+  GasTable gas;
+};
+
+TEST_F(GasEditTest, AddedGasGoesToTheEndInCapitals) {
+  Add("{Snap:form}neon, pure{Down}ne{Down}20.18{Down}400{Down}80.5{Down}1.67{Esc}");
+  ASSERT_EQ(gas.gasCount, 22);
+  EXPECT_EQ(gas.gasName[22], "NEON, PURE");
+  EXPECT_EQ(gas.gasFormula[22], "NE");
+  EXPECT_EQ(gas.gasMolWeight[22], 20.18);
+  EXPECT_EQ(gas.gasCritPressure[22], 400);
+  EXPECT_EQ(gas.gasCritTempR[22], 80.5);
+  EXPECT_EQ(gas.gasK[22], 1.67);
+  ExpectTableIsFile();
+  EXPECT_EQ(ui.helpTopic, 1);
+
+  const CellScreen& s = Snap("form");
+  EXPECT_TRUE(VirtualConsole::ScreenContains(s, " INPUT NEW GAS "));
+  EXPECT_TRUE(VirtualConsole::ScreenContains(s, " GASES IN DATABASE "));
+  EXPECT_EQ(Cells(s, 12, 6, 22), "Specific Heat Ratio, k");
+  EXPECT_EQ(Cells(s, 13, 54, 24), "don't want to add a gas.");
+  // Four columns of eight names.
+  EXPECT_EQ(Cells(s, 16, 4, 7), "METHANE");
+  EXPECT_EQ(Cells(s, 23, 4, 8), "N-HEXANE");    // record 8
+  EXPECT_EQ(Cells(s, 16, 24, 9), "N-HEPTANE");  // record 9
+  EXPECT_EQ(Cells(s, 17, 24, 8), "ETHYLENE");   // record 10
+  EXPECT_EQ(Cells(s, 20, 44, 5), "ARGON");      // record 21
+}
+
+TEST_F(GasEditTest, TwentyNinthGasFillsTheTableAndThenItIsFull) {
+  FillTo(29);
+  Add("x{Esc}");
+  EXPECT_EQ(gas.gasCount, 30);
+  EXPECT_EQ(gas.gasName[30], "X");
+  ExpectTableIsFile();
+  const std::string file = ReadBytes("VELOX4.DTA");
+  Add("{Snap:full}x");
+  const CellScreen& s = Snap("full");
+  EXPECT_EQ(Cells(s, 12, 20, 36), "Maximum Number of Gases in Database.");
+  EXPECT_EQ(Cells(s, 13, 20, 36), "You must first delete an unused gas.");
+  EXPECT_TRUE(VirtualConsole::ScreenContains(s, " Press Any Key to Continue "));
+  EXPECT_EQ(gas.gasCount, 30);
+  EXPECT_EQ(ReadBytes("VELOX4.DTA"), file);
+}
+
+TEST_F(GasEditTest, EmptyNameAddsNothing) {
+  const GasTable before = gas;
+  const std::string file = ReadBytes("VELOX4.DTA");
+  Add("{Down}co2{Down}44{Down}{Down}{Down}1.3{Esc}");
+  ExpectSameTable(gas, before);
+  EXPECT_EQ(gas.gasMolWeight[22], 0);  // the reserved record is dropped whole
+  EXPECT_EQ(gas.gasFormula[22], "");
+  EXPECT_EQ(ReadBytes("VELOX4.DTA"), file);
+}
+
+TEST_F(GasEditTest, DoubleQuoteIsRefusedWithABeep) {
+  Add("a\"b{Down}c\"2{Esc}");
+  EXPECT_EQ(con.beeps(), 2);
+  EXPECT_EQ(gas.gasName[22], "AB");
+  EXPECT_EQ(gas.gasFormula[22], "C2");
+  ExpectTableIsFile();
+}
+
+TEST_F(GasEditTest, DeleteCases) {
+  struct Case {
+    const char* what;
+    std::string script;
+    bool coreMessage;
+  } cases[] = {
+      {"core gas", "methane{Esc}{Snap:msg}x", true},
+      {"core gas, last core record", "Argon{Esc}{Snap:msg}x", true},
+      {"unknown name", "krypton{Esc}", false},
+      {"empty name", "{Esc}", false},
+      {"name with a blank after it", "u1 {Esc}", false},
+  };
+  FillTo(23);
+  const GasTable before = gas;
+  const std::string file = ReadBytes("VELOX4.DTA");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int beeps = con.beeps();
+    Delete(c.script);
+    EXPECT_EQ(con.beeps(), beeps);
+    if (c.coreMessage) {
+      const CellScreen& s = Snap("msg");
+      EXPECT_EQ(Cells(s, 12, 20, 31), "You can't delete gases from the");
+      EXPECT_EQ(Cells(s, 13, 20, 34), "core database; the first 21 gases.");
+      EXPECT_TRUE(VirtualConsole::ScreenContains(s, " HELP WINDOW "));
+    }
+    ExpectSameTable(gas, before);
+    EXPECT_EQ(ReadBytes("VELOX4.DTA"), file);
+  }
+}
+
+TEST_F(GasEditTest, LowerCaseCoreNameIsNeverMatched) {
+  gas.gasName[1] = "Methane";
+  SaveGasDatabase(gas);
+  const GasTable before = gas;
+  Delete("Methane{Esc}");  // silently: no message waits for a key
+  ExpectSameTable(gas, before);
+}
+
+TEST_F(GasEditTest, DeletingRecord23Of25MovesTheLaterGasesDown) {
+  FillTo(25);
+  const GasTable before = gas;
+  Delete("{Snap:form}u2{Enter}{Esc}");
+  ASSERT_EQ(gas.gasCount, 24);
+  for (std::size_t i : {23u, 24u}) {
+    EXPECT_EQ(gas.gasName[i], before.gasName[i + 1]);
+    EXPECT_EQ(gas.gasFormula[i], before.gasFormula[i + 1]);
+    EXPECT_EQ(gas.gasMolWeight[i], before.gasMolWeight[i + 1]);
+  }
+  EXPECT_EQ(gas.gasName[22], "U1");
+  ExpectTableIsFile();
+
+  const CellScreen& s = Snap("form");
+  EXPECT_TRUE(VirtualConsole::ScreenContains(s, " DELETE GAS FROM DATABASE "));
+  EXPECT_TRUE(VirtualConsole::ScreenContains(s, " USER DEFINED GASES "));
+  EXPECT_EQ(Cells(s, 7, 6, 21), "Name of Gas to Delete");
+  EXPECT_EQ(Cells(s, 16, 6, 22), "is the first 21 gases.");
+  EXPECT_EQ(Cells(s, 7, 54, 2), "U1");   // record 22 on window row 2
+  EXPECT_EQ(Cells(s, 10, 54, 2), "U4");  // record 25
+}
+
+TEST_F(GasEditTest, EnterKeepsTheDeleteFieldOpen) {
+  FillTo(23);
+  Delete("u{Enter}2{Esc}");
+  EXPECT_EQ(gas.gasCount, 22);
+  EXPECT_EQ(gas.gasName[22], "U1");
+}
+
+TEST_F(GasEditTest, AddThenDeleteLeavesTheFileAsItWas) {
+  FillTo(22);
+  const std::string file = ReadBytes("VELOX4.DTA");
+  Add("argon 36{Down}ar36{Down}35.97{Down}705{Down}271{Down}1.67{Esc}");
+  EXPECT_NE(ReadBytes("VELOX4.DTA"), file);
+  Delete("Argon 36{Esc}");
+  EXPECT_EQ(ReadBytes("VELOX4.DTA"), file);
+}
+
+TEST_F(GasEditTest, FailedSaveLeavesTableAndFileAgreeing) {
+  FillTo(23);
+  const GasTable before = gas;
+  const std::string file = ReadBytes("VELOX4.DTA");
+  {
+    gastest::FileSizeLimit limit(64);
+    con.AddScript("helium 3{Down}he3{Esc}");
+    EXPECT_THROW(AddGasScreen(ui, gas), RunTimeError);
+    con.AddScript("u2{Esc}");
+    EXPECT_THROW(DeleteGasScreen(ui, gas), RunTimeError);
+  }
+  EXPECT_TRUE(con.ScriptDone());
+  ExpectSameTable(gas, before);
+  EXPECT_EQ(ReadBytes("VELOX4.DTA"), file);
+  ExpectTableIsFile();
+}
+
+TEST_F(GasEditTest, AbandonedScreenDropsTheReservedRecord) {
+  con.AddScript("neon");  // the script runs out while the name is typed
+  EXPECT_ANY_THROW(AddGasScreen(ui, gas));
+  EXPECT_EQ(gas.gasCount, 21);
+}
+
+TEST_F(GasEditTest, DamagedFileIsNotWrittenOver) {
+  gas.fileDamaged = true;
+  EXPECT_THROW(AddGasScreen(ui, gas), RunTimeError);
+  EXPECT_THROW(DeleteGasScreen(ui, gas), RunTimeError);
+  EXPECT_EQ(ui.win.WinLevel(), 0);
+  EXPECT_EQ(con.keysRead(), 0);
+}
+
+}  // namespace
+}  // namespace velox

@@ -1,0 +1,291 @@
+// The composition screen, the mixing rules, the properties window and the typed gas
+// properties screen, driven by key scripts on the test console.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "case/CaseRecord.h"
+#include "format/RunTimeError.h"
+#include "gas/GasFile.h"
+#include "gas/GasScreens.h"
+#include "gas_test_support.h"
+#include "input/Ui.h"
+#include "platform/VirtualConsole.h"
+
+namespace velox {
+namespace {
+
+// The characters of screen row `row`, columns col to col + len - 1.
+std::string Cells(const CellScreen& s, int row, int col, int len) {
+  std::string text;
+  for (int c = col; c < col + len; ++c) text += static_cast<char>(s.Get(row, c).ch);
+  return text;
+}
+
+class GasMixtureTest : public gastest::TempDirTest {
+ protected:
+  void SetUp() override {
+    TempDirTest::SetUp();
+    CopyDelivered();
+    LoadGasDatabase(gas);
+    ui.win.Setup();
+    ui.ks.InitKeyStrings();
+    ui.SetNormalColour();
+  }
+  // Runs the composition screen on `script`; every key of it must be used.
+  void Compose(const std::string& script) {
+    con.AddScript(script);
+    GasCompositionScreen(ui, gas, rec);
+    EXPECT_TRUE(con.ScriptDone());
+    EXPECT_EQ(ui.win.WinLevel(), 0);
+  }
+  const CellScreen& Snap(const std::string& name) { return con.snap(name).screen; }
+  double& Percent(int i) { return rec.volPercent[static_cast<std::size_t>(i)]; }
+  // The five values of the properties window, as shown.
+  static std::string Shown(const CellScreen& s) {
+    std::string all;
+    for (int row = 17; row <= 21; ++row) all += Cells(s, row, 50, 8) + "|";
+    return all;
+  }
+
+  VirtualConsole con;
+  Ui ui{con};
+  GasTable gas;
+  CaseRecord rec;
+};
+
+TEST_F(GasMixtureTest, LayoutListsEveryGasAndItsPercentage) {
+  gas.gasName[22] = "NEON";
+  gas.gasFormula[22] = "NE";
+  gas.gasName[23] = "KRYPTON";
+  gas.gasFormula[23] = "KR";
+  gas.gasCount = 23;
+  Percent(15) = 87.75;
+  Percent(23) = 12.25;
+  Compose("{Snap:form}{Esc}x");
+  const CellScreen& s = Snap("form");
+  EXPECT_EQ(ui.helpTopic, 24);
+  EXPECT_TRUE(VirtualConsole::ScreenContains(s, " GAS MIXTURE COMPOSITION "));
+  EXPECT_TRUE(VirtualConsole::ScreenContains(s, " Press [ESC] to Continue "));
+  EXPECT_EQ(Cells(s, 6, 2, 71),
+            "  GAS COMPONENT             VOL %        GAS COMPONENT            VOL %");
+  EXPECT_EQ(Cells(s, 8, 6, 13), "METHANE, CH4 ");
+  EXPECT_EQ(Cells(s, 22, 6, 8), "AIR, AIR");
+  EXPECT_EQ(Cells(s, 22, 29, 5), " 87.8");
+  EXPECT_EQ(Cells(s, 8, 45, 15), "H2 SULFIDE, H2S");  // record 16
+  EXPECT_EQ(Cells(s, 15, 45, 11), "KRYPTON, KR");     // record 23
+  EXPECT_EQ(Cells(s, 15, 67, 5), " 12.3");
+  EXPECT_EQ(Cells(s, 9, 29, 5), "  0.0");
+  EXPECT_TRUE(VirtualConsole::ScreenContains(s, "VELOX will default 100% Air"));
+}
+
+TEST_F(GasMixtureTest, SumWithinTheBandIsTakenUnchanged) {
+  Compose("50{Down}30{Down}19.9{Esc}{Snap:props}x");
+  EXPECT_EQ(Percent(1), 50);
+  EXPECT_EQ(Percent(2), 30);
+  EXPECT_EQ(Percent(3), 19.9);
+  EXPECT_FALSE(VirtualConsole::ScreenContains(Snap("props"), "GAS MIXTURE INPUT"));
+  EXPECT_NEAR(rec.mixMolWeight, 0.5 * 16.04 + 0.3 * 30.07 + 0.199 * 44.10, 1e-12);
+  EXPECT_NEAR(rec.mixK, 0.5 * 1.31 + 0.3 * 1.19 + 0.199 * 1.13, 1e-12);
+  EXPECT_EQ(Cells(Snap("props"), 17, 50, 7), "  25.82");
+}
+
+TEST_F(GasMixtureTest, NormaliseScalesToOneHundredAndShowsIt) {
+  Compose("50{Down}30{Esc}{Snap:ask}N{Enter}{Snap:back}{Esc}{Snap:props}x");
+  const CellScreen& ask = Snap("ask");
+  EXPECT_EQ(Cells(ask, 6, 17, 42), "The sum of the volume percentages does not");
+  EXPECT_EQ(Cells(ask, 8, 17, 35), "or have VELOX normalize your input?");
+  EXPECT_EQ(Cells(ask, 10, 17, 27), "Enter 'N' for Normalize, or");
+  EXPECT_EQ(Cells(ask, 11, 17, 18), "Enter 'E' for Edit");
+  EXPECT_EQ(Cells(ask, 10, 55, 2), "? ");
+  EXPECT_TRUE(VirtualConsole::ScreenContains(ask, " GAS MIXTURE INPUT "));
+  EXPECT_EQ(Percent(1), 62.5);
+  EXPECT_EQ(Percent(2), 37.5);
+  // Back in the form at the field where Escape was pressed, the list redrawn.
+  EXPECT_EQ(Cells(Snap("back"), 8, 29, 6), " 62.5 ");
+  EXPECT_EQ(con.snap("back").cursorRow, 9);
+  EXPECT_FALSE(VirtualConsole::ScreenContains(Snap("back"), "GAS MIXTURE INPUT"));
+  EXPECT_NEAR(rec.mixMolWeight, 0.625 * 16.04 + 0.375 * 30.07, 1e-12);
+}
+
+TEST_F(GasMixtureTest, AnyAnswerButEditNormalises) {
+  for (const char* answer : {"", "n", "X", " N", "edit"}) {
+    SCOPED_TRACE(std::string("answer \"") + answer + "\"");
+    Percent(1) = 20;
+    Percent(2) = 20;
+    Compose(std::string("{Esc}") + answer + "{Enter}{Esc}x");
+    EXPECT_EQ(Percent(1), 50);
+    EXPECT_EQ(Percent(2), 50);
+  }
+}
+
+TEST_F(GasMixtureTest, EditReturnsToTheFieldWithValuesUnchanged) {
+  Compose("50{Down}30{Esc}e{Enter}{Snap:edit}{BS}{BS}50{Esc}{Snap:props}x");
+  EXPECT_EQ(con.snap("edit").cursorRow, 9);            // field 2, record 2
+  EXPECT_EQ(Cells(Snap("edit"), 8, 29, 6), " 50.00");  // a visited field
+  EXPECT_EQ(Percent(1), 50);
+  EXPECT_EQ(Percent(2), 50);
+  EXPECT_NEAR(rec.mixMolWeight, (16.04 * 50 + 30.07 * 50) / 100, 1e-12);
+}
+
+TEST_F(GasMixtureTest, AllZeroIsAir) {
+  Compose("{Esc}{Snap:props}x");
+  EXPECT_EQ(Percent(15), 100);
+  EXPECT_EQ(rec.mixMolWeight, gas.gasMolWeight[15]);
+  EXPECT_EQ(rec.mixCritPressure, gas.gasCritPressure[15]);
+  EXPECT_EQ(rec.mixCritTempR, gas.gasCritTempR[15]);
+  EXPECT_EQ(rec.mixK, gas.gasK[15]);
+  EXPECT_EQ(rec.mixGasConstant, 1545 / gas.gasMolWeight[15]);
+  EXPECT_EQ(Shown(Snap("props")), "  28.96 |-221.27 | 547.00 |   1.400|  53.35 |");
+}
+
+TEST_F(GasMixtureTest, PropertiesWindowShowsTheMixture) {
+  Compose("60{Down}40{Esc}{Snap:props}x");
+  const CellScreen& s = Snap("props");
+  EXPECT_TRUE(VirtualConsole::ScreenContains(s, " GAS MIXTURE PROPERTIES "));
+  EXPECT_TRUE(VirtualConsole::ScreenContains(s, " Press Any Key to Continue "));
+  EXPECT_EQ(Cells(s, 18, 18, 27), "Critical Temperature [F] = ");
+  EXPECT_EQ(Cells(s, 21, 18, 18), "Gas Constant, R = ");
+  // 60 % methane, 40 % ethane: MW 21.652, Tc 425.8 R (-33.87 F), Pc 684, k 1.262.
+  EXPECT_EQ(Shown(s), "  21.65 | -33.87 | 684.00 |   1.262|  71.36 |");
+  EXPECT_NEAR(rec.mixGasConstant, 1545 / 21.652, 1e-9);
+}
+
+TEST_F(GasMixtureTest, NavigationWrapsBothWays) {
+  gas.gasName[22] = "NEON";
+  gas.gasName[23] = "KRYPTON";
+  gas.gasCount = 23;
+  Compose("{Up}{Snap:last}{Down}{Snap:first}{Enter}{Snap:second}{Esc}x");
+  EXPECT_EQ(con.snap("last").cursorRow, 15);  // record 23, right column
+  EXPECT_GE(con.snap("last").cursorCol, 67);
+  EXPECT_LE(con.snap("last").cursorCol, 72);
+  EXPECT_EQ(con.snap("first").cursorRow, 8);
+  EXPECT_LE(con.snap("first").cursorCol, 34);
+  EXPECT_EQ(con.snap("second").cursorRow, 9);
+}
+
+TEST_F(GasMixtureTest, PrintKeyOnlyInTheGasMixtureRoutine) {
+  int printed = 0;
+  std::string labelWhilePrinting;
+  ui.printKey = [&] {
+    ++printed;
+    labelWhilePrinting = ui.keys.label(7);
+  };
+  ui.activeRoutine = 3;
+  Compose("{Esc}{F7}x");
+  EXPECT_EQ(printed, 1);
+  EXPECT_EQ(labelWhilePrinting, "PRINT");
+  EXPECT_FALSE(ui.keys.isOn(7));
+  EXPECT_EQ(ui.keys.label(7), "");
+
+  ui.activeRoutine = 1;
+  Compose("{Esc}{F7}");
+  EXPECT_EQ(printed, 1);
+  EXPECT_EQ(ui.keys.label(7), "");
+}
+
+TEST_F(GasMixtureTest, PrintKeyWithdrawnWhenTheWindowIsAbandoned) {
+  ui.activeRoutine = 3;
+  ui.printKey = [] { throw RunTimeError(kErrOutOfPaper, 1); };
+  con.AddScript("{Esc}{F7}");
+  EXPECT_THROW(GasCompositionScreen(ui, gas, rec), RunTimeError);
+  EXPECT_FALSE(ui.keys.isOn(7));
+  EXPECT_EQ(ui.keys.label(7), "");
+}
+
+TEST_F(GasMixtureTest, SmallTables) {
+  GasTable three = gas;
+  three.gasCount = 3;
+  rec.mixMolWeight = 12.34;
+  con.AddScript("{Snap:form}{Esc}{Snap:msg}x");
+  GasCompositionScreen(ui, three, rec);
+  EXPECT_TRUE(con.ScriptDone());
+  EXPECT_EQ(ui.win.WinLevel(), 0);
+  EXPECT_EQ(Cells(Snap("form"), 10, 6, 13), "PROPANE, C3H8");
+  EXPECT_EQ(Cells(Snap("form"), 11, 2, 78), std::string(78, ' '));  // no record 4
+  EXPECT_FALSE(VirtualConsole::ScreenContains(Snap("form"), "default 100% Air"));
+  EXPECT_TRUE(VirtualConsole::ScreenContains(Snap("msg"), "The gas database holds no Air"));
+  EXPECT_EQ(Percent(15), 0);
+  EXPECT_EQ(rec.mixMolWeight, 12.34);
+
+  // A composition of the gases there are still mixes.
+  con.AddScript("{Down}{Down}100{Esc}x");
+  GasCompositionScreen(ui, three, rec);
+  EXPECT_EQ(rec.mixMolWeight, 44.1);
+
+  GasTable none;
+  con.AddScript("{Snap:none}x");
+  GasCompositionScreen(ui, none, rec);
+  EXPECT_TRUE(con.ScriptDone());
+  EXPECT_EQ(ui.win.WinLevel(), 0);
+  EXPECT_TRUE(VirtualConsole::ScreenContains(Snap("none"), "The gas database holds no gases."));
+  EXPECT_EQ(rec.mixMolWeight, 44.1);
+}
+
+TEST_F(GasMixtureTest, MolecularWeightZeroIsDivisionByZero) {
+  GasTable zero = gas;
+  zero.gasMolWeight[1] = 0;
+  Percent(1) = 100;
+  rec.mixMolWeight = 5;
+  rec.mixGasConstant = 309;
+  con.AddScript("{Esc}");
+  try {
+    GasCompositionScreen(ui, zero, rec);
+    ADD_FAILURE() << "no error";
+  } catch (const RunTimeError& e) {
+    EXPECT_EQ(e.type(), kErrDivisionByZero);
+  }
+  EXPECT_EQ(rec.mixMolWeight, 5);
+  EXPECT_EQ(rec.mixGasConstant, 309);
+}
+
+TEST_F(GasMixtureTest, MixingSumsOnlyTheRecordsInUseAndDividesByOneHundred) {
+  gas.gasCount = 2;
+  Percent(1) = 30;
+  Percent(2) = 20;
+  Percent(3) = 50;  // beyond gasCount: not part of the mixture
+  MixGasProperties(gas, rec);
+  EXPECT_NEAR(rec.mixMolWeight, 0.3 * 16.04 + 0.2 * 30.07, 1e-12);  // not divided by the sum
+  EXPECT_NEAR(rec.mixCritPressure, 0.3 * 668 + 0.2 * 708, 1e-12);
+  EXPECT_NEAR(rec.mixCritTempR, 0.3 * 343 + 0.2 * 550, 1e-12);
+  EXPECT_NEAR(rec.mixGasConstant, 1545 / (0.3 * 16.04 + 0.2 * 30.07), 1e-9);
+}
+
+class GasPropertiesTest : public GasMixtureTest {};
+
+TEST_F(GasPropertiesTest, TypedPropertiesGiveRWith1544) {
+  rec.mixCritTempR = 343;
+  con.AddScript("{Snap:mw}28.96{Down}{Snap:tc}{Up}{Up}{Snap:k}{Esc}");
+  GasPropertiesScreen(ui, rec);
+  EXPECT_TRUE(con.ScriptDone());
+  EXPECT_EQ(ui.win.WinLevel(), 0);
+  EXPECT_EQ(ui.helpTopic, 23);
+  EXPECT_EQ(rec.mixMolWeight, 28.96);
+  EXPECT_EQ(rec.mixCritTempR, 343);
+  EXPECT_EQ(rec.mixGasConstant, 1544 / 28.96);
+  const CellScreen& mw = Snap("mw");
+  EXPECT_TRUE(VirtualConsole::ScreenContains(mw, " GAS MIXTURE INFORMATION "));
+  EXPECT_TRUE(VirtualConsole::ScreenContains(mw, " Help Window "));
+  EXPECT_EQ(Cells(mw, 8, 4, 24), "Critical Temperature [R]");
+  EXPECT_EQ(Cells(mw, 8, 40, 7), " 343.00");
+  EXPECT_EQ(Cells(mw, 6, 53, 14), "Typical Values");
+  EXPECT_EQ(Cells(mw, 7, 54, 16), "Methane:   16.04");
+  EXPECT_EQ(Cells(mw, 14, 54, 16), "Hexane:    86.18");
+  EXPECT_EQ(Cells(Snap("tc"), 7, 54, 16), "Methane:   343  ");
+  EXPECT_EQ(Cells(Snap("k"), 14, 54, 16), "Hexane:    1.06 ");
+  EXPECT_EQ(con.snap("k").cursorRow, 10);
+}
+
+TEST_F(GasPropertiesTest, MolecularWeightZeroIsDivisionByZero) {
+  con.AddScript("{Esc}");
+  try {
+    GasPropertiesScreen(ui, rec);
+    ADD_FAILURE() << "no error";
+  } catch (const RunTimeError& e) {
+    EXPECT_EQ(e.type(), kErrDivisionByZero);
+  }
+  EXPECT_EQ(rec.mixGasConstant, 0);
+}
+
+}  // namespace
+}  // namespace velox
