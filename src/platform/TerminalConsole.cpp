@@ -157,7 +157,6 @@ void TerminalConsole::Start(const Options& options) {
     fd_ = -1;
     throw std::runtime_error("VELOX needs a terminal: " + options.ttyPath + " is not one");
   }
-  savedValid_ = true;
   std::string term = options.term;
   if (term.empty()) {
     const char* env = std::getenv("TERM");

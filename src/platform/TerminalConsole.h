@@ -82,7 +82,6 @@ class TerminalConsole : public Console {
 
   int fd_ = -1;
   termios saved_{};
-  bool savedValid_ = false;
   bool active_ = false;    // raw mode and the alternate screen are on
   bool restored_ = false;  // given back for good
   bool lost_ = false;
