@@ -24,11 +24,11 @@ constexpr int kPrompt = 159;     // 31 on 1: 15 on 1, blinking
 // A double quote would end the text in the database file and shift every later value.
 constexpr std::string_view kRefusedInNames = "\"";
 
-// A table read from a damaged file is not written over the file the user may want to repair.
+// A file that could not be read is not written over: the user may want to repair it.
 void RefuseWhileDamaged(const GasTable& gas) {
-  if (gas.fileDamaged) {
+  if (gas.fileUnreadable) {
     throw RunTimeError(kErrDamagedDataFile, kPlaceGasScreens,
-                       std::string(kGasFileName) + " is damaged; not written");
+                       std::string(kGasFileName) + " unreadable; not written");
   }
 }
 

@@ -9,10 +9,10 @@
 namespace velox {
 
 void LoadGasDatabase(GasTable& gas) {
-  const std::string bytes = ReadWholeFile(kGasFileName, kPlaceGasLoad);
   // Read into a copy so that a damaged file leaves the table as it was.
   GasTable loaded = gas;
   try {
+    const std::string bytes = ReadWholeFile(kGasFileName, kPlaceGasLoad);
     DataFileReader in(bytes, kPlaceGasLoad, kGasFileName);
     const long count = in.ReadCount();
     if (count < 0 || count > GasTable::kCapacity) {
@@ -31,10 +31,10 @@ void LoadGasDatabase(GasTable& gas) {
     }
     loaded.gasCount = static_cast<std::int16_t>(count);
   } catch (const RunTimeError& e) {
-    if (e.type() == kErrDamagedDataFile) gas.fileDamaged = true;
+    if (e.type() != kErrFileNotFound) gas.fileUnreadable = true;
     throw;
   }
-  loaded.fileDamaged = false;
+  loaded.fileUnreadable = false;
   gas = loaded;
 }
 
@@ -58,9 +58,9 @@ std::string GasDatabaseBytes(const GasTable& gas) {
 }
 
 void SaveGasDatabase(const GasTable& gas) {
-  if (gas.fileDamaged) {
+  if (gas.fileUnreadable) {
     throw RunTimeError(kErrDamagedDataFile, kPlaceGasSave,
-                       std::string(kGasFileName) + " is damaged; not written");
+                       std::string(kGasFileName) + " unreadable; not written");
   }
   ReplaceFileSafely(kGasFileName, GasDatabaseBytes(gas), kPlaceGasSave);
 }

@@ -20,13 +20,14 @@ inline constexpr std::uint32_t kPlaceGasProperties = 4402;
 // Reads "VELOX4.DTA" into the table and sets gasCount.
 // A missing file throws RunTimeError kErrFileNotFound (53); a file that cannot be read whole
 // (it ends early, its count is below 0 or above 30, a number is not a number) throws
-// kErrDamagedDataFile (90) and sets fileDamaged. Either way the records and gasCount stay as
+// kErrDamagedDataFile (90); that and any other failure to read a file that is there (such as
+// permission denied) set fileUnreadable. Whatever fails, the records and gasCount stay as
 // they were before the call. Anything after the last record is ignored.
 void LoadGasDatabase(GasTable& gas);
 
 // Writes records 1 to gasCount to "VELOX4.DTA", replacing the file safely: a failed write
 // throws RunTimeError and leaves the old file whole. Refuses (kErrDamagedDataFile, nothing
-// written) while fileDamaged is set.
+// written) while fileUnreadable is set.
 void SaveGasDatabase(const GasTable& gas);
 
 // The file's bytes for the table (what SaveGasDatabase writes).

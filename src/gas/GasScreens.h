@@ -8,7 +8,7 @@
 namespace velox {
 
 // Both save the database after a change; a failed save throws and leaves the table as it
-// was before the screen. While the table came from a damaged file (fileDamaged) both throw
+// was before the screen. While the database file could not be read (fileUnreadable) both throw
 // RunTimeError kErrDamagedDataFile before they open.
 void AddGasScreen(Ui& ui, GasTable& gas);
 void DeleteGasScreen(Ui& ui, GasTable& gas);

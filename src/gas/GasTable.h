@@ -20,10 +20,11 @@ struct GasTable {
   std::array<double, kCapacity + 1> gasCritTempR{};
   std::array<double, kCapacity + 1> gasK{};
   std::int16_t gasCount = 0;
-  // Set when the last load found "VELOX4.DTA" damaged, cleared by a load that succeeds.
-  // While it is set the file is never written: gases can be neither added nor deleted, so
-  // a file the user may want to repair is not replaced by the table in memory.
-  bool fileDamaged = false;
+  // Set when the last load found "VELOX4.DTA" but could not read it (damaged, or refused by
+  // the system), cleared by a load that succeeds. While it is set the file is never
+  // written: gases can be neither added nor deleted, so a file the user may want to repair
+  // is not replaced by the table in memory. A missing file does not set it.
+  bool fileUnreadable = false;
 };
 
 }  // namespace velox

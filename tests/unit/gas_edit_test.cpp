@@ -230,7 +230,7 @@ TEST_F(GasEditTest, AbandonedScreenDropsTheReservedRecord) {
 }
 
 TEST_F(GasEditTest, DamagedFileIsNotWrittenOver) {
-  gas.fileDamaged = true;
+  gas.fileUnreadable = true;
   EXPECT_THROW(AddGasScreen(ui, gas), RunTimeError);
   EXPECT_THROW(DeleteGasScreen(ui, gas), RunTimeError);
   EXPECT_EQ(ui.win.WinLevel(), 0);

@@ -124,7 +124,7 @@ TEST_F(GasFileTest, CountZeroEmptiesALoadedTable) {
   WriteBytes("VELOX4.DTA", "0\r\n");
   LoadGasDatabase(t);
   EXPECT_EQ(t.gasCount, 0);
-  EXPECT_FALSE(t.fileDamaged);
+  EXPECT_FALSE(t.fileUnreadable);
 }
 
 TEST_F(GasFileTest, ValuesReadBackAsWritten) {
@@ -183,9 +183,9 @@ TEST_F(GasFileTest, DamagedFileLeavesTableAndFileAlone) {
       EXPECT_EQ(e.place(), kPlaceGasLoad);
       EXPECT_NE(e.detail().find("VELOX4.DTA"), std::string::npos) << e.detail();
     }
-    EXPECT_TRUE(t.fileDamaged);
+    EXPECT_TRUE(t.fileUnreadable);
     GasTable restored = t;
-    restored.fileDamaged = false;
+    restored.fileUnreadable = false;
     ExpectSameTable(restored, before);
     // The damaged file is never written over.
     EXPECT_EQ(ErrorOf([&] { SaveGasDatabase(t); }), kErrDamagedDataFile);
@@ -197,7 +197,7 @@ TEST_F(GasFileTest, DamagedFileLeavesTableAndFileAlone) {
   EXPECT_EQ(ErrorOf([&] { LoadGasDatabase(t); }), kErrDamagedDataFile);
   WriteBytes("VELOX4.DTA", delivered);
   LoadGasDatabase(t);
-  EXPECT_FALSE(t.fileDamaged);
+  EXPECT_FALSE(t.fileUnreadable);
   SaveGasDatabase(t);
   EXPECT_EQ(ReadBytes("VELOX4.DTA"), delivered);
 }
@@ -206,7 +206,7 @@ TEST_F(GasFileTest, MissingFileIsFileNotFoundAndKeepsTheTable) {
   GasTable empty;
   EXPECT_EQ(ErrorOf([&] { LoadGasDatabase(empty); }), kErrFileNotFound);
   EXPECT_EQ(empty.gasCount, 0);
-  EXPECT_FALSE(empty.fileDamaged);
+  EXPECT_FALSE(empty.fileUnreadable);
 
   CopyDelivered();
   GasTable t;
@@ -218,6 +218,21 @@ TEST_F(GasFileTest, MissingFileIsFileNotFoundAndKeepsTheTable) {
   // A missing file is no damaged one: the next save creates it.
   SaveGasDatabase(kept);
   EXPECT_EQ(ReadBytes("VELOX4.DTA"), ReadBytes(gastest::DeliveredDatabase()));
+}
+
+TEST_F(GasFileTest, FileThatCannotBeOpenedIsNotReplaced) {
+  CopyDelivered();
+  GasTable t;
+  LoadGasDatabase(t);
+  std::filesystem::remove(dir_ / "VELOX4.DTA");
+  std::filesystem::create_directory(dir_ / "VELOX4.DTA");
+  const int type = ErrorOf([&] { LoadGasDatabase(t); });
+  EXPECT_NE(type, 0);
+  EXPECT_NE(type, kErrFileNotFound);
+  EXPECT_TRUE(t.fileUnreadable);
+  EXPECT_EQ(t.gasCount, 21);
+  EXPECT_EQ(ErrorOf([&] { SaveGasDatabase(t); }), kErrDamagedDataFile);
+  EXPECT_TRUE(std::filesystem::is_directory(dir_ / "VELOX4.DTA"));
 }
 
 TEST_F(GasFileTest, FailedWriteReportsAndKeepsTheOldFile) {
