@@ -3,6 +3,7 @@
 // are absolute screen positions. The exit-key set is a string of key-code strings
 // (KeyStrings): Enter and Escape end a field when typed, every character of the set ends
 // it when it is the scan code of an extended key; `key` receives the exit key.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -25,5 +26,17 @@ void InputChoice(Ui& ui, const std::string& exitKeys, int col, int row, std::str
 void InputField(Ui& ui, const std::string& exitKeys, int width, int col, int row,
                 const std::string& type, std::string& text, double& value, std::string& key,
                 std::string_view refused = {});
+
+// The form loop over fields 1 to fieldCount, starting at `field` with `key` as given (empty
+// for a fresh form). While key is not Escape, inputField(field, key) edits the current field
+// (a screen may first update a help window for it) and leaves the exit key in key. Then the
+// up arrow goes to the previous field (1 wraps to fieldCount), the down arrow and Enter to
+// the next (fieldCount wraps to 1), and any other key goes to otherKey(field, key), which
+// may move `field` (left and right in the two-column screens); without otherKey such keys
+// leave the field where it is. Escape ends the loop with `field` on the field where it was
+// pressed; every change is already in its variable.
+void FormLoop(const KeyStrings& ks, int fieldCount, int& field, std::string& key,
+              const std::function<void(int field, std::string& key)>& inputField,
+              const std::function<void(int& field, const std::string& key)>& otherKey = {});
 
 }  // namespace velox
