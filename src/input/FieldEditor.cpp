@@ -15,11 +15,11 @@ void PrintField(Ui& ui, int row, int col, std::string_view text) {
   ui.win.PrintAtCursor(text);
 }
 
-// The mask text of a value, cut to the field's width: a value too wide for the field keeps
-// its "%" mark but never writes over the cells beside the field.
+// The mask text of a value, exactly as wide as the field: a value too wide for the field
+// keeps its "%" mark but never writes over the cells beside the field ("%NAN" is padded).
 std::string FieldText(double value, int w) {
   std::string s = FormatMask(value, FixedPointMask(w));
-  if (static_cast<int>(s.size()) > w) s.resize(static_cast<std::size_t>(std::max(w, 0)));
+  s.resize(static_cast<std::size_t>(std::max(w, 0)), ' ');
   return s;
 }
 
