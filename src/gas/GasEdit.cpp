@@ -11,7 +11,6 @@ namespace velox {
 namespace {
 
 using gasparts::FormExitKeys;
-using gasparts::RunForm;
 using gasparts::TableGuard;
 using gasparts::Upper;
 
@@ -96,13 +95,13 @@ void AddGasScreen(Ui& ui, GasTable& gas) {
   const std::string exitKeys = FormExitKeys(ui.ks);
   std::string key;
   int field = 1;
-  RunForm(ui.ks, 6, field, key, [&](int f) {
+  FormLoop(ui.ks, 6, field, key, [&](int f, std::string& k) {
     if (f == 1) {
-      InputText(ui, exitKeys, 15, 34, 7, gas.gasName[n], key, kRefusedInNames);
+      InputText(ui, exitKeys, 15, 34, 7, gas.gasName[n], k, kRefusedInNames);
     } else if (f == 2) {
-      InputText(ui, exitKeys, 8, 34, 8, gas.gasFormula[n], key, kRefusedInNames);
+      InputText(ui, exitKeys, 8, 34, 8, gas.gasFormula[n], k, kRefusedInNames);
     } else {
-      InputReal(ui, exitKeys, 7, 34, 6 + f, *numbers[f - 3], key);
+      InputReal(ui, exitKeys, 7, 34, 6 + f, *numbers[f - 3], k);
     }
   });
   w.CloseWindow();

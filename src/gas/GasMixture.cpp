@@ -18,7 +18,6 @@ namespace {
 
 using gasparts::FormExitKeys;
 using gasparts::PrintScreenAt;
-using gasparts::RunForm;
 
 constexpr int kText = 23;          // 7 on 1
 constexpr int kGreenFrame = 39;    // 7 on 2
@@ -210,9 +209,9 @@ void GasCompositionScreen(Ui& ui, GasTable& gas, CaseRecord& rec) {
   std::string key;
   int field = 1;
   for (;;) {
-    RunForm(ui.ks, count, field, key, [&](int i) {
+    FormLoop(ui.ks, count, field, key, [&](int i, std::string& k) {
       InputReal(ui, exitKeys, 6, PercentCol(i), PercentRow(i),
-                rec.volPercent[static_cast<std::size_t>(i)], key);
+                rec.volPercent[static_cast<std::size_t>(i)], k);
     });
     double sum = 0;
     for (int i = 1; i <= count; ++i) sum += rec.volPercent[static_cast<std::size_t>(i)];
@@ -260,14 +259,14 @@ void GasPropertiesScreen(Ui& ui, CaseRecord& rec) {
   const std::string exitKeys = FormExitKeys(ui.ks);
   std::string key;
   int field = 1;
-  RunForm(ui.ks, 4, field, key, [&](int f) {
+  FormLoop(ui.ks, 4, field, key, [&](int f, std::string& k) {
     const auto column = static_cast<std::size_t>(f - 1);
     w.ClearWindow();
     w.PrintAt(1, 2, "Typical Values");
     for (std::size_t line = 0; line < 8; ++line) {
       w.PrintAt(static_cast<int>(line) + 2, 3, kTypicalValues[column][line]);
     }
-    InputReal(ui, exitKeys, 7, 40, 6 + f, *values[column], key);
+    InputReal(ui, exitKeys, 7, 40, 6 + f, *values[column], k);
   });
   rec.mixGasConstant = GasConstant(1544, rec.mixMolWeight, kPlaceGasProperties);
   w.CloseWindow();

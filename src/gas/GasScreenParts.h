@@ -1,6 +1,7 @@
 #pragma once
-// Small pieces the gas screens share: the form loop, output at absolute screen positions,
-// upper-casing, and the guard that puts the gas table back when a change is not kept.
+// Small pieces the gas screens share: the exit keys of the forms, output at absolute screen
+// positions, upper-casing, and the guard that puts the gas table back when a change is not
+// kept.
 #include <string>
 #include <string_view>
 
@@ -12,22 +13,6 @@ namespace velox::gasparts {
 // The ordinary exit-key set: up, down, Enter, Escape.
 inline std::string FormExitKeys(const KeyStrings& ks) {
   return ks.KeyUp + ks.KeyDown + ks.KeyCR + ks.KeyESC;
-}
-
-// The form loop over fields 1 to count, starting at `field` with `key` as given: `input(n)`
-// edits field n and sets `key`. The up arrow goes to the previous field (1 wraps to count),
-// the down arrow and Enter to the next (count wraps to 1); Escape ends the loop and leaves
-// `field` on the field where it was pressed.
-template <typename Input>
-void RunForm(const KeyStrings& ks, int count, int& field, std::string& key, Input&& input) {
-  while (key != ks.KeyESC) {
-    input(field);
-    if (key == ks.KeyUp) {
-      field = field == 1 ? count : field - 1;
-    } else if (key == ks.KeyDown || key == ks.KeyCR) {
-      field = field == count ? 1 : field + 1;
-    }
-  }
 }
 
 // Writes text at an absolute screen position in the current text colour.
