@@ -155,7 +155,7 @@ TEST_F(StartUpTest, MissingDatabaseShowsFileNotFoundAndSkipsTheTitle) {
   EXPECT_NE(Row(e, 9).find("FILE NOT FOUND"), std::string::npos);
   EXPECT_NE(Row(e, 10).find("Please reenter file name."), std::string::npos);
   EXPECT_NE(Row(e, 5).find("Program Error Window"), std::string::npos);
-  EXPECT_TRUE(Has(e, "PLEASE WAIT"));  // the error window lies on the start-up window
+  EXPECT_EQ(e.Get(10, 20), (Cell{201, 71}));  // the error window lies on the start-up window
   const CellScreen& m = Snap("main");
   EXPECT_TRUE(Has(m, "[ MAIN MENU ]"));
   EXPECT_FALSE(Has(m, "PLEASE WAIT"));

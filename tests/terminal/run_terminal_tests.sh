@@ -3,8 +3,8 @@
 # menu with their box characters, F1 pages, F10 then "x" ends and leaves a usable shell.
 # Usage: run_terminal_tests.sh VELOX_BINARY VELOX4.DTA
 set -u
-velox=$1
-dta=$2
+velox=$(realpath "$1")
+dta=$(realpath "$2")
 if ! command -v tmux >/dev/null 2>&1; then
   echo "tmux is not installed" >&2
   exit 1
