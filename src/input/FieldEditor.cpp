@@ -32,12 +32,18 @@ double DigitsValue(const std::string& intDigits, const std::string& fracDigits) 
   return v;
 }
 
-bool IsDigit(const std::string& k) { return k.size() == 1 && k[0] >= '0' && k[0] <= '9'; }
+bool IsDigit(const std::string& k) {
+  return k.size() == 1 && k[0] >= '0' && k[0] <= '9';
+}
 
 }  // namespace
 
-void SetFieldColours(Ui& ui) { ui.win.SetColour(1, 7, 1); }
-void SetNormalColours(Ui& ui) { ui.win.SetColour(7, 1, 1); }
+void SetFieldColours(Ui& ui) {
+  ui.win.SetColour(1, 7, 1);
+}
+void SetNormalColours(Ui& ui) {
+  ui.win.SetColour(7, 1, 1);
+}
 
 void PutCharAt(const std::string& c, std::string& s, int pos) {
   if (pos < 1) pos = 1;
@@ -146,8 +152,7 @@ std::string FixedPointMask(int w) {
   return std::string(static_cast<std::size_t>(std::max(w - 3, 0)), '#') + ".##";
 }
 
-void SplitFixedPoint(double value, std::string& intDigits, std::string& fracDigits,
-                     int& intLen) {
+void SplitFixedPoint(double value, std::string& intDigits, std::string& fracDigits, int& intLen) {
   intDigits.clear();
   fracDigits.clear();
   intLen = 0;
@@ -163,7 +168,8 @@ void SplitFixedPoint(double value, std::string& intDigits, std::string& fracDigi
     if (g.size() < n) intDigits.append(n - g.size(), '0');
     fracDigits = g.size() > n ? g.substr(n, 2) : "00";
   } else {
-    fracDigits = (std::string(static_cast<std::size_t>(std::min(-before, 2)), '0') + g).substr(0, 2);
+    fracDigits =
+        (std::string(static_cast<std::size_t>(std::min(-before, 2)), '0') + g).substr(0, 2);
   }
   intLen = static_cast<int>(intDigits.size());
 }
@@ -181,8 +187,8 @@ void ShowFixedPointField(Ui& ui, int w, double value, int row, int col, int& poi
 }
 
 void EditFixedPoint(Ui& ui, const std::string& exitKeys, const std::string& type, int& intLen,
-                    double& value, std::string& intDigits, std::string& fracDigits, int w,
-                    int row, int col, int& fixedCursorCol, std::string& key) {
+                    double& value, std::string& intDigits, std::string& fracDigits, int w, int row,
+                    int col, int& fixedCursorCol, std::string& key) {
   const int pointCol = fixedCursorCol;
   const int positions = w - 3;
   fixedCursorCol = pointCol - intLen;

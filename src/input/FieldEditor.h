@@ -52,8 +52,7 @@ std::string FixedPointMask(int w);
 // significant digits that reads back as the value, always laid out without an exponent:
 // values below 0.01 give "" and "00", values of 10^16 and more give all their integer
 // digits ("1" and 20 zeros for 1E+20) and "00". Infinities and NaN split like 0.
-void SplitFixedPoint(double value, std::string& intDigits, std::string& fracDigits,
-                     int& intLen);
+void SplitFixedPoint(double value, std::string& intDigits, std::string& fracDigits, int& intLen);
 // Draws a fixed-point field of width w at (row, col): 0 as w - 3 blanks and ".00", any other
 // value with FixedPointMask(w). The point stands at pointCol = col + w - 3, where the cursor
 // ends. A value too wide for the field shows the mask's "%" text cut to the field's width.
@@ -67,8 +66,8 @@ void ShowFixedPointField(Ui& ui, int w, double value, int row, int col, int& poi
 // part). When anything was typed the value becomes that of intDigits + "." + fracDigits;
 // otherwise it stays exactly as it was. Ends on an exit key with the normal colours set.
 void EditFixedPoint(Ui& ui, const std::string& exitKeys, const std::string& type, int& intLen,
-                    double& value, std::string& intDigits, std::string& fracDigits, int w,
-                    int row, int col, int& fixedCursorCol, std::string& key);
+                    double& value, std::string& intDigits, std::string& fracDigits, int w, int row,
+                    int col, int& fixedCursorCol, std::string& key);
 // Redraws a fixed-point field that has been left: w blanks, then any value but 0 in the mask.
 void RedrawFixedPointField(Ui& ui, int row, int col, int w, double value);
 

@@ -33,8 +33,8 @@ void InputReal(Ui& ui, const std::string& exitKeys, int width, int col, int row,
   InputField(ui, exitKeys, width, col, row, "R", unused, value, key);
 }
 
-void InputText(Ui& ui, const std::string& exitKeys, int width, int col, int row,
-               std::string& text, std::string& key, std::string_view refused) {
+void InputText(Ui& ui, const std::string& exitKeys, int width, int col, int row, std::string& text,
+               std::string& key, std::string_view refused) {
   double unused = 0;
   InputField(ui, exitKeys, width, col, row, "C", text, unused, key, refused);
 }

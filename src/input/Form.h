@@ -17,8 +17,8 @@ void InputReal(Ui& ui, const std::string& exitKeys, int width, int col, int row,
                std::string& key);
 // A free-text field of at most `width` characters. Characters in `refused` are refused
 // with a beep when typed (for example a double quote, which a data file cannot hold).
-void InputText(Ui& ui, const std::string& exitKeys, int width, int col, int row,
-               std::string& text, std::string& key, std::string_view refused = {});
+void InputText(Ui& ui, const std::string& exitKeys, int width, int col, int row, std::string& text,
+               std::string& key, std::string_view refused = {});
 // A one-character field whose character must be one of `allowed`, or empty.
 void InputChoice(Ui& ui, const std::string& exitKeys, int col, int row, std::string& text,
                  std::string& key, const std::string& allowed);

@@ -10,8 +10,8 @@
 
 namespace velox::fieldtest {
 
-inline constexpr int kFieldAttr = 113;   // 1 on 7
-inline constexpr int kNormalAttr = 23;   // 7 on 1
+inline constexpr int kFieldAttr = 113;  // 1 on 7
+inline constexpr int kNormalAttr = 23;  // 7 on 1
 
 struct UiFixture : ::testing::Test {
   VirtualConsole con;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -61,7 +62,7 @@ TEST(SplitFixedPointTest, DigitsOfTheDecimalText) {
       {519.69, "519", "69"},
       {1234.56789, "1234", "56"},
       {0.05, "", "05"},
-      {0.005, "", "00"},   // below 0.01: nothing in the two decimals
+      {0.005, "", "00"},  // below 0.01: nothing in the two decimals
       {1e-300, "", "00"},
       {1e20, "100000000000000000000", "00"},  // every integer digit, no exponent
       {1.25e17, "125000000000000000", "00"},
@@ -97,8 +98,8 @@ TEST_F(GetFieldKeyTest, AcceptsByTypeAndEndsOnExitKeys) {
       {"Escape not in the set is text", up + kCR, "C", 0, "{Esc}", kEsc, 0},
       {"Enter not in the set is text", up + kEsc, "C", 0, "{Enter}", kCR, 0},
       {"control characters are text", up + kCR, "C", 0, "{Tab}", "\t", 0},
-      {"extended keys outside the set are dropped", up + kCR, "C", 0, "{Left}{Down}{F2}{Del}z",
-       "z", 0},
+      {"extended keys outside the set are dropped", up + kCR, "C", 0, "{Left}{Down}{F2}{Del}z", "z",
+       0},
       {"left arrow in the set ends", up + left, "C", 0, "{Left}", "K", 1},
       {"R drops Enter and Escape outside the set", up, "R", 0, "{Enter}{Esc}7", "7", 0},
       {"R drops letters, minus, blank", up, "R", 0, "aH- ,e+9", "9", 0},
@@ -125,14 +126,18 @@ struct RealCase {
   const char* name;
   int width;
   double initial;
-  const char* script;   // {Snap:e} marks the moment `editing` is checked
-  const char* editing;  // the field's cells at that moment
-  int cursor;           // cursor column at that moment, from the field's first column
-  double value;         // the value handed back
-  std::string key;      // the exit key handed back
-  const char* left;     // the field after it is left
+  const char* script;         // {Snap:e} marks the moment `editing` is checked
+  const char* editing;        // the field's cells at that moment
+  int cursor;                 // cursor column at that moment, from the field's first column
+  double value;               // the value handed back
+  std::string key;            // the exit key handed back
+  const char* left;           // the field after it is left
   std::string exitKeys = "";  // empty: up, down, Enter, Escape
 };
+
+void PrintTo(const RealCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class RealFieldTest : public UiFixture, public ::testing::WithParamInterface<RealCase> {};
 
@@ -178,18 +183,18 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RealCase{"ZeroShowsBlanksAndPoint", 7, 0, "{Snap:e}{Enter}", "    .00", 4, 0, kCR,
                  "       "},
-        RealCase{"DigitsEndLeftOfThePoint", 7, 0, "123{Snap:e}.5{Enter}", " 123.00", 4, 123.5,
-                 kCR, " 123.50"},
+        RealCase{"DigitsEndLeftOfThePoint", 7, 0, "123{Snap:e}.5{Enter}", " 123.00", 4, 123.5, kCR,
+                 " 123.50"},
         RealCase{"FirstFractionDigitCursorAfterIt", 7, 0, "123.5{Snap:e}{Enter}", " 123.50", 6,
                  123.5, kCR, " 123.50"},
         RealCase{"SecondFractionDigitCursorOnIt", 7, 0, ".25{Snap:e}{Enter}", "    .25", 6, 0.25,
                  kCR, "   0.25"},
-        RealCase{"ThirdFractionDigitIgnored", 7, 0, ".259{Snap:e}{Enter}", "    .25", 6, 0.25,
-                 kCR, "   0.25"},
-        RealCase{"PointThenDigitReplacesFirstDecimal", 7, 12.34, ".7{Snap:e}{Enter}", "  12.74",
-                 6, 12.74, kCR, "  12.74"},
-        RealCase{"PointThenBackspaceKeepsFraction", 7, 12.34, ".{BS}{Snap:e}{Enter}", "  12.34",
-                 4, 12.34, kCR, "  12.34"},
+        RealCase{"ThirdFractionDigitIgnored", 7, 0, ".259{Snap:e}{Enter}", "    .25", 6, 0.25, kCR,
+                 "   0.25"},
+        RealCase{"PointThenDigitReplacesFirstDecimal", 7, 12.34, ".7{Snap:e}{Enter}", "  12.74", 6,
+                 12.74, kCR, "  12.74"},
+        RealCase{"PointThenBackspaceKeepsFraction", 7, 12.34, ".{BS}{Snap:e}{Enter}", "  12.34", 4,
+                 12.34, kCR, "  12.34"},
         RealCase{"BackToIntegerPartTakesDigits", 7, 12.34, ".{BS}5{Snap:e}{Enter}", " 125.34", 4,
                  125.34, kCR, " 125.34"},
         // The fraction keeps only the digits typed in this visit once one is taken back.
@@ -199,14 +204,14 @@ INSTANTIATE_TEST_SUITE_P(
                  12.79, kCR, "  12.79"},
         RealCase{"ExitFirstKeepsAllDecimals", 7, 12.345, "{Snap:e}{Enter}", "  12.35", 4, 12.345,
                  kCR, "  12.35"},
-        RealCase{"ExitFirstByArrowKeepsValue", 7, 12.345, "{Snap:e}{Up}", "  12.35", 4, 12.345,
-                 "H", "  12.35"},
+        RealCase{"ExitFirstByArrowKeepsValue", 7, 12.345, "{Snap:e}{Up}", "  12.35", 4, 12.345, "H",
+                 "  12.35"},
         RealCase{"PointAloneTruncatesToTwoDecimals", 7, 12.345, ".{Snap:e}{Down}", "  12.35", 5,
                  12.34, "P", "  12.34"},
         RealCase{"DigitTruncatesAndAppends", 7, 12.345, "1{Snap:e}{Enter}", " 121.35", 4, 121.34,
                  kCR, " 121.34"},
-        RealCase{"FifthIntegerDigitIgnored", 7, 0, "12345{Snap:e}{Enter}", "1234.00", 4, 1234,
-                 kCR, "1234.00"},
+        RealCase{"FifthIntegerDigitIgnored", 7, 0, "12345{Snap:e}{Enter}", "1234.00", 4, 1234, kCR,
+                 "1234.00"},
         RealCase{"WidthSixHoldsThreeDigits", 6, 0, "12345{Snap:e}{Enter}", "123.00", 3, 123, kCR,
                  "123.00"},
         RealCase{"MinusAndLettersRefused", 7, 0, "-H5{Snap:e}{Enter}", "   5.00", 4, 5, kCR,
@@ -225,8 +230,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The sign cannot be typed, so an edited value is positive; the minus goes from view.
         RealCase{"NegativeLosesSignWhenEdited", 7, -12.5, "{BS}{Snap:e}{Enter}", "   1.50", 4, 1.5,
                  kCR, "   1.50"},
-        RealCase{"ZeroTypedStaysBlank", 7, 0, "0{Snap:e}{Enter}", "   0.00", 4, 0, kCR,
-                 "       "},
+        RealCase{"ZeroTypedStaysBlank", 7, 0, "0{Snap:e}{Enter}", "   0.00", 4, 0, kCR, "       "},
         RealCase{"EnterOutsideTheSetIgnored", 7, 0, "5{Enter}6{Snap:e}{Esc}", "  56.00", 4, 56,
                  kEsc, "  56.00", kUpEsc},
         RealCase{"EscapeOutsideTheSetIgnored", 7, 0, "{Esc}7{Snap:e}{Down}", "   7.00", 4, 7, "P",
@@ -240,8 +244,8 @@ INSTANTIATE_TEST_SUITE_P(
                  4, 12345, kCR, "%12345."},
         RealCase{"TooWideFitsAfterBackspace", 7, 12345.6, "{BS}{Snap:e}{Enter}", "1234.60", 4,
                  1234.6, kCR, "1234.60"},
-        RealCase{"TooWideIgnoresDigits", 7, 12345.6, "9{Snap:e}{Enter}", "%12345.", 4, 12345.6,
-                 kCR, "%12345."},
+        RealCase{"TooWideIgnoresDigits", 7, 12345.6, "9{Snap:e}{Enter}", "%12345.", 4, 12345.6, kCR,
+                 "%12345."},
         RealCase{"TinyValueEditedFromZeroDecimals", 7, 0.004, ".5{Snap:e}{Enter}", "   0.50", 6,
                  0.5, kCR, "   0.50"},
         RealCase{"NanKeptWhenNotTyped", 7, NAN, "{Snap:e}{Enter}", "%NAN   ", 4, NAN, kCR,
@@ -262,6 +266,10 @@ struct TextCase {
   std::string exitKeys = "";
   std::string refused = "";
 };
+
+void PrintTo(const TextCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class TextFieldTest : public UiFixture, public ::testing::WithParamInterface<TextCase> {};
 
@@ -297,16 +305,18 @@ TEST_P(TextFieldTest, KeysToScreenAndText) {
   EXPECT_TRUE(con.ScriptDone());
 }
 
-std::string Blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
+std::string Blanks(int n) {
+  return std::string(static_cast<std::size_t>(n), ' ');
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Text, TextFieldTest,
     ::testing::Values(
         TextCase{"EmptyCursorAtFirstColumn", 15, "", "{Snap:e}{Enter}", Blanks(15), 0, "", kCR, 0},
-        TextCase{"DefaultCursorAfterIt", 15, "ABC", "{Snap:e}{Enter}", "ABC" + Blanks(12), 3,
-                 "ABC", kCR, 0},
-        TextCase{"ThreeBackspacesEmpty", 15, "ABC", "{BS}{BS}{BS}{Snap:e}{Down}", Blanks(15), 0,
-                 "", "P", 0},
+        TextCase{"DefaultCursorAfterIt", 15, "ABC", "{Snap:e}{Enter}", "ABC" + Blanks(12), 3, "ABC",
+                 kCR, 0},
+        TextCase{"ThreeBackspacesEmpty", 15, "ABC", "{BS}{BS}{BS}{Snap:e}{Down}", Blanks(15), 0, "",
+                 "P", 0},
         TextCase{"BackspaceOnEmptyRefused", 15, "AB", "{BS}{BS}{BS}x{Snap:e}{Enter}",
                  "x" + Blanks(14), 1, "x", kCR, 0},
         TextCase{"GrowsToWidth", 15, "ABCDE", "FGHIJKLMNO{Snap:e}{Enter}", "ABCDEFGHIJKLMNO", 15,
@@ -316,7 +326,13 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"PlainHIsTextUpArrowEnds", 15, "", "H{Snap:e}{Up}", "H" + Blanks(14), 1, "H", "H",
                  0},
         TextCase{"EscapeOutsideTheSetIsText", 15, "", "a{Esc}b{Snap:e}{Enter}",
-                 "a\x1b" "b" + Blanks(12), 3, "a\x1b" "b", kCR, 0, std::string("H") + kCR},
+                 "a\x1b"
+                 "b" +
+                     Blanks(12),
+                 3,
+                 "a\x1b"
+                 "b",
+                 kCR, 0, std::string("H") + kCR},
         TextCase{"EnterOutsideTheSetIsText", 15, "", "a{Enter}{Snap:e}{Esc}", "a\r" + Blanks(13), 2,
                  "a\r", kEsc, 0, kUpEsc},
         TextCase{"OtherExtendedKeysDropped", 15, "", "{Left}{Home}{F2}a{Right}{Snap:e}{Down}",
@@ -328,8 +344,8 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"LongDefaultShownCut", 15, "ABCDEFGHIJKLMNOPQRST", "{Snap:e}x{Enter}",
                  "ABCDEFGHIJKLMNO", 15, "ABCDEFGHIJKLMNOPQRST", kCR, 1},
         TextCase{"LongDefaultBackspacedIntoTheField", 15, "ABCDEFGHIJKLMNOPQRST",
-                 "{BS}{BS}{BS}{BS}{BS}{BS}{Snap:e}{Enter}", "ABCDEFGHIJKLMN ", 14,
-                 "ABCDEFGHIJKLMN", kCR, 0}),
+                 "{BS}{BS}{BS}{BS}{BS}{BS}{Snap:e}{Enter}", "ABCDEFGHIJKLMN ", 14, "ABCDEFGHIJKLMN",
+                 kCR, 0}),
     [](const ::testing::TestParamInfo<TextCase>& p) { return std::string(p.param.name); });
 
 // Function keys with handlers are serviced while a field waits, and never reach it.
