@@ -263,7 +263,7 @@ TEST(TerminalConsole, CtrlCWhileTooSmallEnds) {
   pty.Send("\x03");
   EXPECT_THROW(console->Present(), InputClosed);
   EXPECT_FALSE(pty.Raw());
-  EXPECT_NE(pty.output().find("this one is 60 x 20"), std::string::npos);
+  EXPECT_TRUE(pty.WaitFor("this one is 60 x 20"));
 }
 
 TEST(TerminalConsole, AsksToGrowAndShrinksBackAtTheEnd) {
