@@ -81,5 +81,25 @@ void BM_MenuArrowKeyUpdate(benchmark::State& state) {
 }
 BENCHMARK(BM_MenuArrowKeyUpdate);
 
+// Bytes the terminal writer sends for one digit typed into a fixed-point field (the
+// methane percentage of the composition screen, the second digit of "12").
+void BM_FixedPointDigitUpdate(benchmark::State& state) {
+  Folder folder;
+  VirtualConsole con("kg1{Snap:before}2{Snap:after}");
+  Program p(con);
+  RunProgram(p);
+  const VirtualConsole::Snapshot& before = con.snap("before");
+  const VirtualConsole::Snapshot& after = con.snap("after");
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    TermWriter w;
+    w.Update(before.screen, before.cursorRow, before.cursorCol);
+    bytes = w.Update(after.screen, after.cursorRow, after.cursorCol).size();
+    benchmark::DoNotOptimize(bytes);
+  }
+  state.counters["digit_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_FixedPointDigitUpdate);
+
 }  // namespace
 }  // namespace velox

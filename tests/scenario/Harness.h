@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -38,9 +39,10 @@ class ScenarioTest : public ::testing::Test {
   }
   // Runs a fresh program with the key script; returns its exit status (0 at a normal end,
   // 2 when the script ran out).
-  int Run(const std::string& script) {
+  int Run(const std::string& script, const std::function<void(Program&)>& setup = {}) {
     con_.AddScript(script);
     program_ = std::make_unique<Program>(con_);
+    if (setup) setup(*program_);
     return RunProgram(*program_);
   }
   const CellScreen& Snap(const std::string& name) { return con_.snap(name).screen; }

@@ -1,0 +1,75 @@
+// The gas keys of the main menu and the Gas Mixture Properties routine with its report,
+// through the whole program.
+#include "scenario/Harness.h"
+
+namespace velox::testing {
+namespace {
+
+using GasScenarioTest = ScenarioTest;
+
+TEST_F(GasScenarioTest, AddThenDeleteFromTheMenuLeavesTheFileAsItWas) {
+  const std::string delivered = ReadFile(dir_ / "VELOX4.DTA");
+  Run("k{F2}{Snap:add}my gas{Enter}mg{Enter}20{Enter}500{Enter}300{Enter}1.3{Esc}{Snap:added}"
+      "{F3}{Snap:del}My Gas{Enter}{Esc}{Snap:deleted}");
+  EXPECT_TRUE(Has(Snap("add"), " INPUT NEW GAS "));
+  EXPECT_TRUE(Has(Snap("add"), " GASES IN DATABASE "));
+  EXPECT_TRUE(Has(Snap("added"), "[ MAIN MENU ]"));
+  EXPECT_TRUE(Has(Snap("del"), " USER DEFINED GASES "));
+  EXPECT_TRUE(Has(Snap("del"), "MY GAS"));  // stored in capitals, listed as the user gas
+  EXPECT_TRUE(Has(Snap("deleted"), "[ MAIN MENU ]"));
+  EXPECT_EQ(ReadFile(dir_ / "VELOX4.DTA"), delivered);
+  EXPECT_EQ(program_->gas.gasCount, 21);
+}
+
+TEST_F(GasScenarioTest, AddedGasIsInTheFileAtOnce) {
+  Run("k{F2}n2 mix{Enter}x{Enter}20{Esc}{Snap:menu}");
+  const std::string file = ReadFile(dir_ / "VELOX4.DTA");
+  EXPECT_EQ(file.substr(0, 4), "22\r\n");
+  EXPECT_NE(file.find("\"N2 MIX\"\r\n\"X\"\r\n20\r\n0\r\n0\r\n0\r\n"), std::string::npos);
+}
+
+TEST_F(GasScenarioTest, MixtureReportPrintsToANewFileWithF7) {
+  Run("kg60{Enter}40{Esc}{Snap:props}{F7}{Snap:print}p{Snap:printed}x{Snap:menu}"
+      "g{Esc}{F7}pq");
+  const CellScreen& props = Snap("props");
+  EXPECT_NE(Row(props, 17).find("21.65"), std::string::npos);
+  EXPECT_NE(Row(props, 21).find("71.36"), std::string::npos);
+  EXPECT_EQ(props.RowText(25).substr(48, 8), "7PRINT  ");
+  const CellScreen& print = Snap("print");
+  EXPECT_TRUE(Has(print, " PRINT WINDOW "));
+  EXPECT_TRUE(Has(print, "PRESS ANY KEY WHEN PRINTER IS ON"));
+  EXPECT_TRUE(Has(print, "REPORT01.TXT"));
+  EXPECT_EQ(Snap("printed"), props);  // the print window is gone, the properties remain
+  EXPECT_EQ(Snap("menu").RowText(25).substr(48, 8), "7       ");
+  const std::string report = ReadFile(dir_ / "REPORT01.TXT");
+  EXPECT_NE(report.find("VELOX:  Centrifugal Compressor Calculations"), std::string::npos);
+  EXPECT_NE(report.find("METHANE, CH4"), std::string::npos);
+  EXPECT_NE(report.find("ETHANE, C2H6"), std::string::npos);
+  EXPECT_EQ(report.find("PROPANE"), std::string::npos);  // 0 % is left out
+  EXPECT_NE(report.find("┌"), std::string::npos);
+  EXPECT_EQ(report.back(), '\n');
+  // The second print made a second file and left the first as it was.
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "REPORT02.TXT"));
+  EXPECT_EQ(ReadFile(dir_ / "REPORT01.TXT"), report);
+}
+
+TEST_F(GasScenarioTest, FailingPrinterShowsTheErrorWindowAndRestarts) {
+  {
+    std::ofstream earlier(dir_ / "REPORT01.TXT", std::ios::binary);
+    earlier << "an earlier report";
+  }
+  Run("kg{Esc}{F7}p{Snap:error}k{Snap:after}", [](Program& p) {
+    p.printer = std::make_unique<CommandPrinter>("exit 3");
+  });
+  const CellScreen& e = Snap("error");
+  EXPECT_NE(e.RowText(6).find("An Error of Type  57"), std::string::npos);
+  EXPECT_TRUE(Has(e, "DEVICE I/O ERROR"));
+  EXPECT_TRUE(Has(e, "(Press [F4] for address/phone)."));
+  // Any error but file-not-found restarts the program: the title screen comes again.
+  EXPECT_TRUE(Has(Snap("after"), "Press Any Key to Continue"));
+  EXPECT_NE(Row(Snap("after"), 3).find("█"), std::string::npos);
+  EXPECT_EQ(ReadFile(dir_ / "REPORT01.TXT"), "an earlier report");
+}
+
+}  // namespace
+}  // namespace velox::testing
