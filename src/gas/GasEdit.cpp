@@ -11,14 +11,14 @@ namespace velox {
 namespace {
 
 using gasparts::FormExitKeys;
+using gasparts::kGreenFrame;
+using gasparts::kPrompt;
+using gasparts::kRedFrame;
+using gasparts::kText;
+using gasparts::kTitle;
 using gasparts::TableGuard;
 using gasparts::Upper;
 
-constexpr int kText = 23;        // 7 on 1
-constexpr int kGreenFrame = 39;  // 7 on 2
-constexpr int kRedFrame = 71;    // 7 on 4
-constexpr int kTitle = 31;       // 15 on 1
-constexpr int kPrompt = 159;     // 31 on 1: 15 on 1, blinking
 
 // A double quote would end the text in the database file and shift every later value.
 constexpr std::string_view kRefusedInNames = "\"";

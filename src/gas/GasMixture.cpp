@@ -17,13 +17,13 @@ namespace velox {
 namespace {
 
 using gasparts::FormExitKeys;
+using gasparts::kGreenFrame;
+using gasparts::kPrompt;
+using gasparts::kRedFrame;
+using gasparts::kText;
+using gasparts::kTitle;
 using gasparts::PrintScreenAt;
 
-constexpr int kText = 23;          // 7 on 1
-constexpr int kGreenFrame = 39;    // 7 on 2
-constexpr int kRedFrame = 71;      // 7 on 4
-constexpr int kTitle = 31;         // 15 on 1
-constexpr int kPrompt = 159;       // 31 on 1: 15 on 1, blinking
 constexpr int kQuestion = 48;      // 0 on 3
 constexpr int kGreenPrompt = 167;  // 23 on 2: 7 on 2, blinking
 

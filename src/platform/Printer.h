@@ -32,9 +32,9 @@ class PrinterPort {
   virtual std::string Destination() const = 0;
 
   // Starts a job; the bytes of an unfinished earlier job are dropped.
-  virtual void Begin() = 0;
+  virtual void Begin() { job_.clear(); }
   // Adds bytes to the job.
-  virtual void Put(std::string_view bytes) = 0;
+  virtual void Put(std::string_view bytes) { job_.append(bytes); }
   // Sends the job and returns where it went (a file name, a device, a command). Throws
   // RunTimeError on a fault; the job is then dropped.
   virtual std::string End() = 0;
@@ -45,6 +45,9 @@ class PrinterPort {
     Put(bytes);
     return End();
   }
+ protected:
+  // The bytes of the job being built.
+  std::string job_;
 };
 
 // Makes Destination() fit the print window: "prefix" followed by `what`, with the middle of
@@ -63,8 +66,6 @@ class ReportFilePrinter : public PrinterPort {
   explicit ReportFilePrinter(std::string directory = ".");
 
   std::string Destination() const override;
-  void Begin() override { job_.clear(); }
-  void Put(std::string_view bytes) override { job_.append(bytes); }
   std::string End() override;
 
   // The name the next job would get ("REPORT03.TXT"); numbers are skipped when a file of
@@ -76,7 +77,6 @@ class ReportFilePrinter : public PrinterPort {
 
  private:
   std::string directory_;
-  std::string job_;
 };
 
 // The raw bytes to a device (/dev/lp0) or a file. A regular file is appended to (created
@@ -89,14 +89,11 @@ class DevicePrinter : public PrinterPort {
                          std::chrono::milliseconds timeout = std::chrono::seconds(30));
 
   std::string Destination() const override;
-  void Begin() override { job_.clear(); }
-  void Put(std::string_view bytes) override { job_.append(bytes); }
   std::string End() override;
 
  private:
   std::string path_;
   std::chrono::milliseconds timeout_;
-  std::string job_;
 };
 
 // The raw bytes on the standard input of a command, run with /bin/sh -c (the command is
@@ -110,14 +107,11 @@ class CommandPrinter : public PrinterPort {
                           std::chrono::milliseconds timeout = std::chrono::seconds(30));
 
   std::string Destination() const override;
-  void Begin() override { job_.clear(); }
-  void Put(std::string_view bytes) override { job_.append(bytes); }
   std::string End() override;
 
  private:
   std::string command_;
   std::chrono::milliseconds timeout_;
-  std::string job_;
 };
 
 // The port for a VELOX_PRINTER setting (nullptr or empty: the report files in the current
