@@ -130,7 +130,7 @@ std::string FormatMask(double value, std::string_view mask) {
   const int signWidth = d.negative ? 1 : 0;
   if (whole == "0" && hasPoint && intPositions < signWidth + 1) wholeText.clear();
   const int width = signWidth + static_cast<int>(wholeText.size());
-  if (width > intPositions) return "%" + sign + whole + fraction;
+  if (width > intPositions) return "%" + GeneralFormat(value);
   return std::string(static_cast<std::size_t>(intPositions - width), ' ') + sign + wholeText +
          fraction;
 }

@@ -52,23 +52,23 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(MaskCase{"#.##", 2.675, "2.68"}, MaskCase{"#.##", 0.125, "0.13"},
                       MaskCase{"#.##", 0.015, "0.02"}, MaskCase{"#####.##", 1.005, "    1.01"},
                       MaskCase{"#.##", 9.005, "9.01"}, MaskCase{"###.#", 519.65, "519.7"},
-                      MaskCase{"#.##", -2.675, "%-2.68"}, MaskCase{"##.##", -2.675, "-2.68"},
+                      MaskCase{"#.##", -2.675, "%-2.675 "}, MaskCase{"##.##", -2.675, "-2.68"},
                       MaskCase{"###.#", 0.05, "  0.1"}, MaskCase{"###.#", 0.04999, "  0.0"},
                       MaskCase{"###.####", 0.99999, "  1.0000"},
                       MaskCase{"###.##", 99.995, "100.00"}, MaskCase{"######", 2.5, "     3"},
                       MaskCase{"######", -2.5, "    -3"}));
 
-// Too wide: "%" and the number as the mask lays it out, the mask's decimals kept.
+// Too wide: "%" and the number in the general format (sign position, trailing blank).
 INSTANTIATE_TEST_SUITE_P(
     TooWide, MaskTest,
-    ::testing::Values(MaskCase{"###.#", 12345.6, "%12345.6"},
-                      MaskCase{"###.#", -12345.6, "%-12345.6"},
-                      MaskCase{"######.#", 1234567.891, "%1234567.9"},
-                      MaskCase{"##.#", -162.5, "%-162.5"},
+    ::testing::Values(MaskCase{"###.#", 12345.6, "% 12345.6 "},
+                      MaskCase{"###.#", -12345.6, "%-12345.6 "},
+                      MaskCase{"######.#", 1234567.891, "% 1234567.891 "},
+                      MaskCase{"##.#", -162.5, "%-162.5 "},
                       // Rounding itself makes the value too wide.
-                      MaskCase{"##.##", 99.995, "%100.00"}, MaskCase{".##", 0.999, "%1.00"},
-                      MaskCase{".##", -0.5, "%-0.50"}, MaskCase{"#####", 123456, "%123456"},
-                      MaskCase{"###.#", 1e20, "%100000000000000000000.0"},
+                      MaskCase{"##.##", 99.995, "% 99.995 "}, MaskCase{".##", 0.999, "% .999 "},
+                      MaskCase{".##", -0.5, "%-.5 "}, MaskCase{"#####", 123456, "% 123456 "},
+                      MaskCase{"###.#", 1e20, "% 1E+020 "},
                       MaskCase{"###.#", std::numeric_limits<double>::infinity(), "%INF"}));
 
 struct TextCase {
