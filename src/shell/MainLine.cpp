@@ -15,8 +15,10 @@ constexpr int kMaxWindowsKeptAtRebuild = 8;
 
 // Steps 2 to 10: from the cleared screen to the title screen.
 void StartUp(Program& p) {
-  p.win.SetColour(7, 1, 1);
+  // The screen is cleared in the colours of before (at program start the terminal's white
+  // on black, which the last window's close brings back at the end).
   p.win.ClearScreen();
+  p.win.SetColour(7, 1, 1);
   p.console.SetCursor(1, 1);
   if (!p.win.initDone()) p.win.Setup();
   // The error trap is installed from here on (the main line catches every run-time error).
