@@ -9,25 +9,55 @@
 // An operand that is already infinite counts as an overflow, one that is not a number as an
 // invalid operation. The checks test values, not floating-point status flags, so they give the
 // same error whatever the optimisation level. `place` identifies the step of the calculation.
+#include <cmath>
 #include <cstdint>
+
+#include "format/RunTimeError.h"
 
 namespace velox {
 
+// Throws the run-time error; kept out of line so that the checks stay small.
+[[noreturn]] void RaiseCalcError(int type, std::uint32_t place);
+
 // Returns x when it is finite; throws kErrOverflow for an infinity, kErrIllegalFunctionCall
 // for a NaN.
-double CheckFinite(double x, std::uint32_t place);
+inline double CheckFinite(double x, std::uint32_t place) {
+  if (std::isnan(x)) RaiseCalcError(kErrIllegalFunctionCall, place);
+  if (std::isinf(x)) RaiseCalcError(kErrOverflow, place);
+  return x;
+}
 
 // a / b.
-double CheckedDivide(double a, double b, std::uint32_t place);
+inline double CheckedDivide(double a, double b, std::uint32_t place) {
+  CheckFinite(a, place);
+  CheckFinite(b, place);
+  if (b == 0.0) RaiseCalcError(kErrDivisionByZero, place);
+  return CheckFinite(a / b, place);
+}
 
 // base raised to a real exponent. A negative base is allowed only with a whole exponent.
-double CheckedPower(double base, double exponent, std::uint32_t place);
+inline double CheckedPower(double base, double exponent, std::uint32_t place) {
+  CheckFinite(base, place);
+  CheckFinite(exponent, place);
+  if (base < 0.0 && std::trunc(exponent) != exponent) RaiseCalcError(kErrIllegalFunctionCall, place);
+  if (base == 0.0 && exponent < 0.0) RaiseCalcError(kErrDivisionByZero, place);
+  return CheckFinite(std::pow(base, exponent), place);
+}
 
 // The square root of x >= 0.
-double CheckedSqrt(double x, std::uint32_t place);
+inline double CheckedSqrt(double x, std::uint32_t place) {
+  CheckFinite(x, place);
+  if (x < 0.0) RaiseCalcError(kErrIllegalFunctionCall, place);
+  return std::sqrt(x);
+}
 
 // The real cube root: x^(1/3) for x >= 0 (1/3 computed as 1 divided by 3) and -((-x)^(1/3))
 // for x < 0, the signed real root.
-double CheckedCubeRoot(double x, std::uint32_t place);
+inline double CheckedCubeRoot(double x, std::uint32_t place) {
+  CheckFinite(x, place);
+  const double third = 1.0 / 3.0;
+  if (x < 0.0) return -std::pow(-x, third);
+  return std::pow(x, third);
+}
 
 }  // namespace velox
