@@ -124,8 +124,9 @@ std::string SignalName(int sig) {
   }
 }
 
+// One line that fits the 80 columns of the terminal it is shown on.
 std::string SizeMessage(int rows, int cols) {
-  return "VELOX needs a terminal of at least 80 x 25; this one is " + std::to_string(cols) + " x " +
+  return "VELOX needs at least 80 x 25; this terminal is " + std::to_string(cols) + " x " +
          std::to_string(rows) + ". Please enlarge it.";
 }
 

@@ -238,7 +238,7 @@ TEST(TerminalConsole, TooSmallWaitsForAResize) {
   auto console = TerminalConsole::Open(On(pty));
   console->screen().Put(25, 1, Cell{'Q', 0x17});
   std::thread helper([&pty] {
-    if (pty.WaitFor("this one is 80 x 24. Please enlarge it.")) {
+    if (pty.WaitFor("this terminal is 80 x 24. Please enlarge it.")) {
       pty.SetSize(25, 100);
       kill(getpid(), SIGWINCH);
     }
@@ -248,7 +248,7 @@ TEST(TerminalConsole, TooSmallWaitsForAResize) {
   EXPECT_EQ(console->rows(), 25);
   EXPECT_EQ(console->cols(), 100);
   // The screen is drawn in full after the message.
-  const std::string message = "VELOX needs a terminal of at least 80 x 25; this one is 80 x 24.";
+  const std::string message = "VELOX needs at least 80 x 25; this terminal is 80 x 24. Please enlarge it.";
   EXPECT_TRUE(Pty::WaitUntil([&] {
     const std::string out = pty.output();
     const std::size_t at = out.find(message);
@@ -263,7 +263,7 @@ TEST(TerminalConsole, CtrlCWhileTooSmallEnds) {
   pty.Send("\x03");
   EXPECT_THROW(console->Present(), InputClosed);
   EXPECT_FALSE(pty.Raw());
-  EXPECT_TRUE(pty.WaitFor("this one is 60 x 20"));
+  EXPECT_TRUE(pty.WaitFor("this terminal is 60 x 20"));
 }
 
 TEST(TerminalConsole, AsksToGrowAndShrinksBackAtTheEnd) {
