@@ -29,9 +29,8 @@ DecimalDigits ShortestDigits(double value);
 // dropped digit of 5 or more rounds the magnitude up: "#.##" of 2.675 is "2.68"). A minus sign
 // takes one digit position; a value below 1 gets a "0" before the point when there is room for it
 // (" 0.50"). A mask without a point rounds to whole numbers. Any character other than '.' counts as
-// a digit position. A value too wide for the field gives "%" and the number laid out as the mask
-// would lay it out in a field wide enough: the same decimals, no blanks ("###.#" of 12345.6 is
-// "%12345.6", "#.##" of 9.999 is "%10.00").
+// a digit position. A value too wide for the field gives "%" followed by the general format
+// ("###.#" of 12345.6 is "% 12345.6 ", "#.##" of -12.5 is "%-12.5 ").
 // Infinities and NaN give "%INF", "%-INF" and "%NAN".
 std::string FormatMask(double value, std::string_view mask);
 

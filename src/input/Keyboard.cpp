@@ -66,14 +66,14 @@ void Keyboard::RunHandler(int n) {
     bool done = false;
     ~Guard() {
       k.running = false;
-      if (!done) k.held = 0;
+      if (!done) k.held = false;
     }
   } guard{k};
   k.running = true;
   std::function<void()> handler = k.handler;
   handler();
-  while (k.held > 0) {
-    --k.held;
+  while (k.held) {
+    k.held = false;
     handler();
   }
   guard.done = true;
@@ -85,7 +85,7 @@ std::string Keyboard::ReadKey() {
     const int n = keys::FunctionKeyNumber(k);
     if (n != 0 && key(n).on && key(n).handler) {
       if (key(n).running)
-        ++key(n).held;
+        key(n).held = true;
       else
         RunHandler(n);
       continue;
@@ -97,7 +97,7 @@ std::string Keyboard::ReadKey() {
 void Keyboard::ResetHandlers() {
   for (FunctionKey& k : keys_) {
     k.running = false;
-    k.held = 0;
+    k.held = false;
   }
 }
 

@@ -2,7 +2,7 @@
 // Key strings, the function-key table and the key-reading path. A function key that is on
 // and has a handler runs the handler where the program reads the keyboard and never reaches
 // the program as input; a further press of a key whose handler runs is held and runs it
-// again once the first run has returned.
+// again once the first run has returned (once, however often it was pressed meanwhile).
 #include <array>
 #include <functional>
 #include <string>
@@ -59,7 +59,7 @@ class Keyboard {
     bool on = false;
     std::function<void()> handler;
     bool running = false;
-    int held = 0;
+    bool held = false;  // pressed again while running: one more run, however many presses
   };
   FunctionKey& key(int n) { return keys_[static_cast<std::size_t>(n < 1 || n > 10 ? 0 : n)]; }
   void RunHandler(int n);

@@ -13,9 +13,12 @@ std::string ReadLine(Keyboard& keys, WindowStack& win) {
     if (c == '\b' || c == 127) {
       if (!line.empty()) {
         line.pop_back();
-        con.SetCursor(con.cursorRow(), con.cursorCol() - 1);
+        // One cell back, to the end of the row above when the text has wrapped.
+        const int back = CellScreen::Index(con.cursorRow(), con.cursorCol()) - 1;
+        const int row = back / kScreenCols + 1, col = back % kScreenCols + 1;
+        con.SetCursor(row, col);
         win.PrintAtCursor(" ");
-        con.SetCursor(con.cursorRow(), con.cursorCol() - 1);
+        con.SetCursor(row, col);
       }
       continue;
     }

@@ -28,6 +28,10 @@ void StartUp(Program& p) {
   p.win.PrintCentred(3, "Initializing Database");
   p.console.Present();
   p.ks.InitKeyStrings();
+  // The names are set before the load as well, so that a main screen rebuilt after a
+  // failed load still shows them in its title bar.
+  p.ProgName = "VELOX";
+  p.ProgTitle = "Centrifugal Compressor Calculations";
   p.loadingDatabase = true;
   LoadGasDatabase(p.gas);
   p.loadingDatabase = false;

@@ -158,6 +158,7 @@ TEST_F(StartUpTest, MissingDatabaseShowsFileNotFoundAndSkipsTheTitle) {
   EXPECT_EQ(e.Get(10, 20), (Cell{201, 71}));  // the error window lies on the start-up window
   const CellScreen& m = Snap("main");
   EXPECT_TRUE(Has(m, "[ MAIN MENU ]"));
+  EXPECT_TRUE(Has(m, "VELOX:  Centrifugal Compressor Calculations"));
   EXPECT_FALSE(Has(m, "PLEASE WAIT"));
   EXPECT_EQ(program_->gas.gasCount, 0);
   EXPECT_EQ(program_->win.WinLevel(), 3);

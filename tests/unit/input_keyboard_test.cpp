@@ -79,9 +79,10 @@ TEST_F(TrapTest, SecondPressIsHeldUntilTheFirstRunReturns) {
     log.push_back("maker" + std::to_string(depth));
     ui.WaitKey();
   });
-  // F1 opens help; F1 inside is held; F4 runs on top; x closes maker, y closes help,
-  // then the held F1 shows help again, z closes it, and "q" reaches the program.
-  con.AddScript("{F1}{F1}{F4}xyzq");
+  // F1 opens help; F1 pressed twice inside is held once; F4 runs on top; x closes maker,
+  // y closes help, then the held F1 shows help again, z closes it, and "q" reaches the
+  // program.
+  con.AddScript("{F1}{F1}{F1}{F4}xyzq");
   EXPECT_EQ(ui.keys.ReadKey(), "q");
   EXPECT_EQ(log, (std::vector<std::string>{"help", "maker1", "help"}));
   EXPECT_EQ(maxDepth, 1);
@@ -112,6 +113,17 @@ TEST(LineAnswerTest, TrimmingRules) {
                {"  n, more", "n"},   {"\"x,y\" z", "x,y"}, {" \"open", "open"},
                {"", ""},             {"   ", ""}};
   for (const Case& c : cases) EXPECT_EQ(LineAnswer(c.line), c.answer) << "[" << c.line << "]";
+}
+
+TEST_F(LineInputTest, BackspaceAfterTheTextWrappedGoesToTheRowAbove) {
+  con.SetCursor(10, 77);  // "? " at 77 and 78, "a" at 79, "b" at 80, "c" on row 11
+  con.AddScript("abc{BS}{BS}{Snap:back}{Enter}");
+  EXPECT_EQ(LineInput(ui.keys, ui.win), "a");
+  EXPECT_EQ(con.snap("back").cursorRow, 10);
+  EXPECT_EQ(con.snap("back").cursorCol, 80);
+  EXPECT_EQ(con.snap("back").screen.Get(10, 79).ch, 'a');
+  EXPECT_EQ(con.snap("back").screen.Get(10, 80).ch, ' ');
+  EXPECT_EQ(con.snap("back").screen.Get(11, 1).ch, ' ');
 }
 
 TEST_F(LineInputTest, PromptEchoBackspaceAndNextRow) {
