@@ -1,4 +1,5 @@
 // The main line: start-up, the restart point, the main-screen rebuild point, program end.
+#include <new>
 #include <optional>
 
 #include "gas/GasFile.h"
@@ -12,6 +13,8 @@ namespace {
 // More windows than this left under the rebuilt main screen by abandoned routines are
 // closed, so that repeated errors can never fill the window stack.
 constexpr int kMaxWindowsKeptAtRebuild = 8;
+
+constexpr std::uint32_t kPlaceMainLine = 1100;
 
 // Steps 2 to 10: from the cleared screen to the title screen.
 void StartUp(Program& p) {
@@ -64,6 +67,15 @@ int RunProgram(Program& p) {
   std::optional<RunTimeError> error;
   bool errorAtLoad = false;
   int errorsInARow = 0;
+  // The error trap: remember the error for the error window.
+  auto trap = [&](const RunTimeError& e) {
+    p.keys.ResetHandlers();
+    errorAtLoad = p.loadingDatabase;
+    p.loadingDatabase = false;
+    // An error while the error window itself is shown: start again from a clean stack.
+    if (++errorsInARow > 3) p.win.CloseAllWindows();
+    error = e;
+  };
   for (;;) {
     try {
       if (error) {
@@ -86,13 +98,10 @@ int RunProgram(Program& p) {
     } catch (const InputClosed& e) {
       p.endMessage = e.what();
       return 2;
-    } catch (RunTimeError& e) {
-      p.keys.ResetHandlers();
-      errorAtLoad = p.loadingDatabase;
-      p.loadingDatabase = false;
-      // An error while the error window itself is shown: start again from a clean stack.
-      if (++errorsInARow > 3) p.win.CloseAllWindows();
-      error = e;
+    } catch (const RunTimeError& e) {
+      trap(e);
+    } catch (const std::bad_alloc&) {
+      trap(RunTimeError(kErrOutOfMemory, kPlaceMainLine, "out of memory"));
     }
   }
 }

@@ -71,5 +71,19 @@ TEST_F(GasScenarioTest, FailingPrinterShowsTheErrorWindowAndRestarts) {
   EXPECT_EQ(ReadFile(dir_ / "REPORT01.TXT"), "an earlier report");
 }
 
+// A port that runs out of memory: the error trap reports it as error 7.
+class ExhaustedPort : public PrinterPort {
+ public:
+  std::string Destination() const override { return "nowhere"; }
+  std::string End() override { throw std::bad_alloc(); }
+};
+
+TEST_F(GasScenarioTest, OutOfMemoryIsARunTimeError) {
+  Run("kg{Esc}{F7}p{Snap:error}", [](Program& p) { p.printer = std::make_unique<ExhaustedPort>(); });
+  const CellScreen& e = Snap("error");
+  EXPECT_NE(e.RowText(6).find("An Error of Type  7"), std::string::npos);
+  EXPECT_TRUE(Has(e, "OUT OF MEMORY"));
+}
+
 }  // namespace
 }  // namespace velox::testing
