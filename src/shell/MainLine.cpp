@@ -10,9 +10,11 @@
 namespace velox {
 namespace {
 
-// More windows than this left under the rebuilt main screen by abandoned routines are
-// closed, so that repeated errors can never fill the window stack.
+// Windows that abandoned routines leave under the rebuilt main screen are kept while they
+// are few and small; beyond this every window is closed, so that repeated errors can never
+// fill the window stack or its save pool.
 constexpr int kMaxWindowsKeptAtRebuild = 8;
+constexpr int kMaxPoolKeptAtRebuild = 3000;  // words, a quarter of the pool
 
 constexpr std::uint32_t kPlaceMainLine = 1100;
 
@@ -47,7 +49,8 @@ void StartUp(Program& p) {
 // Steps 11 to 17: the main screen and the menu, then the exit confirmation.
 [[noreturn]] void MainScreen(Program& p) {
   if (p.win.WinLevel() > 0) p.win.CloseWindow();
-  if (p.win.WinLevel() > kMaxWindowsKeptAtRebuild) p.win.CloseAllWindows();
+  if (p.win.WinLevel() > kMaxWindowsKeptAtRebuild || p.win.PoolInUse() > kMaxPoolKeptAtRebuild)
+    p.win.CloseAllWindows();
   TitleBar(p);
   p.win.DrawFrame(5, 1, 20, 80, 23, 23, 0, 0, 0, 0);
   p.win.SetColour(7, 1, 1);

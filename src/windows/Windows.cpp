@@ -23,6 +23,7 @@ void WindowStack::Setup() {
   curRow_.fill(0);
   curCol_.fill(0);
   saveOfs_.fill(0);
+  cellOfs_.fill(0);
   pool_.fill(0);
   scroll_.fill(0);
   attr_[0] = screen().Get(con_.cursorRow(), con_.cursorCol()).attr;
@@ -36,13 +37,14 @@ void WindowStack::OpenWindow(int row, int col, int height, int width, int textAt
   // run-time error instead of overwriting the stack.
   const int cells = shadowType == 0 ? height * width : (height + 1) * (width + 2);
   if (level_ >= kMaxOpen || height < 1 || width < 1 ||
-      saveOfs_[level_ + 1] + cells > kPoolWords)
+      cellOfs_[static_cast<std::size_t>(level_ + 1)] + cells > kPoolWords)
     throw RunTimeError(kErrWindowLimit, kPlaceOpenWindow, "too many windows are open");
   curRow_[level_] = con_.cursorRow();
   curCol_[level_] = con_.cursorCol();
   ++level_;
   const int k = level_;
   saveOfs_[k + 1] = saveOfs_[k] + 2 * cells;
+  cellOfs_[static_cast<std::size_t>(k + 1)] = cellOfs_[static_cast<std::size_t>(k)] + cells;
   row_[k] = row;
   col_[k] = col;
   height_[k] = height;
@@ -51,7 +53,7 @@ void WindowStack::OpenWindow(int row, int col, int height, int width, int textAt
   shadow_[k] = shadowType;
   KitDrawWindow(con_, explodeDelay_, true, col, row, col + width - 1, row + height - 1,
                 textAttr, borderAttr, borderStyle, explode, shadowAttr, shadowType,
-                &pool_[static_cast<std::size_t>(saveOfs_[k])]);
+                &pool_[static_cast<std::size_t>(cellOfs_[static_cast<std::size_t>(k)])]);
   con_.SetCursor(row + 1, col + 1);
   SetTextAttr(textAttr);
 }
@@ -60,7 +62,7 @@ void WindowStack::CloseWindow() {
   if (level_ == 0) return;
   const int k = level_;
   KitRestoreRect(screen(), row_[k], col_[k], height_[k], width_[k], shadow_[k],
-                 &pool_[static_cast<std::size_t>(saveOfs_[k])]);
+                 &pool_[static_cast<std::size_t>(cellOfs_[static_cast<std::size_t>(k)])]);
   --level_;
   con_.SetCursor(curRow_[level_], curCol_[level_]);
   SetTextAttr(attr_[level_]);

@@ -67,7 +67,10 @@ class WindowStack {
   int WinWidth(int k) const { return width_[Checked(k)]; }
   int WinAttr(int k) const { return attr_[Checked(k)]; }
   int WinShadow(int k) const { return shadow_[Checked(k)]; }
+  // The save-pool offset of window k by the reservation rule (two words per cell).
   int WinSaveOfs(int k) const { return saveOfs_[Checked(k)]; }
+  // Words of the pool that the open windows' saved cells take (one word per cell).
+  int PoolInUse() const { return cellOfs_[static_cast<std::size_t>(level_ + 1)]; }
   // The top window's geometry.
   int row() const { return row_[level_]; }
   int col() const { return col_[level_]; }
@@ -87,6 +90,11 @@ class WindowStack {
   std::array<int, kLevels + 1> row_{}, col_{}, height_{}, width_{}, attr_{}, shadow_{},
       curRow_{}, curCol_{};
   std::array<int, kLevels + 2> saveOfs_{};
+  // Where window k's saved cells really start in the pool. The reservation rule above asks
+  // for twice what a save writes, which would fill the pool with a few deep but ordinary
+  // stacks (the exit confirmation over the maker's window over help over a print window),
+  // so the cells are stored packed and the pool limit applies to what is really saved.
+  std::array<int, kLevels + 2> cellOfs_{};
   std::array<std::uint16_t, kPoolWords> pool_{};
   std::array<std::uint16_t, kScrollWords> scroll_{};
   int fg_ = 7, bg_ = 0, textAttr_ = 7;

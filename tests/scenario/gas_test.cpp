@@ -71,6 +71,22 @@ TEST_F(GasScenarioTest, FailingPrinterShowsTheErrorWindowAndRestarts) {
   EXPECT_EQ(ReadFile(dir_ / "REPORT01.TXT"), "an earlier report");
 }
 
+// Each failing print restarts the program with the routine's windows left on the stack; the
+// rebuild point keeps that from ever filling the stack.
+TEST_F(GasScenarioTest, RepeatedErrorsInARoutineNeverFillTheWindowStack) {
+  std::string script;
+  for (int i = 0; i < 12; ++i) script += "kg{Esc}{F7}p{Snap:error" + std::to_string(i) + "}k";
+  Run(script + "k{Snap:end}", [](Program& p) {
+    p.printer = std::make_unique<CommandPrinter>("exit 3");
+  });
+  for (int i = 0; i < 12; ++i) {
+    const CellScreen& e = Snap("error" + std::to_string(i));
+    EXPECT_NE(e.RowText(6).find("An Error of Type  57"), std::string::npos) << "cycle " << i;
+  }
+  EXPECT_TRUE(Has(Snap("end"), "[ MAIN MENU ]"));
+  EXPECT_LE(program_->win.WinLevel(), 12);
+}
+
 // A port that runs out of memory: the error trap reports it as error 7.
 class ExhaustedPort : public PrinterPort {
  public:

@@ -164,15 +164,44 @@ TEST_F(WindowStackTest, ThirtiethWindowIsARunTimeError) {
 }
 
 TEST_F(WindowStackTest, FullSavePoolIsARunTimeError) {
-  // Each full-screen window reserves 2 x 1920 words: the fourth one no longer fits.
-  win.OpenWindow(1, 1, 24, 80, 23, 23, 2, 0, 0, 0);
-  win.OpenWindow(1, 1, 24, 80, 23, 23, 2, 0, 0, 0);
-  win.OpenWindow(1, 1, 24, 80, 23, 23, 2, 0, 0, 0);
-  EXPECT_EQ(win.WinSaveOfs(4), 3 * 3840);
-  EXPECT_THROW(win.OpenWindow(1, 1, 24, 80, 23, 23, 2, 0, 0, 0), RunTimeError);
-  EXPECT_EQ(win.WinLevel(), 3);
+  // Each full-screen window saves 1920 cells of the 12,001-word pool: six fit, the seventh
+  // does not, and the screen under them comes back whole.
+  const CellScreen before = con.screen();
+  for (int k = 1; k <= 6; ++k) {
+    win.OpenWindow(1, 1, 24, 80, 23, 23, 2, 0, 0, 0);
+    win.PrintAt(1, 1, std::to_string(k));
+  }
+  EXPECT_EQ(win.WinSaveOfs(4), 3 * 3840);  // the reservation rule, two words per cell
+  EXPECT_EQ(win.PoolInUse(), 6 * 1920);
+  try {
+    win.OpenWindow(1, 1, 24, 80, 23, 23, 2, 0, 0, 0);
+    FAIL() << "no error";
+  } catch (const RunTimeError& e) {
+    EXPECT_EQ(e.type(), kErrWindowLimit);
+  }
+  EXPECT_EQ(win.WinLevel(), 6);
+  EXPECT_EQ(con.screen().Get(2, 2).ch, '6');
   win.CloseAllWindows();
   EXPECT_EQ(win.WinLevel(), 0);
+  EXPECT_EQ(con.screen(), before);
+}
+
+TEST_F(WindowStackTest, DeepOrdinaryStackFitsThePool) {
+  // Title bar, menu help, menu, composition, properties, print window, help, the maker's
+  // window and the exit confirmation: the deepest stack the screens build.
+  const CellScreen before = con.screen();
+  win.OpenWindow(1, 1, 4, 80, 31, 71, 3, 8, 0, 0);
+  win.OpenWindow(5, 41, 11, 40, 32, 32, 2, 0, 0, 0);
+  win.OpenWindow(5, 1, 11, 40, 31, 46, 2, 0, 0, 0);
+  win.OpenWindow(5, 1, 20, 80, 23, 23, 2, 0, 0, 0);
+  win.OpenWindow(15, 15, 10, 50, 23, 39, 2, 0, 0, 0);
+  win.OpenWindow(5, 1, 11, 40, 31, 46, 4, 0, 0, 0);
+  win.OpenWindow(5, 1, 20, 80, 48, 48, 2, 0, 0, 0);
+  win.OpenWindow(5, 10, 17, 60, 71, 79, 2, 8, 1, 0);
+  win.OpenWindow(18, 15, 4, 50, 31, 71, 3, 8, 0, 0);
+  EXPECT_EQ(win.WinLevel(), 9);
+  win.CloseAllWindows();
+  EXPECT_EQ(con.screen(), before);
 }
 
 TEST_F(WindowStackTest, SavePoolOffsetsFollowTheReservationRule) {
