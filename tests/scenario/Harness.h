@@ -42,6 +42,8 @@ class ScenarioTest : public ::testing::Test {
   int Run(const std::string& script, const std::function<void(Program&)>& setup = {}) {
     con_.AddScript(script);
     program_ = std::make_unique<Program>(con_);
+    // Reports go to files in the test's folder, whatever VELOX_PRINTER says.
+    program_->printer = std::make_unique<ReportFilePrinter>();
     if (setup) setup(*program_);
     return RunProgram(*program_);
   }

@@ -6,8 +6,8 @@ set -u
 velox=$(realpath "$1")
 dta=$(realpath "$2")
 if ! command -v tmux >/dev/null 2>&1; then
-  echo "tmux is not installed" >&2
-  exit 1
+  echo "tmux is not installed: terminal tests skipped" >&2
+  exit 77
 fi
 work=$(mktemp -d /tmp/velox-term-XXXXXX)
 sock="velox-term-$$"
@@ -56,8 +56,6 @@ check "main menu title" "[ MAIN MENU ]"
 check "menu frame box characters" "╔══════"
 check "title bar" "VELOX:  Centrifugal Compressor Calculations"
 check "function key line" "1 HELP  2AddGas 3DelGas"
-tm send-keys -t t Down
-sleep 0.1
 tm send-keys -t t F1
 check "help page 1" "VELOX, Centrifugal Compressor Calculations, consists of four routines,"
 tm send-keys -t t a

@@ -378,16 +378,18 @@ TEST(ReportTest, LongTextRunsOnToTheNextLine) {
   CaseRecord rec = GasCase();
   rec.company = "Northfield Gas Transmission";  // 27 characters: beyond column 45
   std::vector<std::string> lines = Lines(BuildReport(rec, gas, 3));
+  // The index of the line that starts with `start`, which must have a line after it.
   auto at = [&](const std::string& start) {
-    for (std::size_t i = 0; i < lines.size(); ++i)
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i)
       if (lines[i].rfind(start, 0) == 0) return i;
-    ADD_FAILURE() << start;
-    return lines.size() - 1;
+    return lines.size();
   };
-  std::size_t g = at(std::string(9, ' ') + kV + "    Methane, research grade, CH4 (99.99)");
+  const std::size_t g = at(std::string(9, ' ') + kV + "    Methane, research grade, CH4 (99.99)");
+  ASSERT_LT(g, lines.size());
   EXPECT_EQ(lines[g].size(), 50u);  // ends after the formula
   EXPECT_EQ(lines[g + 1], std::string(44, ' ') + " 60.00" + std::string(28, ' ') + kV);
-  std::size_t c = at(std::string(9, ' ') + kV + " COMP:  Northfield Gas Transmission");
+  const std::size_t c = at(std::string(9, ' ') + kV + " COMP:  Northfield Gas Transmission");
+  ASSERT_LT(c, lines.size());
   EXPECT_EQ(lines[c].size(), 45u);
   EXPECT_EQ(lines[c + 1], std::string(44, ' ') + "CMPR:  K-101" + std::string(22, ' ') + kV);
 }
@@ -396,12 +398,15 @@ TEST(ReportTest, PrinterLineIsEightyColumns) {
   CaseRecord rec = GasCase();
   rec.company = std::string(70, 'C');  // " COMP:  " from column 11 runs past column 80
   std::vector<std::string> lines = Lines(BuildReport(rec, ThreeGases(), 3));
-  for (std::size_t i = 0; i < lines.size(); ++i) {
+  int found = 0;
+  for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
     if (lines[i].find("COMP:") == std::string::npos) continue;
+    ++found;
     EXPECT_EQ(lines[i], std::string(9, ' ') + kV + " COMP:  " + std::string(62, 'C'));
     EXPECT_EQ(lines[i + 1], std::string(8, 'C') + std::string(36, ' ') + "CMPR:  K-101" +
                                 std::string(22, ' ') + kV);
   }
+  EXPECT_EQ(found, 1);
 }
 
 // A port that keeps the job and what the screen showed meanwhile.

@@ -302,7 +302,10 @@ TEST_F(PrinterTest, CommandFaults) {
   };
   const std::string big(1 << 20, 'x');
   for (const Case& c : cases) {
-    CommandPrinter port(c.command, std::chrono::seconds(1));
+    // Only the commands meant to time out get the short limit, so that a slow start of
+    // the shell on a busy machine cannot turn an I/O error into a time-out.
+    const bool timesOut = c.error == kErrDeviceTimeout;
+    CommandPrinter port(c.command, timesOut ? std::chrono::seconds(1) : std::chrono::seconds(30));
     std::string detail;
     EXPECT_EQ(ErrorOf([&] { port.PrintJob(c.bigJob ? big : kJob); }, &detail), c.error)
         << c.command;
@@ -324,9 +327,11 @@ bool Ended(pid_t pid, int seconds) {
 }
 
 TEST_F(PrinterTest, TimeOutEndsEverythingTheCommandStarted) {
-  CommandPrinter port("sleep 60 & echo $! > pid.txt; wait", std::chrono::seconds(1));
+  CommandPrinter port("sleep 60 & echo $! > pid.txt; wait", std::chrono::seconds(2));
   EXPECT_EQ(ErrorOf([&] { port.PrintJob(kJob); }), kErrDeviceTimeout);
-  pid_t background = std::stoi(ReadFile("pid.txt"));
+  const std::string pid = ReadFile("pid.txt");
+  ASSERT_FALSE(pid.empty()) << "the command did not start its background child in time";
+  pid_t background = std::stoi(pid);
   EXPECT_TRUE(Ended(background, 10));
 }
 

@@ -1,6 +1,7 @@
 // The terminal console on a pseudo-terminal: modes, drawing, keys and the ways out.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
@@ -237,14 +238,16 @@ TEST(TerminalConsole, TooSmallWaitsForAResize) {
   Pty pty(24, 80);
   auto console = TerminalConsole::Open(On(pty));
   console->screen().Put(25, 1, Cell{'Q', 0x17});
-  std::thread helper([&pty] {
-    if (pty.WaitFor("this terminal is 80 x 24. Please enlarge it.")) {
-      pty.SetSize(25, 100);
-      kill(getpid(), SIGWINCH);
-    }
+  bool messageShown = false;
+  std::thread helper([&pty, &messageShown] {
+    messageShown = pty.WaitFor("this terminal is 80 x 24. Please enlarge it.");
+    // Grown either way, so that a missing message fails the test instead of hanging it.
+    pty.SetSize(25, 100);
+    kill(getpid(), SIGWINCH);
   });
   console->Present();  // returns once the terminal is large enough
   helper.join();
+  EXPECT_TRUE(messageShown);
   EXPECT_EQ(console->rows(), 25);
   EXPECT_EQ(console->cols(), 100);
   // The screen is drawn in full after the message.
@@ -333,6 +336,8 @@ TEST(TerminalConsole, CrashRestoresTheTerminal) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+      const rlimit noCore{0, 0};  // the crash must not leave a core file behind
+      setrlimit(RLIMIT_CORE, &noCore);
       auto console = TerminalConsole::Open(On(pty));
       console->Present();
       raise(sig);

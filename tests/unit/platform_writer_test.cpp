@@ -262,4 +262,8 @@ TEST(TermWriter, MonochromeRendering) {
 
 }  // namespace
 }  // namespace velox
+#else
+// Without libvterm the terminal writer cannot be checked against an emulated terminal; say so
+// rather than let its tests vanish.
+TEST(TermWriter, NeedsLibvterm) { GTEST_SKIP() << "libvterm is not installed"; }
 #endif
