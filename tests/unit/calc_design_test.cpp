@@ -48,6 +48,7 @@ struct StageFigures {
   double suctP, dischP;        // psia, 3 decimals
   double dischTR;              // R, 1 decimal
   double suctZ, dischZ;        // 4 decimals, 0 when not given
+  double avgZ;                 // 4 decimals
   double suctACFM, dischACFM;  // 1 decimal
   double head;                 // ft, whole
   double gasHP;                // 1 decimal
@@ -70,12 +71,11 @@ TEST_P(WorkedDesignTest, StageMatchesFigures) {
   EXPECT_NEAR(rec_.stageDischP[s], f.dischP, 5e-4);
   EXPECT_DOUBLE_EQ(rec_.stageSuctTR[s], 519.69);
   EXPECT_NEAR(rec_.stageDischTR[s], f.dischTR, 0.05);
-  EXPECT_NEAR(rec_.stageDischTR[s] - 459.67, f.dischTR - 459.67, 0.05);
   if (f.suctZ != 0) {
     EXPECT_NEAR(rec_.stageSuctZ[s], f.suctZ, 5e-5);
     EXPECT_NEAR(rec_.stageDischZ[s], f.dischZ, 5e-5);
   }
-  EXPECT_DOUBLE_EQ(rec_.stageAvgZ[s], (rec_.stageSuctZ[s] + rec_.stageDischZ[s]) / 2);
+  EXPECT_NEAR(rec_.stageAvgZ[s], f.avgZ, 5e-5);
   EXPECT_NEAR(rec_.stageSuctACFM[s], f.suctACFM, 0.05);
   EXPECT_NEAR(rec_.stageDischACFM[s], f.dischACFM, 0.05);
   EXPECT_NEAR(rec_.stageHead[s], f.head, 0.5);
@@ -84,9 +84,9 @@ TEST_P(WorkedDesignTest, StageMatchesFigures) {
 
 INSTANTIATE_TEST_SUITE_P(TwoStages, WorkedDesignTest,
                          ::testing::Values(StageFigures{1, 14.69, 39.477, 761.2, 0.9994, 1.0003,
-                                                        10000.0, 5455.1, 33368, 1043.1},
-                                           StageFigures{2, 38.328, 100.000, 752.6, 0, 0, 3829.3,
-                                                        2129.9, 32166, 1005.6}));
+                                                        0.99985, 10000.0, 5455.1, 33368, 1043.1},
+                                           StageFigures{2, 38.328, 100.000, 752.6, 0, 0, 0.9996,
+                                                        3829.3, 2129.9, 32166, 1005.6}));
 
 TEST(DesignCalcTest, WorkedCaseTotalsAndUntouchedSlots) {
   CaseRecord rec = WorkedCase();
@@ -120,8 +120,8 @@ TEST(DesignCalcTest, SecondRunGivesTheSameResult) {
   EXPECT_EQ(again.stageDischZ, first.stageDischZ);
 }
 
-// The same flow given in each of the three units gives the same mass flow, standard flow and
-// stage results.
+// The worked case's flow given in LBS/MIN or in SCFM gives the same mass flow, standard flow
+// and stage results as in ICFM.
 struct UnitsCase {
   const char* units;
   double CaseRecord::*reference;  // result of the ICFM run that becomes the inlet flow
@@ -143,15 +143,16 @@ TEST_P(DesignUnitsTest, SameFlowInEveryUnit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Units, DesignUnitsTest,
-                         ::testing::Values(UnitsCase{"1", &CaseRecord::inletFlow},
-                                           UnitsCase{"2", &CaseRecord::flowLbMin},
+                         ::testing::Values(UnitsCase{"2", &CaseRecord::flowLbMin},
                                            UnitsCase{"3", &CaseRecord::flowSCFM}));
 
 // A typed stage count: the count is taken as typed, a count that is not a number is 1.
+// Stages 1 to n - 1 compress by r * 1.03 and the last by r, r = (100 / 14.69)^(1/n).
 struct ChoiceCase {
   const char* name;
   const char* choice;
   int stages;
+  double dischTR1;  // stage 1 discharge temperature, R, 1 decimal
 };
 
 class DesignStageChoiceTest : public ::testing::TestWithParam<ChoiceCase> {};
@@ -163,28 +164,26 @@ TEST_P(DesignStageChoiceTest, TakesTheTypedCount) {
   const int n = GetParam().stages;
   ASSERT_EQ(rec.stageCount, n);
   EXPECT_NEAR(rec.stageDischP[n], 100, 1e-9);
-  const double r = std::pow(100 / 14.69, 1.0 / n);
-  for (int s = 1; s < n; ++s) EXPECT_NEAR(rec.stageDischP[s] / rec.stageSuctP[s], r * 1.03, 1e-12);
-  EXPECT_NEAR(rec.stageDischP[n] / rec.stageSuctP[n], r, 1e-12);
+  EXPECT_NEAR(rec.stageDischTR[1], GetParam().dischTR1, 0.05);
+  const auto ratio = [&](int s) { return rec.stageDischP[s] / rec.stageSuctP[s]; };
+  double product = 1;
+  for (int s = 1; s <= n; ++s) {
+    product *= ratio(s);
+    if (s < n) {
+      EXPECT_NEAR(ratio(s), ratio(n) * 1.03, 1e-12) << s;
+    }
+  }
+  // The whole compression plus one 3 % allowance for each stage but the last.
+  EXPECT_NEAR(product, (100 / 14.69) * std::pow(1.03, n - 1), 1e-9);
 }
 
-INSTANTIATE_TEST_SUITE_P(Choices, DesignStageChoiceTest,
-                         ::testing::Values(ChoiceCase{"One", "1", 1}, ChoiceCase{"Three", "3", 3},
-                                           ChoiceCase{"Four", "4", 4}, ChoiceCase{"Zero", "0", 1},
-                                           ChoiceCase{"Empty", "", 1},
-                                           ChoiceCase{"LowerCaseA", "a", 1}),
-                         [](const ::testing::TestParamInfo<ChoiceCase>& p) {
-                           return p.param.name;
-                         });
-
-TEST(DesignCalcTest, OneStageDischargesAtTheOutletPressure) {
-  CaseRecord rec = WorkedCase();
-  rec.stageChoice = "1";
-  DesignCalc(rec);
-  EXPECT_EQ(rec.stageCount, 1);
-  EXPECT_DOUBLE_EQ(rec.stageDischP[1], rec.outletPressure);
-  EXPECT_NEAR(rec.stageDischTR[1], 1089.8, 0.05);  // why the automatic rule takes two
-}
+INSTANTIATE_TEST_SUITE_P(
+    Choices, DesignStageChoiceTest,
+    // 1089.8 R in one stage is why the automatic rule takes two.
+    ::testing::Values(ChoiceCase{"One", "1", 1, 1089.8}, ChoiceCase{"Three", "3", 3, 672.8},
+                      ChoiceCase{"Four", "4", 4, 632.6}, ChoiceCase{"Zero", "0", 1, 1089.8},
+                      ChoiceCase{"Empty", "", 1, 1089.8}, ChoiceCase{"LowerCaseA", "a", 1, 1089.8}),
+    [](const ::testing::TestParamInfo<ChoiceCase>& p) { return p.param.name; });
 
 // m = (k - 1) / (k * eff / 100) = 1 with k = 2 and 50 %, so the single-stage trial
 // temperature is exactly Ts * 2 for a pressure ratio of 2.
@@ -235,6 +234,7 @@ struct FaultCase {
   int error;
   std::uint32_t placeFrom;  // places of the raising calculation
   int stageCountAfter;      // 4 = not yet written
+  bool inletWritten;        // flowLbMin and stageSuctP(1) written before the error
 };
 
 class DesignFaultTest : public ::testing::TestWithParam<FaultCase> {};
@@ -242,6 +242,7 @@ class DesignFaultTest : public ::testing::TestWithParam<FaultCase> {};
 TEST_P(DesignFaultTest, RaisesAndAbandons) {
   CaseRecord rec = WorkedCase();
   MarkStageSlots(rec);
+  rec.flowLbMin = 0;
   GetParam().setUp(rec);
   try {
     DesignCalc(rec);
@@ -254,22 +255,33 @@ TEST_P(DesignFaultTest, RaisesAndAbandons) {
   EXPECT_EQ(rec.stageCount, GetParam().stageCountAfter);
   EXPECT_EQ(rec.totalHead, kMarker);  // totals are never reached
   for (int s = 1; s <= 5; ++s) EXPECT_EQ(rec.stageHead[s], kMarker) << s;
+  if (GetParam().inletWritten) {
+    EXPECT_EQ(rec.stageSuctP[1], rec.inletPressure);
+    EXPECT_GT(rec.flowLbMin, 0);
+  } else {
+    EXPECT_EQ(rec.stageSuctP[1], kMarker);
+    EXPECT_EQ(rec.flowLbMin, 0);
+  }
+  if (GetParam().stageCountAfter == 4) {  // no count, so no stage pressure beyond the inlet
+    EXPECT_EQ(rec.stageDischP[1], kMarker);
+    for (int s = 2; s <= 5; ++s) EXPECT_EQ(rec.stageSuctP[s], kMarker) << s;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, DesignFaultTest,
     ::testing::Values(FaultCase{"KEqualsOneDividesHeadByZero", [](CaseRecord& r) { r.mixK = 1; },
-                                kErrDivisionByZero, kPlaceDesign, 1},
+                                kErrDivisionByZero, kPlaceDesign, 1, true},
                       FaultCase{"CriticalPressureZero",
                                 [](CaseRecord& r) { r.mixCritPressure = 0; }, kErrDivisionByZero,
-                                kPlaceCompressibility, 4},
+                                kPlaceCompressibility, 4, false},
                       FaultCase{"SevenStagesNeeded",
                                 [](CaseRecord& r) {
                                   r.inletPressure = 14.7;
                                   r.outletPressure = 3000;
                                   r.mixK = 1.67;
                                 },
-                                kErrTooManyStages, kPlaceDesign, 4},
+                                kErrTooManyStages, kPlaceDesign, 4, true},
                       FaultCase{"LimitCannotBeMet",
                                 [](CaseRecord& r) {
                                   // Any count leaves at least 835 * 1.03^0.3861 = 844.6 R.
@@ -277,24 +289,10 @@ INSTANTIATE_TEST_SUITE_P(
                                   r.interstageTempR = 835;
                                   r.outletPressure = 15;
                                 },
-                                kErrTooManyStages, kPlaceDesign, 4},
+                                kErrTooManyStages, kPlaceDesign, 4, true},
                       FaultCase{"TypedSixStages", [](CaseRecord& r) { r.stageChoice = "6"; },
-                                kErrTooManyStages, kPlaceDesign, 4}),
+                                kErrTooManyStages, kPlaceDesign, 4, true}),
     [](const ::testing::TestParamInfo<FaultCase>& p) { return p.param.name; });
-
-TEST(DesignCalcTest, TooManyStagesLeavesTheStageTablesAlone) {
-  CaseRecord rec = WorkedCase();
-  MarkStageSlots(rec);
-  rec.inletTempR = 835;
-  rec.flowLbMin = 0;
-  EXPECT_THROW(DesignCalc(rec), RunTimeError);
-  // The inlet values are written, the count and every other stage slot are not.
-  EXPECT_EQ(rec.stageCount, 4);
-  EXPECT_EQ(rec.stageSuctP[1], rec.inletPressure);
-  EXPECT_GT(rec.flowLbMin, 0);
-  EXPECT_EQ(rec.stageDischP[1], kMarker);
-  for (int s = 2; s <= 5; ++s) EXPECT_EQ(rec.stageSuctP[s], kMarker) << s;
-}
 
 }  // namespace
 }  // namespace velox

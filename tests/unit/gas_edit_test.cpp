@@ -8,6 +8,7 @@
 #include "gas/GasScreens.h"
 #include "gas_test_support.h"
 #include "input/Ui.h"
+#include "platform/Console.h"
 #include "platform/VirtualConsole.h"
 
 namespace velox {
@@ -20,6 +21,17 @@ std::string Cells(const CellScreen& s, int row, int col, int len) {
   std::string text;
   for (int c = col; c < col + len; ++c) text += static_cast<char>(s.Get(row, c).ch);
   return text;
+}
+
+// The type of the run-time error `call` raises, 0 when it raises none.
+template <class Call>
+int ErrorTypeOf(Call call) {
+  try {
+    call();
+  } catch (const RunTimeError& e) {
+    return e.type();
+  }
+  return 0;
 }
 
 class GasEditTest : public gastest::TempDirTest {
@@ -213,9 +225,10 @@ TEST_F(GasEditTest, FailedSaveLeavesTableAndFileAgreeing) {
   {
     gastest::FileSizeLimit limit(64);
     con.AddScript("helium 3{Down}he3{Esc}");
-    EXPECT_THROW(AddGasScreen(ui, gas), RunTimeError);
+    // A write past the limit fails with EFBIG, reported as a path/file access error.
+    EXPECT_EQ(ErrorTypeOf([&] { AddGasScreen(ui, gas); }), kErrPathAccess);
     con.AddScript("u2{Esc}");
-    EXPECT_THROW(DeleteGasScreen(ui, gas), RunTimeError);
+    EXPECT_EQ(ErrorTypeOf([&] { DeleteGasScreen(ui, gas); }), kErrPathAccess);
   }
   EXPECT_TRUE(con.ScriptDone());
   ExpectSameTable(gas, before);
@@ -225,14 +238,14 @@ TEST_F(GasEditTest, FailedSaveLeavesTableAndFileAgreeing) {
 
 TEST_F(GasEditTest, AbandonedScreenDropsTheReservedRecord) {
   con.AddScript("neon");  // the script runs out while the name is typed
-  EXPECT_ANY_THROW(AddGasScreen(ui, gas));
+  EXPECT_THROW(AddGasScreen(ui, gas), InputClosed);
   EXPECT_EQ(gas.gasCount, 21);
 }
 
 TEST_F(GasEditTest, DamagedFileIsNotWrittenOver) {
   gas.fileUnreadable = true;
-  EXPECT_THROW(AddGasScreen(ui, gas), RunTimeError);
-  EXPECT_THROW(DeleteGasScreen(ui, gas), RunTimeError);
+  EXPECT_EQ(ErrorTypeOf([&] { AddGasScreen(ui, gas); }), kErrDamagedDataFile);
+  EXPECT_EQ(ErrorTypeOf([&] { DeleteGasScreen(ui, gas); }), kErrDamagedDataFile);
   EXPECT_EQ(ui.win.WinLevel(), 0);
   EXPECT_EQ(con.keysRead(), 0);
 }

@@ -22,6 +22,17 @@ std::string Cells(const CellScreen& s, int row, int col, int len) {
   return text;
 }
 
+// The type of the run-time error `call` raises, 0 when it raises none.
+template <class Call>
+int ErrorTypeOf(Call call) {
+  try {
+    call();
+  } catch (const RunTimeError& e) {
+    return e.type();
+  }
+  return 0;
+}
+
 class GasMixtureTest : public gastest::TempDirTest {
  protected:
   void SetUp() override {
@@ -85,8 +96,11 @@ TEST_F(GasMixtureTest, SumWithinTheBandIsTakenUnchanged) {
   EXPECT_EQ(Percent(2), 30);
   EXPECT_EQ(Percent(3), 19.9);
   EXPECT_FALSE(VirtualConsole::ScreenContains(Snap("props"), "GAS MIXTURE INPUT"));
-  EXPECT_NEAR(rec.mixMolWeight, 0.5 * 16.04 + 0.3 * 30.07 + 0.199 * 44.10, 1e-12);
-  EXPECT_NEAR(rec.mixK, 0.5 * 1.31 + 0.3 * 1.19 + 0.199 * 1.13, 1e-12);
+  // Methane 16.04 / 1.31, ethane 30.07 / 1.19, propane 44.10 / 1.13: MW 8.02 + 9.021 + 8.7759,
+  // k 0.655 + 0.357 + 0.22487, R 1545 / 25.8169.
+  EXPECT_NEAR(rec.mixMolWeight, 25.8169, 1e-9);
+  EXPECT_NEAR(rec.mixK, 1.23687, 1e-9);
+  EXPECT_NEAR(rec.mixGasConstant, 59.84452045, 1e-8);
   EXPECT_EQ(Cells(Snap("props"), 17, 50, 7), "  25.82");
 }
 
@@ -105,7 +119,7 @@ TEST_F(GasMixtureTest, NormaliseScalesToOneHundredAndShowsIt) {
   EXPECT_EQ(Cells(Snap("back"), 8, 29, 6), " 62.5 ");
   EXPECT_EQ(con.snap("back").cursorRow, 9);
   EXPECT_FALSE(VirtualConsole::ScreenContains(Snap("back"), "GAS MIXTURE INPUT"));
-  EXPECT_NEAR(rec.mixMolWeight, 0.625 * 16.04 + 0.375 * 30.07, 1e-12);
+  EXPECT_NEAR(rec.mixMolWeight, 21.30125, 1e-9);  // 10.025 + 11.27625
 }
 
 TEST_F(GasMixtureTest, AnyAnswerButEditNormalises) {
@@ -125,7 +139,7 @@ TEST_F(GasMixtureTest, EditReturnsToTheFieldWithValuesUnchanged) {
   EXPECT_EQ(Cells(Snap("edit"), 8, 29, 6), " 50.00");  // a visited field
   EXPECT_EQ(Percent(1), 50);
   EXPECT_EQ(Percent(2), 50);
-  EXPECT_NEAR(rec.mixMolWeight, (16.04 * 50 + 30.07 * 50) / 100, 1e-12);
+  EXPECT_NEAR(rec.mixMolWeight, 23.055, 1e-9);  // half methane, half ethane
 }
 
 TEST_F(GasMixtureTest, AllZeroIsAir) {
@@ -135,7 +149,7 @@ TEST_F(GasMixtureTest, AllZeroIsAir) {
   EXPECT_EQ(rec.mixCritPressure, gas.gasCritPressure[15]);
   EXPECT_EQ(rec.mixCritTempR, gas.gasCritTempR[15]);
   EXPECT_EQ(rec.mixK, gas.gasK[15]);
-  EXPECT_EQ(rec.mixGasConstant, 1545 / gas.gasMolWeight[15]);
+  EXPECT_NEAR(rec.mixGasConstant, 53.34944751, 1e-8);  // 1545 / 28.96
   EXPECT_EQ(Shown(Snap("props")), "  28.96 |-221.27 | 547.00 |   1.400|  53.35 |");
 }
 
@@ -148,7 +162,7 @@ TEST_F(GasMixtureTest, PropertiesWindowShowsTheMixture) {
   EXPECT_EQ(Cells(s, 21, 18, 18), "Gas Constant, R = ");
   // 60 % methane, 40 % ethane: MW 21.652, Tc 425.8 R (-33.87 F), Pc 684, k 1.262.
   EXPECT_EQ(Shown(s), "  21.65 | -33.87 | 684.00 |   1.262|  71.36 |");
-  EXPECT_NEAR(rec.mixGasConstant, 1545 / 21.652, 1e-9);
+  EXPECT_NEAR(rec.mixGasConstant, 71.35599483, 1e-8);  // 1545 / 21.652
 }
 
 TEST_F(GasMixtureTest, NavigationWrapsBothWays) {
@@ -188,7 +202,7 @@ TEST_F(GasMixtureTest, PrintKeyWithdrawnWhenTheWindowIsAbandoned) {
   ui.activeRoutine = 3;
   ui.printKey = [] { throw RunTimeError(kErrOutOfPaper, 1); };
   con.AddScript("{Esc}{F7}");
-  EXPECT_THROW(GasCompositionScreen(ui, gas, rec), RunTimeError);
+  EXPECT_EQ(ErrorTypeOf([&] { GasCompositionScreen(ui, gas, rec); }), kErrOutOfPaper);
   EXPECT_FALSE(ui.keys.isOn(7));
   EXPECT_EQ(ui.keys.label(7), "");
 }
@@ -245,10 +259,12 @@ TEST_F(GasMixtureTest, MixingSumsOnlyTheRecordsInUseAndDividesByOneHundred) {
   Percent(2) = 20;
   Percent(3) = 50;  // beyond gasCount: not part of the mixture
   MixGasProperties(gas, rec);
-  EXPECT_NEAR(rec.mixMolWeight, 0.3 * 16.04 + 0.2 * 30.07, 1e-12);  // not divided by the sum
-  EXPECT_NEAR(rec.mixCritPressure, 0.3 * 668 + 0.2 * 708, 1e-12);
-  EXPECT_NEAR(rec.mixCritTempR, 0.3 * 343 + 0.2 * 550, 1e-12);
-  EXPECT_NEAR(rec.mixGasConstant, 1545 / (0.3 * 16.04 + 0.2 * 30.07), 1e-9);
+  // 30 % methane and 20 % ethane; divided by the sum of 50 the weight would be 21.652.
+  EXPECT_NEAR(rec.mixMolWeight, 10.826, 1e-9);          // 4.812 + 6.014
+  EXPECT_NEAR(rec.mixCritPressure, 342, 1e-9);          // 200.4 + 141.6
+  EXPECT_NEAR(rec.mixCritTempR, 212.9, 1e-9);           // 102.9 + 110
+  EXPECT_NEAR(rec.mixK, 0.631, 1e-9);                   // 0.393 + 0.238
+  EXPECT_NEAR(rec.mixGasConstant, 142.71198965, 1e-8);  // 1545 / 10.826
 }
 
 class GasPropertiesTest : public GasMixtureTest {};
