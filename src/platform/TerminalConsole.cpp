@@ -6,6 +6,7 @@
 #include <term.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -20,6 +21,8 @@ namespace {
 // What the signal handlers need, set up before they are installed. Handlers of ordinary
 // signals only write the signal number into the self-pipe; the crash handler writes the
 // prepared restore string and puts the saved terminal modes back, both async-signal-safe.
+// A second ending signal while the first one waits to be acted on does the same as a
+// crash, so that a stalled write or a long computation can still be ended.
 struct SignalSlot {
   TerminalConsole* owner = nullptr;
   int pipeRead = -1;
@@ -31,13 +34,19 @@ struct SignalSlot {
   char restore[1024] = {};
   volatile sig_atomic_t restoreLen = 0;
   struct sigaction previous[NSIG] = {};
+  stack_t previousStack{};
   bool atexitDone = false;
 };
+
+// The crash handler runs on a stack of its own, so that a stack overflow can restore too.
+alignas(16) char g_crashStack[64 * 1024];
 
 SignalSlot g;
 
 constexpr int kEventSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT, SIGWINCH};
-constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE};
+// SIGQUIT is among them: with ISIG off it only comes from kill, and its default dumps core.
+constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS,  SIGFPE,  SIGILL,
+                                 SIGTRAP, SIGSYS,  SIGXCPU, SIGXFSZ, SIGQUIT};
 
 void RestoreFromHandler() {
   if (!g.active) return;
@@ -55,9 +64,26 @@ void RestoreFromHandler() {
   tcsetattr(fd, TCSANOW, &g.saved);
 }
 
+// Restores the terminal and lets `sig` take its default action at once.
+void EndNow(int sig) {
+  RestoreFromHandler();
+  struct sigaction dfl {};
+  sigemptyset(&dfl.sa_mask);
+  dfl.sa_handler = SIG_DFL;
+  sigaction(sig, &dfl, nullptr);
+  raise(sig);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, sig);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);  // blocked while its handler runs
+}
+
 extern "C" void OnEventSignal(int sig) {
   const int savedErrno = errno;
-  if (sig == SIGINT || sig == SIGTERM || sig == SIGHUP) g.endSignal = sig;
+  if (sig == SIGINT || sig == SIGTERM || sig == SIGHUP) {
+    if (g.endSignal != 0) EndNow(sig);  // the first one has not been acted on yet
+    g.endSignal = sig;
+  }
   if (g.pipeWrite >= 0) {
     const unsigned char b = static_cast<unsigned char>(sig);
     [[maybe_unused]] ssize_t n = write(g.pipeWrite, &b, 1);
@@ -84,13 +110,18 @@ void InstallHandlers() {
   struct sigaction crash {};
   sigemptyset(&crash.sa_mask);
   crash.sa_handler = OnCrashSignal;
-  crash.sa_flags = SA_RESETHAND | SA_NODEFER;
+  crash.sa_flags = SA_RESETHAND | SA_NODEFER | SA_ONSTACK;
+  stack_t stack{};
+  stack.ss_sp = g_crashStack;
+  stack.ss_size = sizeof g_crashStack;
+  sigaltstack(&stack, &g.previousStack);
   for (int sig : kCrashSignals) sigaction(sig, &crash, &g.previous[sig]);
 }
 
 void RemoveHandlers() {
   for (int sig : kEventSignals) sigaction(sig, &g.previous[sig], nullptr);
   for (int sig : kCrashSignals) sigaction(sig, &g.previous[sig], nullptr);
+  sigaltstack(&g.previousStack, nullptr);
 }
 
 // A terminfo string capability with its padding ($<5>) taken out; empty when absent.
@@ -124,11 +155,17 @@ std::string SignalName(int sig) {
   }
 }
 
-// One line that fits the 80 columns of the terminal it is shown on.
+// One line, cut to the width of the terminal it is shown on.
 std::string SizeMessage(int rows, int cols) {
-  return "VELOX needs at least 80 x 25; this terminal is " + std::to_string(cols) + " x " +
-         std::to_string(rows) + ". Please enlarge it.";
+  const std::string text = "VELOX needs at least 80 x 25; this terminal is " +
+                           std::to_string(cols) + " x " + std::to_string(rows) +
+                           ". Please enlarge it.";
+  return text.substr(0, static_cast<std::size_t>(std::max(cols, 0)));
 }
+
+// Whole-screen scroll region and origin mode off, which an earlier program may have left
+// set: sent before every full redraw.
+constexpr char kResetRegion[] = "\x1b[r\x1b[?6l";
 
 int MillisecondsUntil(KeyDecoder::TimePoint t) {
   auto left = std::chrono::ceil<std::chrono::milliseconds>(t - KeyDecoder::Clock::now());
@@ -189,7 +226,7 @@ void TerminalConsole::Start(const Options& options) {
     g.atexitDone = true;
   }
   InstallHandlers();
-  EnterRawMode();
+  EnterRawMode(TCSAFLUSH);
   ReadSize();
   startRows_ = rows_;
   startCols_ = cols_;
@@ -238,11 +275,13 @@ void TerminalConsole::LoadTerminfo(const std::string& term) {
 
 void TerminalConsole::SetRestoreString() {
   std::string s = leave_;
-  if (resized_)
+  if (sizeAsked_)
     s += "\x1b[8;" + std::to_string(startRows_) + ";" + std::to_string(startCols_) + "t";
   const std::size_t n = std::min(s.size(), sizeof g.restore);
   g.restoreLen = 0;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
   std::memcpy(g.restore, s.data(), n);
+  std::atomic_signal_fence(std::memory_order_seq_cst);  // the bytes are in before the length
   g.restoreLen = static_cast<sig_atomic_t>(n);
 }
 
@@ -259,7 +298,7 @@ TerminalConsole::~TerminalConsole() {
   if (fd_ >= 0) close(fd_);
 }
 
-void TerminalConsole::EnterRawMode() {
+void TerminalConsole::EnterRawMode(int when) {
   termios raw = saved_;
   raw.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
   raw.c_oflag &= ~OPOST;
@@ -268,7 +307,8 @@ void TerminalConsole::EnterRawMode() {
   raw.c_cflag |= CS8;
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
-  tcsetattr(fd_, TCSAFLUSH, &raw);
+  tcsetattr(fd_, when, &raw);
+  tcgetattr(fd_, &raw_);  // as the driver took them
   active_ = true;
   g.active = 1;
   WriteAll(enter_);
@@ -309,6 +349,10 @@ void TerminalConsole::AskForSize() {
   if (rows_ >= kScreenRows && cols_ >= kScreenCols) return;
   const int wantRows = std::max(rows_, kScreenRows), wantCols = std::max(cols_, kScreenCols);
   WriteAll("\x1b[8;" + std::to_string(wantRows) + ";" + std::to_string(wantCols) + "t");
+  // The terminal may obey late, or only in part: the old size is asked back at the end
+  // whatever it does now.
+  sizeAsked_ = true;
+  SetRestoreString();
   // A terminal that obeys answers with SIGWINCH soon; give it half a second.
   const auto until = KeyDecoder::Clock::now() + std::chrono::milliseconds(500);
   while (rows_ < kScreenRows || cols_ < kScreenCols) {
@@ -317,10 +361,6 @@ void TerminalConsole::AskForSize() {
     pollfd p{g.pipeRead, POLLIN, 0};
     if (poll(&p, 1, wait) > 0) HandleEvents();
     ReadSize();
-  }
-  if (rows_ != startRows_ || cols_ != startCols_) {
-    resized_ = true;
-    SetRestoreString();
   }
   writer_.Invalidate();
 }
@@ -382,11 +422,21 @@ void TerminalConsole::Suspend() {
 
 void TerminalConsole::Resume() {
   if (restored_) return;
-  // The shell may have changed the modes while we were stopped: set ours again and redraw.
+  // After our own suspend this runs once when the stop ends and again for the SIGCONT that
+  // ended it; the second time there is nothing to do. After a stop we did not see
+  // (SIGSTOP), the shell may have changed the modes: set ours again and redraw.
+  if (active_ && InOurModes()) return;
   active_ = false;
   g.active = 0;
-  EnterRawMode();
+  EnterRawMode(TCSADRAIN);  // keys typed meanwhile are kept
   ReadSize();
+}
+
+bool TerminalConsole::InOurModes() const {
+  termios now{};
+  if (tcgetattr(fd_, &now) != 0) return false;
+  return now.c_iflag == raw_.c_iflag && now.c_oflag == raw_.c_oflag &&
+         now.c_lflag == raw_.c_lflag && now.c_cflag == raw_.c_cflag;
 }
 
 void TerminalConsole::WriteAll(const std::string& bytes) {
@@ -424,7 +474,8 @@ void TerminalConsole::ReadInput() {
 void TerminalConsole::WaitForSize() {
   while (rows_ < kScreenRows || cols_ < kScreenCols) {
     if (!messageShown_) {
-      WriteAll("\x1b[0m\x1b[?25l\x1b[H\x1b[2J\x1b[?7h" + SizeMessage(rows_, cols_) + "\x1b[?7l");
+      WriteAll(std::string(kResetRegion) + "\x1b[0m\x1b[?25l\x1b[?7l\x1b[H\x1b[2J" +
+               SizeMessage(rows_, cols_));
       messageShown_ = true;
       writer_.Invalidate();
     }
@@ -447,7 +498,9 @@ void TerminalConsole::Show() {
   HandleEvents();
   if (lost_) End("the terminal was lost");
   WaitForSize();
-  WriteAll(writer_.Update(screen(), cursorRow(), cursorCol()));
+  std::string out = writer_.valid() ? std::string() : std::string(kResetRegion);
+  out += writer_.Update(screen(), cursorRow(), cursorCol());
+  WriteAll(out);
 }
 
 void TerminalConsole::Present() {

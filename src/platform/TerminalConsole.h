@@ -5,9 +5,11 @@
 //
 // The terminal is given back as it was on every way out: the destructor or Restore(), a
 // run-time failure that unwinds through the owner, SIGINT, SIGTERM and SIGHUP (the next
-// ReadKey, KeyAvailable, Present or Pause restores it and throws InputClosed), a crash
-// (SIGSEGV, SIGABRT, SIGBUS, SIGFPE: restored from the signal handler, then the signal's
-// default action), and a suspend (SIGTSTP: restored, stopped; on SIGCONT raw mode again and
+// ReadKey, KeyAvailable, Present or Pause restores it and throws InputClosed; a second one
+// before that restores it from the handler and ends with the signal), a crash (SIGSEGV,
+// SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGXCPU, SIGXFSZ, SIGQUIT: restored
+// from the signal handler, on a stack of its own, then the signal's default action), and a
+// suspend (SIGTSTP: restored, stopped; on SIGCONT raw mode again and
 // the screen redrawn). Only one TerminalConsole may be open at a time.
 #include <termios.h>
 
@@ -66,7 +68,10 @@ class TerminalConsole : public Console {
   TerminalConsole() = default;
   void Start(const Options& options);
   void LoadTerminfo(const std::string& term);
-  void EnterRawMode();
+  // Raw mode and the alternate screen; `when` is TCSAFLUSH at the start (keys typed before
+  // the program ran are dropped), TCSADRAIN on resume.
+  void EnterRawMode(int when);
+  bool InOurModes() const;
   void LeaveRawMode(bool final);
   void AskForSize();
   bool ReadSize();
@@ -82,6 +87,7 @@ class TerminalConsole : public Console {
 
   int fd_ = -1;
   termios saved_{};
+  termios raw_{};  // the modes we set
   bool active_ = false;    // raw mode and the alternate screen are on
   bool restored_ = false;  // given back for good
   bool lost_ = false;
@@ -97,7 +103,7 @@ class TerminalConsole : public Console {
   int cols_ = 0;
   int startRows_ = 0;
   int startCols_ = 0;
-  bool resized_ = false;  // the terminal grew on our request; shrink it back at exit
+  bool sizeAsked_ = false;  // asked to grow: its old size is asked back at exit
   bool messageShown_ = false;
 };
 

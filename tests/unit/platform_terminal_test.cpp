@@ -260,6 +260,26 @@ TEST(TerminalConsole, TooSmallWaitsForAResize) {
   }));
 }
 
+TEST(TerminalConsole, TooSmallMessageIsCutToTheWidth) {
+  const std::string full = "VELOX needs at least 80 x 25; this terminal is 40 x 10. Please enlarge it.";
+  Pty pty(10, 40);
+  auto console = TerminalConsole::Open(On(pty));
+  pty.Send("\x03");  // ends the wait once the message is out
+  EXPECT_THROW(console->Present(), InputClosed);
+  ASSERT_TRUE(pty.WaitFor("\x1b[?1049l"));
+  const std::string out = pty.output();
+  const std::size_t at = out.find(full.substr(0, 40));
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_EQ(out.find(full.substr(40, 5), at), std::string::npos);  // nothing past the width
+#if VELOX_HAVE_VTERM
+  testing::Emulator emu(10, 40);
+  emu.Feed(out.substr(0, at + 40));
+  EXPECT_EQ(emu.Cell(1, 1).ch, U'V');
+  EXPECT_EQ(emu.Cell(1, 40).ch, static_cast<char32_t>(full[39]));
+  EXPECT_EQ(emu.Cell(2, 1).ch, U' ');  // one line
+#endif
+}
+
 TEST(TerminalConsole, CtrlCWhileTooSmallEnds) {
   Pty pty(20, 60);
   auto console = TerminalConsole::Open(On(pty));
@@ -286,6 +306,41 @@ TEST(TerminalConsole, AsksToGrowAndShrinksBackAtTheEnd) {
   }
   EXPECT_TRUE(pty.WaitFor("\x1b[8;24;80t"));
 }
+
+TEST(TerminalConsole, AskedForSizeShrinksBackEvenWhenGrownLate) {
+  Pty pty(24, 80);
+  {
+    TerminalConsole::Options o = On(pty);
+    o.askResize = true;
+    auto console = TerminalConsole::Open(o);  // waits half a second for the terminal
+    EXPECT_EQ(console->rows(), 24);
+    pty.SetSize(25, 80);  // the terminal obeys after all
+    kill(getpid(), SIGWINCH);
+    console->Present();
+    EXPECT_EQ(console->rows(), 25);
+  }
+  EXPECT_TRUE(pty.WaitFor("\x1b[8;24;80t"));
+}
+
+#if VELOX_HAVE_VTERM
+TEST(TerminalConsole, FullRedrawResetsScrollRegionAndOriginMode) {
+  Pty pty(25, 80);
+  testing::Emulator emu(25, 80);
+  emu.Feed("\x1b[5;10r\x1b[?6h");  // left so by an earlier program
+  {
+    auto console = TerminalConsole::Open(On(pty));
+    console->screen().Put(1, 1, Cell{'A', 0x07});
+    console->screen().Put(25, 80, Cell{'Z', 0x07});
+    console->Present();
+    console->Beep();
+    ASSERT_TRUE(pty.WaitFor("\a"));
+  }
+  emu.Feed(pty.output().substr(0, pty.output().find('\a')));
+  EXPECT_EQ(emu.Cell(1, 1).ch, U'A');
+  EXPECT_EQ(emu.Cell(25, 80).ch, U'Z');
+  EXPECT_EQ(emu.Cell(5, 1).ch, U' ');
+}
+#endif
 
 // Waits up to ten seconds for the child to stop or end; kills it if it does neither.
 bool WaitChild(pid_t child, int options, int& status) {
@@ -322,16 +377,24 @@ TEST(TerminalConsole, SuspendRestoresAndResumeReentersRawMode) {
   ASSERT_TRUE(WaitChild(child, WUNTRACED, status));
   EXPECT_TRUE(WIFSTOPPED(status));
   EXPECT_FALSE(pty.Raw());
-  kill(child, SIGCONT);
-  EXPECT_TRUE(Pty::WaitUntil([&] { return pty.Raw(); }));
-  pty.Send("q");
+  pty.Send("q");  // typed while stopped: kept for the program
+  kill(child, SIGCONT);  // raw mode again, "q" read and given back quicker than seen here
+  pty.Send("z");          // a wrong key, so that a lost "q" fails instead of hanging
   ASSERT_TRUE(WaitChild(child, 0, status));
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   EXPECT_FALSE(pty.Raw());
+  // Raw mode and the alternate screen entered once at the start and once on resume.
+  const std::string out = pty.output();
+  int entered = 0;
+  for (std::size_t at = out.find("\x1b[?1049h"); at != std::string::npos;
+       at = out.find("\x1b[?1049h", at + 1))
+    ++entered;
+  EXPECT_EQ(entered, 2);
 }
 
 TEST(TerminalConsole, CrashRestoresTheTerminal) {
-  for (int sig : {SIGSEGV, SIGABRT, SIGFPE, SIGBUS}) {
+  for (int sig : {SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL, SIGTRAP, SIGSYS, SIGXCPU, SIGXFSZ,
+                  SIGQUIT}) {
     Pty pty(25, 80);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
@@ -348,6 +411,59 @@ TEST(TerminalConsole, CrashRestoresTheTerminal) {
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << sig << " " << status;
     EXPECT_FALSE(pty.Raw()) << sig;
     EXPECT_TRUE(pty.WaitFor("\x1b[?1049l")) << sig;
+  }
+}
+
+// Recurses until the stack runs out (`limit` is never reached).
+int Deeper(int depth, int limit) {
+  volatile char frame[4096];
+  frame[0] = static_cast<char>(depth);
+  if (depth < limit) return Deeper(depth + 1, limit) + frame[0];
+  return frame[0];
+}
+
+TEST(TerminalConsole, StackOverflowRestoresTheTerminal) {
+  Pty pty(25, 80);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    const rlimit stack{1 << 20, 1 << 20};  // a small stack overflows quickly
+    setrlimit(RLIMIT_STACK, &stack);
+    auto console = TerminalConsole::Open(On(pty));
+    console->Present();
+    volatile int limit = 1 << 30;
+    _exit(Deeper(0, limit) == 0 ? 3 : 4);
+  }
+  int status = 0;
+  ASSERT_TRUE(WaitChild(child, 0, status));
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV) << status;
+  EXPECT_FALSE(pty.Raw());
+  EXPECT_TRUE(pty.WaitFor("\x1b[?1049l"));
+}
+
+// A second ending signal while the first has not been acted on (the program is busy or a
+// write is stalled) restores the terminal and ends with that signal at once.
+TEST(TerminalConsole, SecondEndingSignalEndsAtOnce) {
+  const int pairs[][2] = {{SIGINT, SIGINT}, {SIGTERM, SIGHUP}, {SIGHUP, SIGTERM}};
+  for (const auto& pair : pairs) {
+    Pty pty(25, 80);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      auto console = TerminalConsole::Open(On(pty));
+      console->Present();
+      raise(pair[0]);  // noted; acted on at the next console call, which never comes
+      if (!pty.Raw()) _exit(4);
+      raise(pair[1]);
+      _exit(3);
+    }
+    int status = 0;
+    ASSERT_TRUE(WaitChild(child, 0, status));
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == pair[1]) << pair[1] << " " << status;
+    EXPECT_FALSE(pty.Raw()) << pair[1];
+    EXPECT_TRUE(pty.WaitFor("\x1b[?1049l")) << pair[1];
   }
 }
 
