@@ -46,6 +46,7 @@ int ErrorTypeFor(int err, bool reading) {
       return reading ? kErrFileNotFound : kErrPathAccess;
     case ENOSPC:
     case EDQUOT:
+    case EFBIG:  // the file may grow no larger: no room, as a full disk
       return kErrDiskFull;
     case EACCES:
     case EPERM:
@@ -64,6 +65,7 @@ std::string Reason(int err) {
       return "file not found";
     case ENOSPC:
     case EDQUOT:
+    case EFBIG:
       return "disk full";
     case EACCES:
     case EPERM:

@@ -226,9 +226,9 @@ TEST_F(GasEditTest, FailedSaveLeavesTableAndFileAgreeing) {
     gastest::FileSizeLimit limit(64);
     con.AddScript("helium 3{Down}he3{Esc}");
     // A write past the limit fails with EFBIG, reported as a path/file access error.
-    EXPECT_EQ(ErrorTypeOf([&] { AddGasScreen(ui, gas); }), kErrPathAccess);
+    EXPECT_EQ(ErrorTypeOf([&] { AddGasScreen(ui, gas); }), kErrDiskFull);
     con.AddScript("u2{Esc}");
-    EXPECT_EQ(ErrorTypeOf([&] { DeleteGasScreen(ui, gas); }), kErrPathAccess);
+    EXPECT_EQ(ErrorTypeOf([&] { DeleteGasScreen(ui, gas); }), kErrDiskFull);
   }
   EXPECT_TRUE(con.ScriptDone());
   ExpectSameTable(gas, before);
