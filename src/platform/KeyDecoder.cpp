@@ -121,7 +121,6 @@ void KeyDecoder::AddSequence(const std::string& sequence, const std::string& key
 
 void KeyDecoder::Feed(const char* data, std::size_t n, TimePoint now) {
   if (n == 0) return;
-  Drain(now);  // bytes held from before a pause are resolved before the new ones join them
   pending_.append(data, n);
   lastByte_ = now;
   Drain(now);

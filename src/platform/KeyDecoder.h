@@ -1,7 +1,10 @@
 #pragma once
 // Turns the bytes a terminal sends into PC key strings (platform/Keys.h). A pure state
 // machine fed bytes and the passing of time: a lone Escape is a key only when nothing
-// follows within kEscapeWait, so the caller tells it the time with every call.
+// follows within kEscapeWait, so the caller tells it the time with every call. Held bytes
+// time out only when asked for keys (Next, HasKey): a caller that first feeds whatever the
+// terminal has already sent measures the wait by time really spent waiting, not by time
+// spent busy between reads.
 //
 // Known: the CSI and SS3 keys of xterm, VT220, rxvt, the Linux console and tmux (modifiers
 // ignored), and any sequences terminfo names for the terminal (AddSequence). Enter is CR or
@@ -29,7 +32,8 @@ class KeyDecoder {
   // keep their fixed meaning.
   void AddSequence(const std::string& sequence, const std::string& key);
 
-  // Bytes as they arrived at time `now`.
+  // Bytes as they arrived at time `now`. They join bytes still held, however long ago
+  // those came: whether the wait is over is decided by Next and HasKey.
   void Feed(const char* data, std::size_t n, TimePoint now);
   // The next complete key at time `now`, if any.
   std::optional<std::string> Next(TimePoint now);

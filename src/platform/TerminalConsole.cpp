@@ -471,6 +471,16 @@ void TerminalConsole::ReadInput() {
   End(std::string("cannot read the terminal: ") + std::strerror(errno));
 }
 
+// Reads what the terminal has already sent and gives the time up to which it was seen to
+// send nothing more: held bytes (an Escape that may start a sequence) time out by that
+// time, so that a key split across writes is not cut apart while the program was busy.
+KeyDecoder::TimePoint TerminalConsole::ReadWaiting() {
+  const KeyDecoder::TimePoint now = KeyDecoder::Clock::now();
+  pollfd p{fd_, POLLIN, 0};
+  if (poll(&p, 1, 0) > 0 && (p.revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) ReadInput();
+  return now;
+}
+
 void TerminalConsole::WaitForSize() {
   while (rows_ < kScreenRows || cols_ < kScreenCols) {
     if (!messageShown_) {
@@ -513,7 +523,8 @@ std::string TerminalConsole::ReadKey() {
     throw InputClosed(endMessage_.empty() ? "the terminal was given back" : endMessage_);
   for (;;) {
     Show();
-    if (auto key = decoder_.Next(KeyDecoder::Clock::now())) return *key;
+    const auto now = decoder_.Deadline() ? ReadWaiting() : KeyDecoder::Clock::now();
+    if (auto key = decoder_.Next(now)) return *key;
     const auto deadline = decoder_.Deadline();
     const int timeout = deadline ? MillisecondsUntil(*deadline) : -1;
     pollfd p[2] = {{fd_, POLLIN, 0}, {g.pipeRead, POLLIN, 0}};
@@ -531,9 +542,7 @@ bool TerminalConsole::KeyAvailable() {
   if (restored_)
     throw InputClosed(endMessage_.empty() ? "the terminal was given back" : endMessage_);
   HandleEvents();
-  pollfd p{fd_, POLLIN, 0};
-  if (poll(&p, 1, 0) > 0 && (p.revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) ReadInput();
-  return decoder_.HasKey(KeyDecoder::Clock::now());
+  return decoder_.HasKey(ReadWaiting());
 }
 
 void TerminalConsole::Beep() {

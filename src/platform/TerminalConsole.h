@@ -79,6 +79,7 @@ class TerminalConsole : public Console {
   void WaitForSize();
   void Show();
   void ReadInput();
+  KeyDecoder::TimePoint ReadWaiting();
   void WriteAll(const std::string& bytes);
   void Suspend();
   void Resume();

@@ -194,13 +194,30 @@ TEST(KeyDecoder, EscapeStartingASequenceWithinTheWait) {
 }
 
 TEST(KeyDecoder, BytesAfterTheWaitAreKeysOfTheirOwn) {
-  // Escape pressed, then "[A" typed 40 ms later: Escape, "[", "A" -- not the up arrow.
+  // Escape pressed, the wait seen to pass, then "[A" typed: Escape, "[", "A" -- not the up
+  // arrow.
   KeyDecoder d;
   d.Feed("\x1b", 1, t0);
+  EXPECT_EQ(d.Next(t0 + milliseconds(40)), keys::kEsc);
   d.Feed("[A", 2, t0 + milliseconds(40));
   std::vector<std::string> keys;
   while (auto k = d.Next(t0 + milliseconds(40))) keys.push_back(*k);
-  EXPECT_EQ(keys, (std::vector<std::string>{keys::kEsc, "[", "A"})) << Show(keys);
+  EXPECT_EQ(keys, (std::vector<std::string>{"[", "A"})) << Show(keys);
+}
+
+TEST(KeyDecoder, HeldBytesTimeOutOnlyWhenKeysAreAskedFor) {
+  // The rest of a sequence read late (it waited unread while the caller was busy) still
+  // completes it: feeding alone does not end the wait.
+  KeyDecoder d;
+  d.Feed("\x1b", 1, t0);
+  d.Feed("[A", 2, t0 + milliseconds(100));
+  EXPECT_EQ(d.Next(t0 + milliseconds(100)), keys::kUp);
+  EXPECT_FALSE(d.Next(t0 + milliseconds(200)).has_value());
+  // The deadline counts from the last bytes fed.
+  d.Feed("\x1b", 1, t0);
+  d.Feed("[", 1, t0 + milliseconds(100));
+  EXPECT_EQ(*d.Deadline(), t0 + milliseconds(100) + KeyDecoder::kEscapeWait);
+  EXPECT_FALSE(d.HasKey(t0 + milliseconds(110)));
 }
 
 TEST(KeyDecoder, EscapeFollowedByOrdinaryBytes) {

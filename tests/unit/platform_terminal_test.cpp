@@ -43,6 +43,12 @@ class Pty {
     close(slave_);
   }
   const std::string& path() const { return path_; }
+  // Bytes sent to the program and not yet read by it.
+  int Unread() const {
+    int n = 0;
+    ioctl(slave_, FIONREAD, &n);
+    return n;
+  }
   void SetSize(int rows, int cols) {
     winsize ws{};
     ws.ws_row = static_cast<unsigned short>(rows);
@@ -137,6 +143,34 @@ TEST(TerminalConsole, RawModeKeysAndRestore) {
   EXPECT_EQ(after.c_iflag, before.c_iflag);
   EXPECT_EQ(after.c_oflag, before.c_oflag);
   EXPECT_EQ(after.c_cflag, before.c_cflag);
+}
+
+// An arrow key split across two writes 5 ms apart, the first part read at once, the rest
+// only after the program was busy for longer than the Escape wait: still the arrow key.
+TEST(TerminalConsole, SplitKeyReadAfterABusySpell) {
+  Pty pty(25, 80);
+  auto console = TerminalConsole::Open(On(pty));
+  pty.Send("\x1b");
+  ASSERT_TRUE(Pty::WaitUntil([&] {
+    EXPECT_FALSE(console->KeyAvailable());
+    return pty.Unread() == 0;
+  }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  pty.Send("[A");
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // busy
+  EXPECT_EQ(console->ReadKey(), keys::kUp);
+  EXPECT_FALSE(console->KeyAvailable());
+  // The same for KeyAvailable.
+  pty.Send("\x1b");
+  ASSERT_TRUE(Pty::WaitUntil([&] {
+    EXPECT_FALSE(console->KeyAvailable());
+    return pty.Unread() == 0;
+  }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  pty.Send("OP");
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_TRUE(console->KeyAvailable());
+  EXPECT_EQ(console->ReadKey(), keys::F(1));
 }
 
 #if VELOX_HAVE_VTERM
