@@ -1,4 +1,5 @@
 // VELOX: makes the terminal console and runs the main line.
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -8,9 +9,11 @@
 
 int main() {
   int status = 0;
+  int endSignal = 0;
   std::string message;
+  std::unique_ptr<velox::TerminalConsole> console;
   try {
-    auto console = velox::TerminalConsole::Open();
+    console = velox::TerminalConsole::Open();
     velox::Program program(*console);
     status = velox::RunProgram(program);
     message = program.endMessage;
@@ -18,6 +21,20 @@ int main() {
     message = e.what();
     status = 1;
   }
+  if (console) {
+    endSignal = console->endSignal();
+    console.reset();  // the terminal is given back before the message
+  }
   if (!message.empty()) std::fprintf(stderr, "velox: %s\n", message.c_str());
+  if (endSignal != 0) {
+    // Ended by SIGINT, SIGTERM or SIGHUP: end by that signal, so that the parent sees it.
+    std::fflush(nullptr);
+    std::signal(endSignal, SIG_DFL);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, endSignal);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    std::raise(endSignal);
+  }
   return status;
 }
