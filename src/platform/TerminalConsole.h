@@ -88,7 +88,7 @@ class TerminalConsole : public Console {
 
   int fd_ = -1;
   termios saved_{};
-  termios raw_{};  // the modes we set
+  termios raw_{};          // the modes we set
   bool active_ = false;    // raw mode and the alternate screen are on
   bool restored_ = false;  // given back for good
   bool lost_ = false;

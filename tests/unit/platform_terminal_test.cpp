@@ -1,9 +1,9 @@
 // The terminal console on a pseudo-terminal: modes, drawing, keys and the ways out.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -285,7 +285,8 @@ TEST(TerminalConsole, TooSmallWaitsForAResize) {
   EXPECT_EQ(console->rows(), 25);
   EXPECT_EQ(console->cols(), 100);
   // The screen is drawn in full after the message.
-  const std::string message = "VELOX needs at least 80 x 25; this terminal is 80 x 24. Please enlarge it.";
+  const std::string message =
+      "VELOX needs at least 80 x 25; this terminal is 80 x 24. Please enlarge it.";
   EXPECT_TRUE(Pty::WaitUntil([&] {
     const std::string out = pty.output();
     const std::size_t at = out.find(message);
@@ -295,7 +296,8 @@ TEST(TerminalConsole, TooSmallWaitsForAResize) {
 }
 
 TEST(TerminalConsole, TooSmallMessageIsCutToTheWidth) {
-  const std::string full = "VELOX needs at least 80 x 25; this terminal is 40 x 10. Please enlarge it.";
+  const std::string full =
+      "VELOX needs at least 80 x 25; this terminal is 40 x 10. Please enlarge it.";
   Pty pty(10, 40);
   auto console = TerminalConsole::Open(On(pty));
   pty.Send("\x03");  // ends the wait once the message is out
@@ -411,9 +413,9 @@ TEST(TerminalConsole, SuspendRestoresAndResumeReentersRawMode) {
   ASSERT_TRUE(WaitChild(child, WUNTRACED, status));
   EXPECT_TRUE(WIFSTOPPED(status));
   EXPECT_FALSE(pty.Raw());
-  pty.Send("q");  // typed while stopped: kept for the program
+  pty.Send("q");         // typed while stopped: kept for the program
   kill(child, SIGCONT);  // raw mode again, "q" read and given back quicker than seen here
-  pty.Send("z");          // a wrong key, so that a lost "q" fails instead of hanging
+  pty.Send("z");         // a wrong key, so that a lost "q" fails instead of hanging
   ASSERT_TRUE(WaitChild(child, 0, status));
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   EXPECT_FALSE(pty.Raw());
@@ -427,8 +429,8 @@ TEST(TerminalConsole, SuspendRestoresAndResumeReentersRawMode) {
 }
 
 TEST(TerminalConsole, CrashRestoresTheTerminal) {
-  for (int sig : {SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL, SIGTRAP, SIGSYS, SIGXCPU, SIGXFSZ,
-                  SIGQUIT}) {
+  for (int sig :
+       {SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL, SIGTRAP, SIGSYS, SIGXCPU, SIGXFSZ, SIGQUIT}) {
     Pty pty(25, 80);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
