@@ -79,6 +79,18 @@ class Pty {
     return t;
   }
   bool Raw() const { return (Modes().c_lflag & (ICANON | ECHO | ISIG)) == 0; }
+  // fork() with the reader thread stopped, so that the child cannot inherit a lock the
+  // thread held (a child that then allocates would hang); the parent reads on afterwards.
+  pid_t Fork() {
+    stop_ = true;
+    reader_.join();
+    const pid_t pid = fork();
+    if (pid != 0) {
+      stop_ = false;
+      reader_ = std::thread([this] { Read(); });
+    }
+    return pid;
+  }
   // Hangs up: the terminal goes away.
   void CloseMaster() {
     if (master_ < 0) return;
@@ -394,7 +406,7 @@ bool WaitChild(pid_t child, int options, int& status) {
 // In a child process: suspend and resume, and the crash path.
 TEST(TerminalConsole, SuspendRestoresAndResumeReentersRawMode) {
   Pty pty(25, 80);
-  const pid_t child = fork();
+  const pid_t child = pty.Fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
     setpgid(0, 0);  // a group of its own with its parent outside, which job control may stop
@@ -432,7 +444,7 @@ TEST(TerminalConsole, CrashRestoresTheTerminal) {
   for (int sig :
        {SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL, SIGTRAP, SIGSYS, SIGXCPU, SIGXFSZ, SIGQUIT}) {
     Pty pty(25, 80);
-    const pid_t child = fork();
+    const pid_t child = pty.Fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
       const rlimit noCore{0, 0};  // the crash must not leave a core file behind
@@ -460,7 +472,7 @@ int Deeper(int depth, int limit) {
 
 TEST(TerminalConsole, StackOverflowRestoresTheTerminal) {
   Pty pty(25, 80);
-  const pid_t child = fork();
+  const pid_t child = pty.Fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
     const rlimit noCore{0, 0};
@@ -485,7 +497,7 @@ TEST(TerminalConsole, SecondEndingSignalEndsAtOnce) {
   const int pairs[][2] = {{SIGINT, SIGINT}, {SIGTERM, SIGHUP}, {SIGHUP, SIGTERM}};
   for (const auto& pair : pairs) {
     Pty pty(25, 80);
-    const pid_t child = fork();
+    const pid_t child = pty.Fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
       auto console = TerminalConsole::Open(On(pty));
