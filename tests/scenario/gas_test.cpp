@@ -71,6 +71,16 @@ TEST_F(GasScenarioTest, FailingPrinterShowsTheErrorWindowAndRestarts) {
   EXPECT_EQ(ReadFile(dir_ / "REPORT01.TXT"), "an earlier report");
 }
 
+TEST_F(GasScenarioTest, HelpWhileAFieldWaitsShowsTheCompositionHelpAndReturnsToTheField) {
+  Run("kg5{Snap:field}{F1}{Snap:help}x{Snap:back}0{Esc}{Snap:question}");
+  EXPECT_NE(Row(Snap("help"), 8).find("fields.  Enter the percent volume of each of the constituent"),
+            std::string::npos);
+  EXPECT_EQ(Snap("back"), Snap("field"));
+  // The field went on: 5 then 0 is 50, a sum that asks whether to normalise.
+  EXPECT_TRUE(Has(Snap("question"), " GAS MIXTURE INPUT "));
+  EXPECT_DOUBLE_EQ(program_->rec.volPercent[1], 50);
+}
+
 // Each failing print restarts the program with the routine's windows left on the stack; the
 // rebuild point keeps that from ever filling the stack.
 TEST_F(GasScenarioTest, RepeatedErrorsInARoutineNeverFillTheWindowStack) {
