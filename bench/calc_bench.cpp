@@ -7,26 +7,12 @@
 #include "calc/Compressibility.h"
 #include "calc/Design.h"
 #include "calc/Performance.h"
+#include "unit/calc_cases.h"
 
 namespace velox {
 namespace {
 
-CaseRecord DesignCase() {
-  CaseRecord rec;
-  rec.inletPressure = 14.69;
-  rec.inletTempR = 519.69;
-  rec.inletFlow = 10000;
-  rec.flowUnits.assign(1, '1');
-  rec.outletPressure = 100;
-  rec.polytropicEff = 74;
-  rec.stageChoice.assign(1, 'A');
-  rec.interstageTempR = 519.69;
-  rec.mixCritTempR = 238.4;
-  rec.mixCritPressure = 547;
-  rec.mixK = 1.4;
-  rec.mixGasConstant = 1545 / 28.96;
-  return rec;
-}
+CaseRecord DesignCase() { return calccases::WorkedDesignCase(); }
 
 CaseRecord SpeedChangeCase() {
   CaseRecord rec;

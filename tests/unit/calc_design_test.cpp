@@ -6,27 +6,12 @@
 #include "calc/Compressibility.h"
 #include "calc/Design.h"
 #include "format/RunTimeError.h"
+#include "unit/calc_cases.h"
 
 namespace velox {
 namespace {
 
-// Worked case: air-like gas, 14.69 to 100 psia, 10000 ICFM at 60 F.
-CaseRecord WorkedCase() {
-  CaseRecord rec;
-  rec.inletPressure = 14.69;
-  rec.inletTempR = 519.69;
-  rec.inletFlow = 10000;
-  rec.flowUnits = "1";
-  rec.outletPressure = 100;
-  rec.polytropicEff = 74;
-  rec.stageChoice = "A";
-  rec.interstageTempR = 519.69;
-  rec.mixCritTempR = 238.4;
-  rec.mixCritPressure = 547;
-  rec.mixK = 1.4;
-  rec.mixGasConstant = 1545 / 28.96;
-  return rec;
-}
+CaseRecord WorkedCase() { return calccases::WorkedDesignCase(); }
 
 // A record whose stage slots all hold a marker, to show which slots a run leaves alone.
 constexpr double kMarker = -12345.5;

@@ -14,36 +14,14 @@
 namespace velox {
 namespace {
 
+using gastest::Cells;
+using gastest::ErrorTypeOf;
+
 using gastest::ExpectSameTable;
 using gastest::ReadBytes;
 
-std::string Cells(const CellScreen& s, int row, int col, int len) {
-  std::string text;
-  for (int c = col; c < col + len; ++c) text += static_cast<char>(s.Get(row, c).ch);
-  return text;
-}
-
-// The type of the run-time error `call` raises, 0 when it raises none.
-template <class Call>
-int ErrorTypeOf(Call call) {
-  try {
-    call();
-  } catch (const RunTimeError& e) {
-    return e.type();
-  }
-  return 0;
-}
-
-class GasEditTest : public gastest::TempDirTest {
+class GasEditTest : public gastest::GasScreenTest {
  protected:
-  void SetUp() override {
-    TempDirTest::SetUp();
-    CopyDelivered();
-    LoadGasDatabase(gas);
-    ui.win.Setup();
-    ui.ks.InitKeyStrings();
-    ui.SetNormalColour();
-  }
   // Adds user gases U1, U2, ... until the table holds `count`, and saves it.
   void FillTo(int count) {
     while (gas.gasCount < count) {
@@ -75,11 +53,6 @@ class GasEditTest : public gastest::TempDirTest {
     LoadGasDatabase(file);
     ExpectSameTable(file, gas);
   }
-  const CellScreen& Snap(const std::string& name) { return con.snap(name).screen; }
-
-  VirtualConsole con;
-  Ui ui{con};
-  GasTable gas;
 };
 
 TEST_F(GasEditTest, AddedGasGoesToTheEndInCapitals) {

@@ -16,19 +16,8 @@ using gastest::ExpectSameTable;
 using gastest::ReadBytes;
 using gastest::WriteBytes;
 
-class GasFileTest : public gastest::TempDirTest {
- protected:
-  // Runs `f` and returns the error type it throws, or 0.
-  template <typename F>
-  static int ErrorOf(F&& f) {
-    try {
-      f();
-    } catch (const RunTimeError& e) {
-      return e.type();
-    }
-    return 0;
-  }
-};
+using GasFileTest = gastest::TempDirTest;
+using gastest::ErrorTypeOf;
 
 void AddGas(GasTable& t, const std::string& name, const std::string& formula, double mw, double pc,
             double tc, double k) {
@@ -188,13 +177,13 @@ TEST_F(GasFileTest, DamagedFileLeavesTableAndFileAlone) {
     restored.fileUnreadable = false;
     ExpectSameTable(restored, before);
     // The damaged file is never written over.
-    EXPECT_EQ(ErrorOf([&] { SaveGasDatabase(t); }), kErrDamagedDataFile);
+    EXPECT_EQ(ErrorTypeOf([&] { SaveGasDatabase(t); }), kErrDamagedDataFile);
     EXPECT_EQ(ReadBytes("VELOX4.DTA"), c.bytes);
   }
   // Once the file is repaired a load clears the mark and saving works again.
   GasTable t = before;
   WriteBytes("VELOX4.DTA", "31\r\n");
-  EXPECT_EQ(ErrorOf([&] { LoadGasDatabase(t); }), kErrDamagedDataFile);
+  EXPECT_EQ(ErrorTypeOf([&] { LoadGasDatabase(t); }), kErrDamagedDataFile);
   WriteBytes("VELOX4.DTA", delivered);
   LoadGasDatabase(t);
   EXPECT_FALSE(t.fileUnreadable);
@@ -204,7 +193,7 @@ TEST_F(GasFileTest, DamagedFileLeavesTableAndFileAlone) {
 
 TEST_F(GasFileTest, MissingFileIsFileNotFoundAndKeepsTheTable) {
   GasTable empty;
-  EXPECT_EQ(ErrorOf([&] { LoadGasDatabase(empty); }), kErrFileNotFound);
+  EXPECT_EQ(ErrorTypeOf([&] { LoadGasDatabase(empty); }), kErrFileNotFound);
   EXPECT_EQ(empty.gasCount, 0);
   EXPECT_FALSE(empty.fileUnreadable);
 
@@ -213,7 +202,7 @@ TEST_F(GasFileTest, MissingFileIsFileNotFoundAndKeepsTheTable) {
   LoadGasDatabase(t);
   std::filesystem::remove(dir_ / "VELOX4.DTA");
   GasTable kept = t;
-  EXPECT_EQ(ErrorOf([&] { LoadGasDatabase(kept); }), kErrFileNotFound);
+  EXPECT_EQ(ErrorTypeOf([&] { LoadGasDatabase(kept); }), kErrFileNotFound);
   ExpectSameTable(kept, t);
   // A missing file is no damaged one: the next save creates it.
   SaveGasDatabase(kept);
@@ -226,12 +215,12 @@ TEST_F(GasFileTest, FileThatCannotBeOpenedIsNotReplaced) {
   LoadGasDatabase(t);
   std::filesystem::remove(dir_ / "VELOX4.DTA");
   std::filesystem::create_directory(dir_ / "VELOX4.DTA");
-  const int type = ErrorOf([&] { LoadGasDatabase(t); });
+  const int type = ErrorTypeOf([&] { LoadGasDatabase(t); });
   EXPECT_NE(type, 0);
   EXPECT_NE(type, kErrFileNotFound);
   EXPECT_TRUE(t.fileUnreadable);
   EXPECT_EQ(t.gasCount, 21);
-  EXPECT_EQ(ErrorOf([&] { SaveGasDatabase(t); }), kErrDamagedDataFile);
+  EXPECT_EQ(ErrorTypeOf([&] { SaveGasDatabase(t); }), kErrDamagedDataFile);
   EXPECT_TRUE(std::filesystem::is_directory(dir_ / "VELOX4.DTA"));
 }
 
@@ -243,7 +232,7 @@ TEST_F(GasFileTest, FailedWriteReportsAndKeepsTheOldFile) {
   int type = 0;
   {
     gastest::FileSizeLimit limit(100);
-    type = ErrorOf([&] { SaveGasDatabase(t); });
+    type = ErrorTypeOf([&] { SaveGasDatabase(t); });
   }
   EXPECT_NE(type, 0);
   EXPECT_EQ(ReadBytes("VELOX4.DTA"), ReadBytes(gastest::DeliveredDatabase()));

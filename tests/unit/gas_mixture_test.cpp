@@ -15,34 +15,11 @@
 namespace velox {
 namespace {
 
-// The characters of screen row `row`, columns col to col + len - 1.
-std::string Cells(const CellScreen& s, int row, int col, int len) {
-  std::string text;
-  for (int c = col; c < col + len; ++c) text += static_cast<char>(s.Get(row, c).ch);
-  return text;
-}
+using gastest::Cells;
+using gastest::ErrorTypeOf;
 
-// The type of the run-time error `call` raises, 0 when it raises none.
-template <class Call>
-int ErrorTypeOf(Call call) {
-  try {
-    call();
-  } catch (const RunTimeError& e) {
-    return e.type();
-  }
-  return 0;
-}
-
-class GasMixtureTest : public gastest::TempDirTest {
+class GasMixtureTest : public gastest::GasScreenTest {
  protected:
-  void SetUp() override {
-    TempDirTest::SetUp();
-    CopyDelivered();
-    LoadGasDatabase(gas);
-    ui.win.Setup();
-    ui.ks.InitKeyStrings();
-    ui.SetNormalColour();
-  }
   // Runs the composition screen on `script`; every key of it must be used.
   void Compose(const std::string& script) {
     con.AddScript(script);
@@ -50,7 +27,6 @@ class GasMixtureTest : public gastest::TempDirTest {
     EXPECT_TRUE(con.ScriptDone());
     EXPECT_EQ(ui.win.WinLevel(), 0);
   }
-  const CellScreen& Snap(const std::string& name) { return con.snap(name).screen; }
   double& Percent(int i) { return rec.volPercent[static_cast<std::size_t>(i)]; }
   // The five values of the properties window, as shown.
   static std::string Shown(const CellScreen& s) {
@@ -59,9 +35,6 @@ class GasMixtureTest : public gastest::TempDirTest {
     return all;
   }
 
-  VirtualConsole con;
-  Ui ui{con};
-  GasTable gas;
   CaseRecord rec;
 };
 

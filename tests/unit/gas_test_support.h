@@ -12,7 +12,11 @@
 #include <sstream>
 #include <string>
 
+#include "format/RunTimeError.h"
+#include "gas/GasFile.h"
 #include "gas/GasTable.h"
+#include "input/Ui.h"
+#include "platform/VirtualConsole.h"
 
 namespace velox::gastest {
 
@@ -50,6 +54,42 @@ class TempDirTest : public ::testing::Test {
     std::filesystem::copy_file(DeliveredDatabase(), dir_ / as);
   }
   std::filesystem::path dir_, old_;
+};
+
+// The characters of screen row `row`, columns col to col + len - 1.
+inline std::string Cells(const CellScreen& s, int row, int col, int len) {
+  std::string text;
+  for (int c = col; c < col + len; ++c) text += static_cast<char>(s.Get(row, c).ch);
+  return text;
+}
+
+// The type of the run-time error `call` raises, 0 when it raises none.
+template <class Call>
+int ErrorTypeOf(Call call) {
+  try {
+    call();
+  } catch (const RunTimeError& e) {
+    return e.type();
+  }
+  return 0;
+}
+
+// A gas screen on the test console, with the delivered database loaded in a fresh folder.
+class GasScreenTest : public TempDirTest {
+ protected:
+  void SetUp() override {
+    TempDirTest::SetUp();
+    CopyDelivered();
+    LoadGasDatabase(gas);
+    ui.win.Setup();
+    ui.ks.InitKeyStrings();
+    ui.SetNormalColour();
+  }
+  const CellScreen& Snap(const std::string& name) { return con.snap(name).screen; }
+
+  VirtualConsole con;
+  Ui ui{con};
+  GasTable gas;
 };
 
 // While alive, no file of this process can grow past `bytes`: a write beyond the limit fails
