@@ -1,6 +1,6 @@
 #include "calc/Checked.h"
 
-#include "format/RunTimeError.h"
+#include "model/RunTimeError.h"
 
 namespace velox {
 

@@ -12,7 +12,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "format/RunTimeError.h"
+#include "model/RunTimeError.h"
 
 namespace velox {
 

@@ -6,7 +6,6 @@
 namespace velox {
 
 // Fault places of Compressibility, reported with a RunTimeError.
-inline constexpr std::uint32_t kPlaceCompressibility = 6100;
 
 // Z at absolute temperature T and pressure P of a gas with critical temperature Tc and
 // critical pressure Pc (T and Tc in one absolute unit, P and Pc in one unit; only P / Pc and

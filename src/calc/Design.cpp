@@ -4,7 +4,7 @@
 
 #include "calc/Checked.h"
 #include "calc/Compressibility.h"
-#include "format/RunTimeError.h"
+#include "model/RunTimeError.h"
 
 namespace velox {
 

@@ -3,12 +3,12 @@
 // design inputs of the case record.
 #include <cstdint>
 
-#include "case/CaseRecord.h"
+#include "model/FaultPlace.h"
+#include "model/CaseRecord.h"
 
 namespace velox {
 
 // Fault places of DesignCalc, reported with a RunTimeError.
-inline constexpr std::uint32_t kPlaceDesign = 6200;
 
 // Discharge temperature limit of the automatic stage rule [R].
 inline constexpr double kDischargeTempLimitR = 840;

@@ -5,12 +5,12 @@
 // differ.
 #include <cstdint>
 
-#include "case/CaseRecord.h"
+#include "model/FaultPlace.h"
+#include "model/CaseRecord.h"
 
 namespace velox {
 
 // Fault places of PerformanceCalc, reported with a RunTimeError.
-inline constexpr std::uint32_t kPlacePerformance = 6300;
 
 // The two columns of operating conditions: design (designInletP ... designSpeed) and actual,
 // which holds the test conditions in the testing routine.

@@ -4,12 +4,12 @@
 // table, ready for PerformanceCalc from the test column to the design column.
 #include <cstdint>
 
-#include "case/CaseRecord.h"
+#include "model/FaultPlace.h"
+#include "model/CaseRecord.h"
 
 namespace velox {
 
 // Fault places of TestConvert and ConvertVolumeFlow, reported with a RunTimeError.
-inline constexpr std::uint32_t kPlaceTestConvert = 6400;
 
 // Volume flow Q known at pressure P1 and temperature T1 [F] with compressibility 1, converted
 // to pressure P2, temperature T2 [F] and compressibility Z:

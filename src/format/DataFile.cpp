@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "format/NumberFormat.h"
-#include "format/RunTimeError.h"
+#include "model/RunTimeError.h"
 
 namespace velox {
 

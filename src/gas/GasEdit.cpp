@@ -1,7 +1,7 @@
 // The new-gas and delete-gas screens (F2 and F3) and the core-gas message.
 #include <string>
 
-#include "format/RunTimeError.h"
+#include "model/RunTimeError.h"
 #include "gas/GasFile.h"
 #include "gas/GasScreenParts.h"
 #include "gas/GasScreens.h"
@@ -46,7 +46,7 @@ void FullTableMessage(Ui& ui) {
 
 void AddGasScreen(Ui& ui, GasTable& gas) {
   WindowStack& w = ui.win;
-  ui.helpTopic = 1;
+  ui.helpTopic = HelpTopic::kOverview;
   RefuseWhileDamaged(gas);
   if (gas.gasCount >= GasTable::kCapacity) {
     FullTableMessage(ui);
@@ -77,29 +77,24 @@ void AddGasScreen(Ui& ui, GasTable& gas) {
   w.WindowTitle(2, kTitle, " GASES IN DATABASE ");
   for (int i = 1; i <= gas.gasCount; ++i) {
     const int column = (i - 1) / 8;  // 0 to 3
-    w.PrintAt(i - 8 * column, 3 + 20 * column, gas.gasName[static_cast<std::size_t>(i)]);
+    w.PrintAt(i - 8 * column, 3 + 20 * column, gas.gases[static_cast<std::size_t>(i)].name);
   }
 
   // The new record is reserved at the end of the table while the screen is open.
   TableGuard guard(gas);
   const auto n = static_cast<std::size_t>(++gas.gasCount);
-  gas.gasName[n].clear();
-  gas.gasFormula[n].clear();
-  gas.gasMolWeight[n] = 0;
-  gas.gasCritPressure[n] = 0;
-  gas.gasCritTempR[n] = 0;
-  gas.gasK[n] = 0;
-  double* const numbers[] = {&gas.gasMolWeight[n], &gas.gasCritPressure[n], &gas.gasCritTempR[n],
-                             &gas.gasK[n]};
+  GasRecord& added = gas.gases[n];
+  added = GasRecord{};
+  double* const numbers[] = {&added.molWeight, &added.critPressure, &added.critTempR, &added.k};
 
   const std::string exitKeys = FormExitKeys(ui.ks);
   std::string key;
   int field = 1;
   FormLoop(ui.ks, 6, field, key, [&](int f, std::string& k) {
     if (f == 1) {
-      InputText(ui, exitKeys, 15, 34, 7, gas.gasName[n], k, kRefusedInNames);
+      InputText(ui, exitKeys, 15, 34, 7, gas.gases[n].name, k, kRefusedInNames);
     } else if (f == 2) {
-      InputText(ui, exitKeys, 8, 34, 8, gas.gasFormula[n], k, kRefusedInNames);
+      InputText(ui, exitKeys, 8, 34, 8, gas.gases[n].formula, k, kRefusedInNames);
     } else {
       InputReal(ui, exitKeys, 7, 34, 6 + f, *numbers[f - 3], k);
     }
@@ -108,22 +103,22 @@ void AddGasScreen(Ui& ui, GasTable& gas) {
   w.CloseWindow();
   w.CloseWindow();
 
-  if (gas.gasName[n].empty()) return;  // nothing added: the guard drops the record
-  gas.gasName[n] = Upper(gas.gasName[n]);
-  gas.gasFormula[n] = Upper(gas.gasFormula[n]);
+  if (gas.gases[n].name.empty()) return;  // nothing added: the guard drops the record
+  gas.gases[n].name = Upper(gas.gases[n].name);
+  gas.gases[n].formula = Upper(gas.gases[n].formula);
   SaveGasDatabase(gas);  // a failed save throws; the guard then drops the record
   guard.Keep();
 }
 
 void DeleteGasScreen(Ui& ui, GasTable& gas) {
   WindowStack& w = ui.win;
-  ui.helpTopic = 1;
+  ui.helpTopic = HelpTopic::kOverview;
   RefuseWhileDamaged(gas);
 
   w.OpenWindow(5, 51, 20, 30, kText, kRedFrame, 2, 0, 0, 0);
   w.WindowTitle(2, kTitle, " USER DEFINED GASES ");
   for (int i = GasTable::kCoreGases + 1; i <= gas.gasCount; ++i) {
-    w.PrintAt(i - 20, 3, gas.gasName[static_cast<std::size_t>(i)]);
+    w.PrintAt(i - 20, 3, gas.gases[static_cast<std::size_t>(i)].name);
   }
 
   w.OpenWindow(5, 1, 20, 50, kText, kRedFrame, 2, 0, 0, 0);
@@ -147,25 +142,17 @@ void DeleteGasScreen(Ui& ui, GasTable& gas) {
   name = Upper(name);
   int found = 0;
   for (int i = 1; i <= gas.gasCount && found == 0; ++i) {
-    if (gas.gasName[static_cast<std::size_t>(i)] == name) found = i;
+    if (gas.gases[static_cast<std::size_t>(i)].name == name) found = i;
   }
   if (found != 0 && found <= GasTable::kCoreGases) CoreGasHelp(ui);
   if (found > GasTable::kCoreGases) {
     TableGuard guard(gas);
     const int last = gas.gasCount--;
     for (int j = found; j < last; ++j) {
-      const auto to = static_cast<std::size_t>(j), from = to + 1;
-      gas.gasName[to] = gas.gasName[from];
-      gas.gasFormula[to] = gas.gasFormula[from];
-      gas.gasMolWeight[to] = gas.gasMolWeight[from];
-      gas.gasCritPressure[to] = gas.gasCritPressure[from];
-      gas.gasCritTempR[to] = gas.gasCritTempR[from];
-      gas.gasK[to] = gas.gasK[from];
+      const auto to = static_cast<std::size_t>(j);
+      gas.gases[to] = gas.gases[to + 1];
     }
-    const auto old = static_cast<std::size_t>(last);
-    gas.gasName[old].clear();
-    gas.gasFormula[old].clear();
-    gas.gasMolWeight[old] = gas.gasCritPressure[old] = gas.gasCritTempR[old] = gas.gasK[old] = 0;
+    gas.gases[static_cast<std::size_t>(last)] = GasRecord{};
     SaveGasDatabase(gas);  // a failed save throws; the guard puts the gas back
     guard.Keep();
   }

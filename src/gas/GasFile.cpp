@@ -3,7 +3,7 @@
 #include <string>
 
 #include "format/DataFile.h"
-#include "format/RunTimeError.h"
+#include "model/RunTimeError.h"
 #include "platform/Files.h"
 
 namespace velox {
@@ -22,12 +22,12 @@ void LoadGasDatabase(GasTable& gas) {
     }
     for (int i = 1; i <= count; ++i) {
       const auto k = static_cast<std::size_t>(i);
-      loaded.gasName[k] = in.ReadText();
-      loaded.gasFormula[k] = in.ReadText();
-      loaded.gasMolWeight[k] = in.ReadNumber();
-      loaded.gasCritPressure[k] = in.ReadNumber();
-      loaded.gasCritTempR[k] = in.ReadNumber();
-      loaded.gasK[k] = in.ReadNumber();
+      loaded.gases[k].name = in.ReadText();
+      loaded.gases[k].formula = in.ReadText();
+      loaded.gases[k].molWeight = in.ReadNumber();
+      loaded.gases[k].critPressure = in.ReadNumber();
+      loaded.gases[k].critTempR = in.ReadNumber();
+      loaded.gases[k].k = in.ReadNumber();
     }
     loaded.gasCount = static_cast<std::int16_t>(count);
   } catch (const RunTimeError& e) {
@@ -44,12 +44,12 @@ std::string GasDatabaseBytes(const GasTable& gas) {
   out.EndLine();
   for (int i = 1; i <= gas.gasCount; ++i) {
     const auto k = static_cast<std::size_t>(i);
-    out.Text(gas.gasName[k]);
+    out.Text(gas.gases[k].name);
     out.EndLine();
-    out.Text(gas.gasFormula[k]);
+    out.Text(gas.gases[k].formula);
     out.EndLine();
     for (double v :
-         {gas.gasMolWeight[k], gas.gasCritPressure[k], gas.gasCritTempR[k], gas.gasK[k]}) {
+         {gas.gases[k].molWeight, gas.gases[k].critPressure, gas.gases[k].critTempR, gas.gases[k].k}) {
       out.Number(v);
       out.EndLine();
     }

@@ -5,17 +5,12 @@
 #include <cstdint>
 #include <string>
 
-#include "gas/GasTable.h"
+#include "model/FaultPlace.h"
+#include "model/GasTable.h"
 
 namespace velox {
 
 inline constexpr char kGasFileName[] = "VELOX4.DTA";
-// Error places of the gas subsystem.
-inline constexpr std::uint32_t kPlaceGasLoad = 4101;
-inline constexpr std::uint32_t kPlaceGasSave = 4102;
-inline constexpr std::uint32_t kPlaceGasScreens = 4201;
-inline constexpr std::uint32_t kPlaceGasMixing = 4401;
-inline constexpr std::uint32_t kPlaceGasProperties = 4402;
 
 // Reads "VELOX4.DTA" into the table and sets gasCount.
 // A missing file throws RunTimeError kErrFileNotFound (53); a file that cannot be read whole

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "format/NumberFormat.h"
-#include "format/RunTimeError.h"
+#include "model/RunTimeError.h"
 #include "gas/GasFile.h"
 #include "gas/GasScreenParts.h"
 #include "gas/GasScreens.h"
@@ -28,7 +28,6 @@ constexpr int kQuestion = 48;      // 0 on 3
 constexpr int kGreenPrompt = 167;  // 23 on 2: 7 on 2, blinking
 
 constexpr int kPrintKey = 7;
-constexpr int kGasMixtureRoutine = 3;
 
 // Records 1 to 15 are listed in the left column, 16 and up in the right one.
 constexpr int kLeftColumnGases = 15;
@@ -97,7 +96,7 @@ void CompositionMessage(Ui& ui, std::string_view line1, std::string_view line2) 
 // is shown; the key is withdrawn when the window is left, by whatever way it is left.
 class PrintKeyWhileShown {
  public:
-  explicit PrintKeyWhileShown(Ui& ui) : ui_(ui), on_(ui.activeRoutine == kGasMixtureRoutine) {
+  explicit PrintKeyWhileShown(Ui& ui) : ui_(ui), on_(ui.activeRoutine == Routine::kGasMixture) {
     if (!on_) return;
     ui_.SetNormalColour();
     ui_.keys.Define(kPrintKey, "PRINT", ui_.printKey);
@@ -136,10 +135,10 @@ void MixGasProperties(const GasTable& gas, CaseRecord& rec) {
   for (int i = 1; i <= gas.gasCount; ++i) {
     const auto r = static_cast<std::size_t>(i);
     const double y = rec.volPercent[r];
-    molWeight += gas.gasMolWeight[r] * y;
-    critPressure += gas.gasCritPressure[r] * y;
-    critTempR += gas.gasCritTempR[r] * y;
-    k += gas.gasK[r] * y;
+    molWeight += gas.gases[r].molWeight * y;
+    critPressure += gas.gases[r].critPressure * y;
+    critTempR += gas.gases[r].critTempR * y;
+    k += gas.gases[r].k * y;
   }
   molWeight /= 100;
   critPressure /= 100;
@@ -177,7 +176,7 @@ void GasPropertiesWindow(Ui& ui, const CaseRecord& rec) {
 
 void GasCompositionScreen(Ui& ui, GasTable& gas, CaseRecord& rec) {
   WindowStack& w = ui.win;
-  ui.helpTopic = 24;
+  ui.helpTopic = HelpTopic::kGasComposition;
   const int count = gas.gasCount;
   w.OpenWindow(5, 1, 20, 80, kText, kText, 2, 0, 0, 0);
   w.WindowTitle(2, kTitle, " GAS MIXTURE COMPOSITION ");
@@ -194,7 +193,7 @@ void GasCompositionScreen(Ui& ui, GasTable& gas, CaseRecord& rec) {
   w.PrintAt(1, 1, "  GAS COMPONENT             VOL %        GAS COMPONENT            VOL %");
   for (int i = 1; i <= count; ++i) {
     const auto r = static_cast<std::size_t>(i);
-    const std::string text = gas.gasName[r] + ", " + gas.gasFormula[r];
+    const std::string text = gas.gases[r].name + ", " + gas.gases[r].formula;
     if (i <= kLeftColumnGases) {
       w.PrintAt(i + 2, 5, text);
     } else {
@@ -243,7 +242,7 @@ void GasCompositionScreen(Ui& ui, GasTable& gas, CaseRecord& rec) {
 
 void GasPropertiesScreen(Ui& ui, CaseRecord& rec) {
   WindowStack& w = ui.win;
-  ui.helpTopic = 23;
+  ui.helpTopic = HelpTopic::kGasProperties;
   w.OpenWindow(5, 1, 12, 50, kText, kText, 2, 0, 0, 0);
   w.WindowTitle(2, kTitle, " GAS MIXTURE INFORMATION ");
   w.WindowTitle(5, kPrompt, " Press [ESC] to Continue ");

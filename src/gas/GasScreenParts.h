@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "gas/GasTable.h"
+#include "model/GasTable.h"
 #include "input/Ui.h"
 
 namespace velox::gasparts {

@@ -1,8 +1,8 @@
 #pragma once
 // The gas screens: add and delete a gas, the composition screen with its mixture
 // properties window, and the typed gas properties screen.
-#include "case/CaseRecord.h"
-#include "gas/GasTable.h"
+#include "model/CaseRecord.h"
+#include "model/GasTable.h"
 #include "input/Ui.h"
 
 namespace velox {

@@ -17,15 +17,15 @@ struct HelpLine {
 using HelpPage = std::vector<HelpLine>;
 
 struct HelpText {
-  std::vector<int> topics;  // the helpTopic values that show this text
+  std::vector<HelpTopic> topics;  // the helpTopic values that show this text
   std::vector<HelpPage> pages;
 };
 
-// The help texts, word for word as the program has always shown them.
+// The help texts, word for word, trailing blanks and slips of spelling included.
 const std::vector<HelpText>& HelpTable() {
   static const std::vector<HelpText> kTable = {
       // Main menu, the add-gas and delete-gas screens: the program overview.
-      {{1},
+      {{HelpTopic::kOverview},
        {
            {
                {1, 3, "VELOX, Centrifugal Compressor Calculations, consists of four routines,"},
@@ -60,7 +60,7 @@ const std::vector<HelpText>& HelpTable() {
            },
        }},
       // The case file name field of the project screen: saving and loading case files.
-      {{18},
+      {{HelpTopic::kCaseFile},
        {
            {
                {2, 3, "SAVE DATA TO FILE:"},
@@ -80,7 +80,7 @@ const std::vector<HelpText>& HelpTable() {
            },
        }},
       // The project and process screens: entry fields.
-      {{21, 22},
+      {{HelpTopic::kEntryFields, HelpTopic::kEntryFieldsToo},
        {
            {
                {1, 3, "Use the [UP-ARROW], [DOWN-ARROW] and the [CR] keys to move between entry"},
@@ -94,9 +94,9 @@ const std::vector<HelpText>& HelpTable() {
            },
        }},
       // The gas properties screen: a blank page.
-      {{23}, {{}}},
+      {{HelpTopic::kGasProperties}, {{}}},
       // The gas composition screen.
-      {{24},
+      {{HelpTopic::kGasComposition},
        {
            {
                {2, 3, "Use the [UP-ARROW], [DOWN-ARROW] and the [CR] keys to move between entry"},
@@ -108,7 +108,7 @@ const std::vector<HelpText>& HelpTable() {
            },
        }},
       // The design result screens.
-      {{25},
+      {{HelpTopic::kDesignResults},
        {
            {
                {2, 3, "The Results Screens first display the inlet and outlet properties and"},
@@ -120,7 +120,7 @@ const std::vector<HelpText>& HelpTable() {
            },
        }},
       // The operating conditions screen: its defaults.
-      {{31},
+      {{HelpTopic::kOperatingConditions},
        {
            {
                {2, 3, "Use the arrow keys and the [CR] keys to move between the entry fields."},
@@ -138,7 +138,7 @@ const std::vector<HelpText>& HelpTable() {
            },
        }},
       // The design performance curve data screen.
-      {{32},
+      {{HelpTopic::kDesignCurve},
        {
            {
                {2, 3, "Use the arrow keys and the [CR] keys to move between the entry fields."},
@@ -151,9 +151,9 @@ const std::vector<HelpText>& HelpTable() {
   return kTable;
 }
 
-const HelpText* FindHelpText(int topic) {
+const HelpText* FindHelpText(HelpTopic topic) {
   for (const HelpText& t : HelpTable())
-    for (int n : t.topics)
+    for (HelpTopic n : t.topics)
       if (n == topic) return &t;
   return nullptr;
 }

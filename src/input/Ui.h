@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "input/Keyboard.h"
+#include "model/Routine.h"
 #include "platform/Console.h"
 #include "windows/Windows.h"
 
@@ -19,8 +20,8 @@ struct Ui {
   WindowStack win;
   Keyboard keys;
   KeyStrings ks;
-  std::int16_t helpTopic = 0;
-  std::int16_t activeRoutine = 0;
+  HelpTopic helpTopic = HelpTopic::kNone;
+  Routine activeRoutine = Routine::kNone;
   // The F7 handler (prints the report of the running routine); set by the main line.
   std::function<void()> printKey;
 

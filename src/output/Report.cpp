@@ -118,9 +118,9 @@ void GasBlock(PrinterStream& p, const CaseRecord& rec, const GasTable& gas) {
     if (rec.volPercent[i] == 0) continue;
     p.OpenLine();
     p.Text("    ");
-    p.Text(gas.gasName[i]);
+    p.Text(gas.gases[i].name);
     p.Text(", ");
-    p.Text(gas.gasFormula[i]);
+    p.Text(gas.gases[i].formula);
     p.Tab(45);
     p.Text(FormatMask(rec.volPercent[i], "###.##"));
     p.CloseLine();
@@ -259,7 +259,7 @@ void TestTable(PrinterStream& p, const CaseRecord& rec) {
 
 }  // namespace
 
-std::string BuildReport(const CaseRecord& rec, const GasTable& gas, int activeRoutine) {
+std::string BuildReport(const CaseRecord& rec, const GasTable& gas, Routine activeRoutine) {
   PrinterStream p;
   // Initialise the printer, then select the character table with the box characters.
   p.Command("\x1b@");
@@ -271,17 +271,17 @@ std::string BuildReport(const CaseRecord& rec, const GasTable& gas, int activeRo
 
   p.TopEdge();
   switch (activeRoutine) {
-    case 1:
+    case Routine::kCompressorDesign:
       DesignBody(p, rec, gas);
       break;
-    case 2:
+    case Routine::kPerformanceAnalysis:
       OperatingConditions(p, rec);
       CurveTable(p, rec);
       break;
-    case 3:
+    case Routine::kGasMixture:
       GasBlock(p, rec, gas);
       break;
-    case 4:
+    case Routine::kTestingPerformance:
       OperatingConditions(p, rec);
       TestTable(p, rec);
       break;

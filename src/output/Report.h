@@ -4,8 +4,9 @@
 // printer's set-up commands (ESC @, ESC t 1) in front.
 #include <string>
 
-#include "case/CaseRecord.h"
-#include "gas/GasTable.h"
+#include "model/CaseRecord.h"
+#include "model/Routine.h"
+#include "model/GasTable.h"
 #include "input/Ui.h"
 #include "platform/Printer.h"
 
@@ -14,9 +15,8 @@ namespace velox {
 // The footer line under the boxes.
 inline constexpr const char* kReportFooter = "VELOX - Centrifugal Compressor Calculations";
 
-// The printer byte stream of the report for `activeRoutine` (1 design, 2 performance,
-// 3 gas mixture, 4 testing): every line ended by CR LF, the form feed last.
-std::string BuildReport(const CaseRecord& rec, const GasTable& gas, int activeRoutine);
+// The printer byte stream of the report for `activeRoutine`: every line ended by CR LF, the form feed last.
+std::string BuildReport(const CaseRecord& rec, const GasTable& gas, Routine activeRoutine);
 
 // The F7 print: the print window asks for the printer (and says where the report goes),
 // then the report of ui.activeRoutine goes to `port` as one job. A printer fault throws

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "format/RunTimeError.h"
+#include "model/RunTimeError.h"
 
 namespace velox {
 

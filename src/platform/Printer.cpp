@@ -17,7 +17,7 @@
 #include <cstring>
 #include <set>
 
-#include "format/RunTimeError.h"
+#include "model/RunTimeError.h"
 #include "platform/Cp437.h"
 
 extern char** environ;

@@ -18,7 +18,6 @@
 namespace velox {
 
 // The error place of printer faults.
-inline constexpr std::uint32_t kPlacePrinter = 7300;
 
 class PrinterPort {
  public:

@@ -2,6 +2,7 @@
 #include <new>
 #include <optional>
 
+#include "model/FaultPlace.h"
 #include "gas/GasFile.h"
 #include "output/Report.h"
 #include "shell/Shell.h"
@@ -16,7 +17,6 @@ namespace {
 constexpr int kMaxWindowsKeptAtRebuild = 8;
 constexpr int kMaxPoolKeptAtRebuild = 3000;  // words, a quarter of the pool
 
-constexpr std::uint32_t kPlaceMainLine = 1100;
 
 // Steps 2 to 10: from the cleared screen to the title screen.
 void StartUp(Program& p) {

@@ -31,7 +31,7 @@ void DisableGasKeys(Program& p);
 void MainMenu(Program& p) {
   WindowStack& w = p.win;
   MenuState& m = p.menu;
-  p.helpTopic = 1;
+  p.helpTopic = HelpTopic::kOverview;
   p.SetNormalColour();
   EnableGasKeys(p);
   w.OpenWindow(5, 41, 11, 40, 32, 32, 2, 0, 0, 0);

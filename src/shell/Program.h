@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "case/CaseRecord.h"
-#include "gas/GasTable.h"
+#include "model/CaseRecord.h"
+#include "model/GasTable.h"
 #include "input/Ui.h"
 #include "platform/Printer.h"
 

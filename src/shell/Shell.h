@@ -1,7 +1,7 @@
 #pragma once
 // The program shell's operations: start-up, main screen, main menu, function keys, the
 // exit confirmation and the run-time error window.
-#include "format/RunTimeError.h"
+#include "model/RunTimeError.h"
 #include "shell/Program.h"
 
 namespace velox {

@@ -1,14 +1,9 @@
+#include "model/FaultPlace.h"
 #include "windows/Windows.h"
 
-#include "format/RunTimeError.h"
+#include "model/RunTimeError.h"
 
 namespace velox {
-namespace {
-constexpr std::uint32_t kPlaceOpenWindow = 2101;
-constexpr std::uint32_t kPlaceScroll = 2102;
-}  // namespace
-
-int ColourAttr(int fg, int bg) { return fg + 16 * bg + (fg > 15 ? 112 : 0); }
 int AttrForeground(int attr) { return (attr & 15) + 16 * (attr / 128); }
 int AttrBackground(int attr) { return (attr / 16) & 7; }
 

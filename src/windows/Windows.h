@@ -11,9 +11,51 @@
 
 namespace velox {
 
-int ColourAttr(int fg, int bg);
+// A PC text attribute from its colours: foreground 0 to 15 (16 to 31 blinking), background
+// 0 to 7.
+constexpr int ColourAttr(int fg, int bg) { return fg + 16 * bg + (fg > 15 ? 112 : 0); }
+constexpr int Attr(int fg, int bg) { return ColourAttr(fg, bg); }
 int AttrForeground(int attr);
 int AttrBackground(int attr);
+
+// The colours the screens use again and again.
+namespace colour {
+inline constexpr int kNormal = Attr(7, 1);        // white on blue: text and plain frames
+inline constexpr int kBright = Attr(15, 1);       // bright white on blue: titles
+inline constexpr int kBlinkPrompt = Attr(31, 1);  // blinking bright white on blue: prompts
+inline constexpr int kRedFrame = Attr(7, 4);      // white on red
+inline constexpr int kGreenFrame = Attr(7, 2);    // white on green
+inline constexpr int kMagentaFrame = Attr(14, 5); // yellow on magenta
+inline constexpr int kField = Attr(1, 7);         // blue on white: the field being edited
+}  // namespace colour
+
+// Border styles of the box-character table.
+enum BorderStyle : int {
+  kNoBorder = 0,     // blanks
+  kSingle = 1,       // single line
+  kDouble = 2,       // double line
+  kDoubleTop = 3,    // double horizontal, single vertical lines
+  kDoubleSides = 4,  // single horizontal, double vertical lines
+  kBlock = 5,        // full block
+  kDoubleTee = 14,   // double line, top corners as left and right T-junctions
+};
+
+// Where a window goes and how it looks: its top-left border corner, its size (border
+// included), its colours and frame. For example
+//   win.OpenWindow({.row = 5, .col = 1, .height = 11, .width = 40,
+//                   .text = colour::kNormal, .border = colour::kRedFrame});
+struct WindowSpec {
+  int row = 1;
+  int col = 1;
+  int height = 1;
+  int width = 1;
+  int text = colour::kNormal;
+  int border = colour::kNormal;
+  int style = kDouble;
+  int shadow = 0;      // shadow attribute
+  int shadowType = 0;  // 0: no shadow
+  bool explode = false;
+};
 
 class WindowStack {
  public:
@@ -33,12 +75,20 @@ class WindowStack {
 
   void OpenWindow(int row, int col, int height, int width, int textAttr, int borderAttr,
                   int borderStyle, int shadowAttr, int shadowType, int explode);
+  void OpenWindow(const WindowSpec& w) {
+    OpenWindow(w.row, w.col, w.height, w.width, w.text, w.border, w.style, w.shadow,
+               w.shadowType, w.explode ? 1 : 0);
+  }
   void CloseWindow();
   void CloseAllWindows() {
     while (level_ != 0) CloseWindow();
   }
   void DrawFrame(int row, int col, int height, int width, int textAttr, int borderAttr,
                  int borderStyle, int shadowAttr, int shadowType, int explode);
+  void DrawFrame(const WindowSpec& w) {
+    DrawFrame(w.row, w.col, w.height, w.width, w.text, w.border, w.style, w.shadow,
+              w.shadowType, w.explode ? 1 : 0);
+  }
   void ClearWindow();
   void PrintAt(int row, int col, std::string_view text);
   void PrintCentred(int row, std::string_view text);

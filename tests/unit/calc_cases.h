@@ -1,6 +1,6 @@
 #pragma once
 // The worked design case shared by the calculation tests and benchmarks.
-#include "case/CaseRecord.h"
+#include "model/CaseRecord.h"
 
 namespace velox::calccases {
 

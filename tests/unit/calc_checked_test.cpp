@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "calc/Checked.h"
-#include "format/RunTimeError.h"
+#include "model/RunTimeError.h"
 
 namespace velox {
 namespace {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "calc/Compressibility.h"
-#include "format/RunTimeError.h"
+#include "model/RunTimeError.h"
 
 namespace velox {
 namespace {

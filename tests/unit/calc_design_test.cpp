@@ -5,7 +5,7 @@
 
 #include "calc/Compressibility.h"
 #include "calc/Design.h"
-#include "format/RunTimeError.h"
+#include "model/RunTimeError.h"
 #include "unit/calc_cases.h"
 
 namespace velox {

@@ -3,7 +3,7 @@
 
 #include "calc/Performance.h"
 #include "calc/TestConvert.h"
-#include "format/RunTimeError.h"
+#include "model/RunTimeError.h"
 
 namespace velox {
 namespace {

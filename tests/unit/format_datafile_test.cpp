@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "format/DataFile.h"
-#include "format/RunTimeError.h"
+#include "model/RunTimeError.h"
 
 namespace velox {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "format/RunTimeError.h"
+#include "model/RunTimeError.h"
 #include "gas/GasFile.h"
 #include "gas/GasScreens.h"
 #include "gas_test_support.h"
@@ -26,12 +26,12 @@ class GasEditTest : public gastest::GasScreenTest {
   void FillTo(int count) {
     while (gas.gasCount < count) {
       const auto i = static_cast<std::size_t>(++gas.gasCount);
-      gas.gasName[i] = "U" + std::to_string(i - 21);
-      gas.gasFormula[i] = "F" + std::to_string(i);
-      gas.gasMolWeight[i] = 10.25 + static_cast<double>(i);
-      gas.gasCritPressure[i] = 500;
-      gas.gasCritTempR[i] = 300.5;
-      gas.gasK[i] = 1.3;
+      gas.gases[i].name = "U" + std::to_string(i - 21);
+      gas.gases[i].formula = "F" + std::to_string(i);
+      gas.gases[i].molWeight = 10.25 + static_cast<double>(i);
+      gas.gases[i].critPressure = 500;
+      gas.gases[i].critTempR = 300.5;
+      gas.gases[i].k = 1.3;
     }
     SaveGasDatabase(gas);
   }
@@ -58,14 +58,14 @@ class GasEditTest : public gastest::GasScreenTest {
 TEST_F(GasEditTest, AddedGasGoesToTheEndInCapitals) {
   Add("{Snap:form}neon, pure{Down}ne{Down}20.18{Down}400{Down}80.5{Down}1.67{Esc}");
   ASSERT_EQ(gas.gasCount, 22);
-  EXPECT_EQ(gas.gasName[22], "NEON, PURE");
-  EXPECT_EQ(gas.gasFormula[22], "NE");
-  EXPECT_EQ(gas.gasMolWeight[22], 20.18);
-  EXPECT_EQ(gas.gasCritPressure[22], 400);
-  EXPECT_EQ(gas.gasCritTempR[22], 80.5);
-  EXPECT_EQ(gas.gasK[22], 1.67);
+  EXPECT_EQ(gas.gases[22].name, "NEON, PURE");
+  EXPECT_EQ(gas.gases[22].formula, "NE");
+  EXPECT_EQ(gas.gases[22].molWeight, 20.18);
+  EXPECT_EQ(gas.gases[22].critPressure, 400);
+  EXPECT_EQ(gas.gases[22].critTempR, 80.5);
+  EXPECT_EQ(gas.gases[22].k, 1.67);
   ExpectTableIsFile();
-  EXPECT_EQ(ui.helpTopic, 1);
+  EXPECT_EQ(ui.helpTopic, HelpTopic::kOverview);
 
   const CellScreen& s = Snap("form");
   EXPECT_TRUE(VirtualConsole::ScreenContains(s, " INPUT NEW GAS "));
@@ -84,7 +84,7 @@ TEST_F(GasEditTest, TwentyNinthGasFillsTheTableAndThenItIsFull) {
   FillTo(29);
   Add("x{Esc}");
   EXPECT_EQ(gas.gasCount, 30);
-  EXPECT_EQ(gas.gasName[30], "X");
+  EXPECT_EQ(gas.gases[30].name, "X");
   ExpectTableIsFile();
   const std::string file = ReadBytes("VELOX4.DTA");
   Add("{Snap:full}x");
@@ -101,16 +101,16 @@ TEST_F(GasEditTest, EmptyNameAddsNothing) {
   const std::string file = ReadBytes("VELOX4.DTA");
   Add("{Down}co2{Down}44{Down}{Down}{Down}1.3{Esc}");
   ExpectSameTable(gas, before);
-  EXPECT_EQ(gas.gasMolWeight[22], 0);  // the reserved record is dropped whole
-  EXPECT_EQ(gas.gasFormula[22], "");
+  EXPECT_EQ(gas.gases[22].molWeight, 0);  // the reserved record is dropped whole
+  EXPECT_EQ(gas.gases[22].formula, "");
   EXPECT_EQ(ReadBytes("VELOX4.DTA"), file);
 }
 
 TEST_F(GasEditTest, DoubleQuoteIsRefusedWithABeep) {
   Add("a\"b{Down}c\"2{Esc}");
   EXPECT_EQ(con.beeps(), 2);
-  EXPECT_EQ(gas.gasName[22], "AB");
-  EXPECT_EQ(gas.gasFormula[22], "C2");
+  EXPECT_EQ(gas.gases[22].name, "AB");
+  EXPECT_EQ(gas.gases[22].formula, "C2");
   ExpectTableIsFile();
 }
 
@@ -146,7 +146,7 @@ TEST_F(GasEditTest, DeleteCases) {
 }
 
 TEST_F(GasEditTest, LowerCaseCoreNameIsNeverMatched) {
-  gas.gasName[1] = "Methane";
+  gas.gases[1].name = "Methane";
   SaveGasDatabase(gas);
   const GasTable before = gas;
   Delete("Methane{Esc}");  // silently: no message waits for a key
@@ -159,11 +159,11 @@ TEST_F(GasEditTest, DeletingRecord23Of25MovesTheLaterGasesDown) {
   Delete("{Snap:form}u2{Enter}{Esc}");
   ASSERT_EQ(gas.gasCount, 24);
   for (std::size_t i : {23u, 24u}) {
-    EXPECT_EQ(gas.gasName[i], before.gasName[i + 1]);
-    EXPECT_EQ(gas.gasFormula[i], before.gasFormula[i + 1]);
-    EXPECT_EQ(gas.gasMolWeight[i], before.gasMolWeight[i + 1]);
+    EXPECT_EQ(gas.gases[i].name, before.gases[i + 1].name);
+    EXPECT_EQ(gas.gases[i].formula, before.gases[i + 1].formula);
+    EXPECT_EQ(gas.gases[i].molWeight, before.gases[i + 1].molWeight);
   }
-  EXPECT_EQ(gas.gasName[22], "U1");
+  EXPECT_EQ(gas.gases[22].name, "U1");
   ExpectTableIsFile();
 
   const CellScreen& s = Snap("form");
@@ -179,7 +179,7 @@ TEST_F(GasEditTest, EnterKeepsTheDeleteFieldOpen) {
   FillTo(23);
   Delete("u{Enter}2{Esc}");
   EXPECT_EQ(gas.gasCount, 22);
-  EXPECT_EQ(gas.gasName[22], "U1");
+  EXPECT_EQ(gas.gases[22].name, "U1");
 }
 
 TEST_F(GasEditTest, AddThenDeleteLeavesTheFileAsItWas) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "format/RunTimeError.h"
+#include "model/RunTimeError.h"
 #include "gas/GasFile.h"
 #include "gas_test_support.h"
 
@@ -22,12 +22,12 @@ using gastest::ErrorTypeOf;
 void AddGas(GasTable& t, const std::string& name, const std::string& formula, double mw, double pc,
             double tc, double k) {
   const auto i = static_cast<std::size_t>(++t.gasCount);
-  t.gasName[i] = name;
-  t.gasFormula[i] = formula;
-  t.gasMolWeight[i] = mw;
-  t.gasCritPressure[i] = pc;
-  t.gasCritTempR[i] = tc;
-  t.gasK[i] = k;
+  t.gases[i].name = name;
+  t.gases[i].formula = formula;
+  t.gases[i].molWeight = mw;
+  t.gases[i].critPressure = pc;
+  t.gases[i].critTempR = tc;
+  t.gases[i].k = k;
 }
 
 TEST_F(GasFileTest, DeliveredFileHoldsTheCoreGasesInCanonicalForm) {
@@ -39,20 +39,20 @@ TEST_F(GasFileTest, DeliveredFileHoldsTheCoreGasesInCanonicalForm) {
   EXPECT_EQ(GasDatabaseBytes(t), ReadBytes(gastest::DeliveredDatabase()));
   for (std::size_t i = 1; i <= 21; ++i) {
     SCOPED_TRACE("record " + std::to_string(i));
-    EXPECT_LE(t.gasName[i].size(), 15u);
-    EXPECT_LE(t.gasFormula[i].size(), 8u);
-    for (char c : t.gasName[i] + t.gasFormula[i]) EXPECT_FALSE(c >= 'a' && c <= 'z');
-    EXPECT_GT(t.gasMolWeight[i], 0);
+    EXPECT_LE(t.gases[i].name.size(), 15u);
+    EXPECT_LE(t.gases[i].formula.size(), 8u);
+    for (char c : t.gases[i].name + t.gases[i].formula) EXPECT_FALSE(c >= 'a' && c <= 'z');
+    EXPECT_GT(t.gases[i].molWeight, 0);
   }
-  EXPECT_EQ(t.gasName[15], "AIR");
-  EXPECT_EQ(t.gasMolWeight[15], 28.96);
-  EXPECT_EQ(t.gasCritPressure[15], 547);
-  EXPECT_EQ(t.gasCritTempR[15], 238.4);
-  EXPECT_EQ(t.gasK[15], 1.4);
-  EXPECT_EQ(t.gasName[1], "METHANE");
-  EXPECT_EQ(t.gasMolWeight[1], 16.04);
-  EXPECT_EQ(t.gasCritTempR[1], 343);
-  EXPECT_EQ(t.gasName[21], "ARGON");
+  EXPECT_EQ(t.gases[15].name, "AIR");
+  EXPECT_EQ(t.gases[15].molWeight, 28.96);
+  EXPECT_EQ(t.gases[15].critPressure, 547);
+  EXPECT_EQ(t.gases[15].critTempR, 238.4);
+  EXPECT_EQ(t.gases[15].k, 1.4);
+  EXPECT_EQ(t.gases[1].name, "METHANE");
+  EXPECT_EQ(t.gases[1].molWeight, 16.04);
+  EXPECT_EQ(t.gases[1].critTempR, 343);
+  EXPECT_EQ(t.gases[21].name, "ARGON");
 }
 
 TEST_F(GasFileTest, CoreAndUserGasesComeBackExactly) {
@@ -100,8 +100,8 @@ TEST_F(GasFileTest, ReadingRules) {
     LoadGasDatabase(t);
     ASSERT_EQ(t.gasCount, c.count);
     if (c.count > 0) {
-      EXPECT_EQ(t.gasName[static_cast<std::size_t>(c.count)], c.lastName);
-      EXPECT_EQ(t.gasK[static_cast<std::size_t>(c.count)], c.lastK);
+      EXPECT_EQ(t.gases[static_cast<std::size_t>(c.count)].name, c.lastName);
+      EXPECT_EQ(t.gases[static_cast<std::size_t>(c.count)].k, c.lastK);
     }
   }
 }

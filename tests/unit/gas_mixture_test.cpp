@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "case/CaseRecord.h"
-#include "format/RunTimeError.h"
+#include "model/CaseRecord.h"
+#include "model/RunTimeError.h"
 #include "gas/GasFile.h"
 #include "gas/GasScreens.h"
 #include "gas_test_support.h"
@@ -39,16 +39,16 @@ class GasMixtureTest : public gastest::GasScreenTest {
 };
 
 TEST_F(GasMixtureTest, LayoutListsEveryGasAndItsPercentage) {
-  gas.gasName[22] = "NEON";
-  gas.gasFormula[22] = "NE";
-  gas.gasName[23] = "KRYPTON";
-  gas.gasFormula[23] = "KR";
+  gas.gases[22].name = "NEON";
+  gas.gases[22].formula = "NE";
+  gas.gases[23].name = "KRYPTON";
+  gas.gases[23].formula = "KR";
   gas.gasCount = 23;
   Percent(15) = 87.75;
   Percent(23) = 12.25;
   Compose("{Snap:form}{Esc}x");
   const CellScreen& s = Snap("form");
-  EXPECT_EQ(ui.helpTopic, 24);
+  EXPECT_EQ(ui.helpTopic, HelpTopic::kGasComposition);
   EXPECT_TRUE(VirtualConsole::ScreenContains(s, " GAS MIXTURE COMPOSITION "));
   EXPECT_TRUE(VirtualConsole::ScreenContains(s, " Press [ESC] to Continue "));
   EXPECT_EQ(Cells(s, 6, 2, 71),
@@ -118,10 +118,10 @@ TEST_F(GasMixtureTest, EditReturnsToTheFieldWithValuesUnchanged) {
 TEST_F(GasMixtureTest, AllZeroIsAir) {
   Compose("{Esc}{Snap:props}x");
   EXPECT_EQ(Percent(15), 100);
-  EXPECT_EQ(rec.mixMolWeight, gas.gasMolWeight[15]);
-  EXPECT_EQ(rec.mixCritPressure, gas.gasCritPressure[15]);
-  EXPECT_EQ(rec.mixCritTempR, gas.gasCritTempR[15]);
-  EXPECT_EQ(rec.mixK, gas.gasK[15]);
+  EXPECT_EQ(rec.mixMolWeight, gas.gases[15].molWeight);
+  EXPECT_EQ(rec.mixCritPressure, gas.gases[15].critPressure);
+  EXPECT_EQ(rec.mixCritTempR, gas.gases[15].critTempR);
+  EXPECT_EQ(rec.mixK, gas.gases[15].k);
   EXPECT_NEAR(rec.mixGasConstant, 53.34944751, 1e-8);  // 1545 / 28.96
   EXPECT_EQ(Shown(Snap("props")), "  28.96 |-221.27 | 547.00 |   1.400|  53.35 |");
 }
@@ -139,8 +139,8 @@ TEST_F(GasMixtureTest, PropertiesWindowShowsTheMixture) {
 }
 
 TEST_F(GasMixtureTest, NavigationWrapsBothWays) {
-  gas.gasName[22] = "NEON";
-  gas.gasName[23] = "KRYPTON";
+  gas.gases[22].name = "NEON";
+  gas.gases[23].name = "KRYPTON";
   gas.gasCount = 23;
   Compose("{Up}{Snap:last}{Down}{Snap:first}{Enter}{Snap:second}{Esc}x");
   EXPECT_EQ(con.snap("last").cursorRow, 15);  // record 23, right column
@@ -158,21 +158,21 @@ TEST_F(GasMixtureTest, PrintKeyOnlyInTheGasMixtureRoutine) {
     ++printed;
     labelWhilePrinting = ui.keys.label(7);
   };
-  ui.activeRoutine = 3;
+  ui.activeRoutine = Routine::kGasMixture;
   Compose("{Esc}{F7}x");
   EXPECT_EQ(printed, 1);
   EXPECT_EQ(labelWhilePrinting, "PRINT");
   EXPECT_FALSE(ui.keys.isOn(7));
   EXPECT_EQ(ui.keys.label(7), "");
 
-  ui.activeRoutine = 1;
+  ui.activeRoutine = Routine::kCompressorDesign;
   Compose("{Esc}{F7}");
   EXPECT_EQ(printed, 1);
   EXPECT_EQ(ui.keys.label(7), "");
 }
 
 TEST_F(GasMixtureTest, PrintKeyWithdrawnWhenTheWindowIsAbandoned) {
-  ui.activeRoutine = 3;
+  ui.activeRoutine = Routine::kGasMixture;
   ui.printKey = [] { throw RunTimeError(kErrOutOfPaper, 1); };
   con.AddScript("{Esc}{F7}");
   EXPECT_EQ(ErrorTypeOf([&] { GasCompositionScreen(ui, gas, rec); }), kErrOutOfPaper);
@@ -211,7 +211,7 @@ TEST_F(GasMixtureTest, SmallTables) {
 
 TEST_F(GasMixtureTest, MolecularWeightZeroIsDivisionByZero) {
   GasTable zero = gas;
-  zero.gasMolWeight[1] = 0;
+  zero.gases[1].molWeight = 0;
   Percent(1) = 100;
   rec.mixMolWeight = 5;
   rec.mixGasConstant = 309;
@@ -248,7 +248,7 @@ TEST_F(GasPropertiesTest, TypedPropertiesGiveRWith1544) {
   GasPropertiesScreen(ui, rec);
   EXPECT_TRUE(con.ScriptDone());
   EXPECT_EQ(ui.win.WinLevel(), 0);
-  EXPECT_EQ(ui.helpTopic, 23);
+  EXPECT_EQ(ui.helpTopic, HelpTopic::kGasProperties);
   EXPECT_EQ(rec.mixMolWeight, 28.96);
   EXPECT_EQ(rec.mixCritTempR, 343);
   EXPECT_EQ(rec.mixGasConstant, 1544 / 28.96);

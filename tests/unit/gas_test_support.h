@@ -12,9 +12,9 @@
 #include <sstream>
 #include <string>
 
-#include "format/RunTimeError.h"
+#include "model/RunTimeError.h"
 #include "gas/GasFile.h"
-#include "gas/GasTable.h"
+#include "model/GasTable.h"
 #include "input/Ui.h"
 #include "platform/VirtualConsole.h"
 
@@ -120,12 +120,12 @@ inline void ExpectSameTable(const GasTable& a, const GasTable& b) {
   ASSERT_EQ(a.gasCount, b.gasCount);
   for (std::size_t i = 1; i <= static_cast<std::size_t>(a.gasCount); ++i) {
     SCOPED_TRACE("record " + std::to_string(i));
-    EXPECT_EQ(a.gasName[i], b.gasName[i]);
-    EXPECT_EQ(a.gasFormula[i], b.gasFormula[i]);
-    EXPECT_EQ(a.gasMolWeight[i], b.gasMolWeight[i]);
-    EXPECT_EQ(a.gasCritPressure[i], b.gasCritPressure[i]);
-    EXPECT_EQ(a.gasCritTempR[i], b.gasCritTempR[i]);
-    EXPECT_EQ(a.gasK[i], b.gasK[i]);
+    EXPECT_EQ(a.gases[i].name, b.gases[i].name);
+    EXPECT_EQ(a.gases[i].formula, b.gases[i].formula);
+    EXPECT_EQ(a.gases[i].molWeight, b.gases[i].molWeight);
+    EXPECT_EQ(a.gases[i].critPressure, b.gases[i].critPressure);
+    EXPECT_EQ(a.gases[i].critTempR, b.gases[i].critTempR);
+    EXPECT_EQ(a.gases[i].k, b.gases[i].k);
   }
 }
 

@@ -33,7 +33,7 @@ class HelpTest : public ::testing::Test {
   // Shows the help of `topic` with a script of `keys` keys and returns the screen as it was
   // each time the help waited for a key.
   std::vector<CellScreen> RunHelp(int topic, int keys) {
-    ui.helpTopic = static_cast<std::int16_t>(topic);
+    ui.helpTopic = static_cast<HelpTopic>(topic);
     for (int k = 1; k <= keys; ++k) con.AddScript("{Snap:p" + std::to_string(k) + "}x");
     HelpKey(ui);
     std::vector<CellScreen> pages;
@@ -72,7 +72,7 @@ TEST_F(HelpTest, PageCountsAndExactRestore) {
     const std::vector<CellScreen> pages = RunHelp(c.topic, c.pages);
     EXPECT_EQ(con.keysRead() - readBefore, c.pages);
     EXPECT_TRUE(con.ScriptDone());
-    EXPECT_EQ(ui.helpTopic, c.topic);
+    EXPECT_EQ(static_cast<int>(ui.helpTopic), c.topic);
     EXPECT_EQ(ui.win.WinLevel(), 1);
     EXPECT_TRUE(con.screen() == before);
     EXPECT_EQ(con.cursorRow(), beforeRow);
@@ -86,7 +86,7 @@ TEST_F(HelpTest, PageCountsAndExactRestore) {
       }
 
     // One key fewer than the pages: the help is still waiting when the keys run out.
-    ui.helpTopic = static_cast<std::int16_t>(c.topic);
+    ui.helpTopic = static_cast<HelpTopic>(c.topic);
     for (int k = 1; k < c.pages; ++k) con.AddKey("x");
     EXPECT_THROW(HelpKey(ui), InputClosed);
     EXPECT_EQ(ui.win.WinLevel(), 2);
@@ -244,7 +244,7 @@ TEST_F(HelpTest, HeldF1ShowsTheHelpAgainAfterItCloses) {
     entryLevels.push_back(ui.win.WinLevel());
     HelpKey(ui);
   });
-  ui.helpTopic = 1;
+  ui.helpTopic = HelpTopic::kOverview;
   con.AddScript("{F1}{Snap:a1}{F1}{Snap:a1held}x{Snap:a2}x{Snap:a3}x");
   con.AddScript("{Snap:b1}x{Snap:b2}x{Snap:b3}x{Snap:after}q");
   EXPECT_EQ(ui.keys.ReadKey(), "q");
@@ -266,7 +266,7 @@ TEST_F(HelpTest, F4OverHelpReturnsToTheSamePage) {
     ui.WaitKey();
     ui.win.CloseWindow();
   });
-  ui.helpTopic = 1;
+  ui.helpTopic = HelpTopic::kOverview;
   con.AddScript("{Snap:p1}{F4}{Snap:info}k{Snap:back}x{Snap:p2}xx");
   HelpKey(ui);
   EXPECT_TRUE(con.ScriptDone());

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "format/RunTimeError.h"
+#include "model/RunTimeError.h"
 #include "output/Report.h"
 #include "platform/Printer.h"
 #include "platform/VirtualConsole.h"
@@ -61,12 +61,12 @@ std::string LineOf(const std::string& report, const std::string& label) {
 GasTable ThreeGases() {
   GasTable gas;
   gas.gasCount = 3;
-  gas.gasName[1] = "Methane";
-  gas.gasFormula[1] = "CH4";
-  gas.gasName[2] = "Ethane";
-  gas.gasFormula[2] = "C2H6";
-  gas.gasName[3] = "Propane";
-  gas.gasFormula[3] = "C3H8";
+  gas.gases[1].name = "Methane";
+  gas.gases[1].formula = "CH4";
+  gas.gases[2].name = "Ethane";
+  gas.gases[2].formula = "C2H6";
+  gas.gases[3].name = "Propane";
+  gas.gases[3].formula = "C3H8";
   return gas;
 }
 
@@ -140,12 +140,12 @@ CaseRecord CurveCase(int points) {
 }
 
 TEST(ReportTest, GasReportMatchesTheReviewedFile) {
-  std::string report = BuildReport(GasCase(), ThreeGases(), 3);
+  std::string report = BuildReport(GasCase(), ThreeGases(), static_cast<Routine>(3));
   EXPECT_EQ(report, DataFile("report_gas.prn"));
 }
 
 TEST(ReportTest, GasReportAsText) {
-  std::string text = ReportFilePrinter::RenderText(BuildReport(GasCase(), ThreeGases(), 3));
+  std::string text = ReportFilePrinter::RenderText(BuildReport(GasCase(), ThreeGases(), static_cast<Routine>(3)));
   EXPECT_EQ(text, DataFile("report_gas.txt"));
   EXPECT_EQ(text.find('\x1b'), std::string::npos);
   std::string rule;
@@ -168,7 +168,7 @@ TEST(ReportTest, EveryRoutineKeepsTheBoxes) {
   } cases[] = {{1, DesignCase(4)}, {1, DesignCase(5)}, {2, CurveCase(10)},
                {3, GasCase()},     {4, CurveCase(10)}, {0, GasCase()}};
   for (const Case& c : cases) {
-    std::string report = BuildReport(c.rec, ThreeGases(), c.routine);
+    std::string report = BuildReport(c.rec, ThreeGases(), static_cast<Routine>(c.routine));
     std::vector<std::string> lines = Lines(report);
     ASSERT_GE(lines.size(), 13u);
     EXPECT_EQ(lines[0], "\x1b@");
@@ -199,7 +199,7 @@ TEST(ReportTest, EveryRoutineKeepsTheBoxes) {
 }
 
 TEST(ReportTest, TitleBoxColumns) {
-  std::string report = BuildReport(GasCase(), ThreeGases(), 3);
+  std::string report = BuildReport(GasCase(), ThreeGases(), static_cast<Routine>(3));
   std::string comp = LineOf(report, " COMP:  ");
   EXPECT_EQ(Cols(comp, 19, 32), "Northfield Gas");
   EXPECT_EQ(Cols(comp, 45, 56), "CMPR:  K-101");
@@ -235,7 +235,7 @@ TEST(ReportTest, DesignValueColumns) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.stages) + " stages");
-    std::string report = BuildReport(DesignCase(c.stages), ThreeGases(), 1);
+    std::string report = BuildReport(DesignCase(c.stages), ThreeGases(), static_cast<Routine>(1));
     // Stage numbers at columns 40 to 42, 52 to 54, ...; values at 35 to 42, 47 to 54, ...
     std::string stageLine = LineOf(report, "  Stage:");
     for (int s = 1; s <= c.stages; ++s) {
@@ -265,14 +265,14 @@ TEST(ReportTest, DesignValueColumns) {
 }
 
 TEST(ReportTest, FourStagesEndJustInsideTheBox) {
-  std::string report = BuildReport(DesignCase(4), ThreeGases(), 1);
+  std::string report = BuildReport(DesignCase(4), ThreeGases(), static_cast<Routine>(1));
   std::string stageLine = LineOf(report, "  Stage:");
   EXPECT_EQ(Cols(stageLine, 76, 79), " 4 " + kV);
   EXPECT_EQ(Cols(LineOf(report, "  Polytropic Head [ft]:"), 71, 79), " 30004.0" + kV);
 }
 
 TEST(ReportTest, FifthStageGetsABlockOfItsOwn) {
-  std::string report = BuildReport(DesignCase(5), ThreeGases(), 1);
+  std::string report = BuildReport(DesignCase(5), ThreeGases(), static_cast<Routine>(1));
   std::vector<std::string> stageLines, pressLines;
   for (const std::string& l : Lines(report)) {
     if (l.find(kV + "  Stage:") != std::string::npos) stageLines.push_back(l);
@@ -289,7 +289,7 @@ TEST(ReportTest, FifthStageGetsABlockOfItsOwn) {
 }
 
 TEST(ReportTest, GasBlock) {
-  std::string report = BuildReport(GasCase(), ThreeGases(), 3);
+  std::string report = BuildReport(GasCase(), ThreeGases(), static_cast<Routine>(3));
   EXPECT_EQ(Cols(LineOf(report, "    Methane, CH4"), 45, 50), " 60.00");
   EXPECT_EQ(Cols(LineOf(report, "    Propane, C3H8"), 45, 50), " 40.00");
   EXPECT_EQ(report.find("Ethane"), std::string::npos);  // 0 percent: left out
@@ -306,7 +306,7 @@ TEST(ReportTest, GasBlock) {
 
 TEST(ReportTest, OperatingConditionColumns) {
   for (int routine : {2, 4}) {
-    std::string report = BuildReport(CurveCase(3), ThreeGases(), routine);
+    std::string report = BuildReport(CurveCase(3), ThreeGases(), static_cast<Routine>(routine));
     std::string heading = LineOf(report, std::string(35, ' ') + "DESIGN");
     EXPECT_EQ(Cols(heading, 46, 66), "DESIGN         ACTUAL");
     struct Row {
@@ -331,7 +331,7 @@ TEST(ReportTest, OperatingConditionColumns) {
 }
 
 TEST(ReportTest, CurveTableColumns) {
-  std::string report = BuildReport(CurveCase(10), ThreeGases(), 2);
+  std::string report = BuildReport(CurveCase(10), ThreeGases(), static_cast<Routine>(2));
   EXPECT_EQ(Cols(LineOf(report, std::string(36, ' ') + "DISCHARGE"), 47, 64), "DISCHARGE PRESSURE");
   std::string flow = LineOf(report, std::string(19, ' ') + "FLOW RATE");
   EXPECT_EQ(Cols(flow, 30, 38), "FLOW RATE");
@@ -351,7 +351,7 @@ TEST(ReportTest, CurveTableColumns) {
 }
 
 TEST(ReportTest, TestTableColumns) {
-  std::string report = BuildReport(CurveCase(2), ThreeGases(), 4);
+  std::string report = BuildReport(CurveCase(2), ThreeGases(), static_cast<Routine>(4));
   EXPECT_EQ(Cols(LineOf(report, std::string(40, ' ') + "DISCHARGE"), 51, 68), "DISCHARGE PRESSURE");
   std::string flow = LineOf(report, std::string(24, ' ') + "FLOW RATE");
   EXPECT_EQ(Cols(flow, 35, 43), "FLOW RATE");
@@ -373,11 +373,11 @@ TEST(ReportTest, TestTableColumns) {
 // A position left of the current column starts a new line first.
 TEST(ReportTest, LongTextRunsOnToTheNextLine) {
   GasTable gas = ThreeGases();
-  gas.gasName[1] = "Methane, research grade";
-  gas.gasFormula[1] = "CH4 (99.99)";
+  gas.gases[1].name = "Methane, research grade";
+  gas.gases[1].formula = "CH4 (99.99)";
   CaseRecord rec = GasCase();
   rec.company = "Northfield Gas Transmission";  // 27 characters: beyond column 45
-  std::vector<std::string> lines = Lines(BuildReport(rec, gas, 3));
+  std::vector<std::string> lines = Lines(BuildReport(rec, gas, static_cast<Routine>(3)));
   // The index of the line that starts with `start`, which must have a line after it.
   auto at = [&](const std::string& start) {
     for (std::size_t i = 0; i + 1 < lines.size(); ++i)
@@ -397,7 +397,7 @@ TEST(ReportTest, LongTextRunsOnToTheNextLine) {
 TEST(ReportTest, PrinterLineIsEightyColumns) {
   CaseRecord rec = GasCase();
   rec.company = std::string(70, 'C');  // " COMP:  " from column 11 runs past column 80
-  std::vector<std::string> lines = Lines(BuildReport(rec, ThreeGases(), 3));
+  std::vector<std::string> lines = Lines(BuildReport(rec, ThreeGases(), static_cast<Routine>(3)));
   int found = 0;
   for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
     if (lines[i].find("COMP:") == std::string::npos) continue;
@@ -439,7 +439,7 @@ class PrintReportTest : public ::testing::Test {
     for (int i = 0; i < CellScreen::kCells; ++i)
       con.screen().PutIndex(i, Cell{static_cast<std::uint8_t>('a' + i % 26), 23});
     ui.win.Setup();
-    ui.activeRoutine = 3;
+    ui.activeRoutine = Routine::kGasMixture;
     before = con.screen();
   }
   // The characters of a screen row (code page 437), column c at index c - 1.
@@ -466,7 +466,7 @@ TEST_F(PrintReportTest, AsksThenSendsOneJob) {
   EXPECT_NE(Row(port.whileSending, 9).find("PRINTING..."), std::string::npos);
   EXPECT_EQ(Row(port.whileSending, 7).find("PRESS ANY KEY"), std::string::npos);
   EXPECT_EQ(port.begun, 1);
-  EXPECT_EQ(port.job, BuildReport(rec, gas, 3));
+  EXPECT_EQ(port.job, BuildReport(rec, gas, static_cast<Routine>(3)));
   // The screen comes back unchanged.
   EXPECT_EQ(ui.win.WinLevel(), 0);
   EXPECT_TRUE(con.screen() == before);

@@ -12,7 +12,7 @@
 #include <set>
 #include <string>
 
-#include "format/RunTimeError.h"
+#include "model/RunTimeError.h"
 #include "platform/Files.h"
 
 namespace velox {

@@ -12,7 +12,7 @@
 #include <sstream>
 #include <string>
 
-#include "format/RunTimeError.h"
+#include "model/RunTimeError.h"
 #include "platform/Printer.h"
 
 namespace velox {

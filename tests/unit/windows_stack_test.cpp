@@ -5,7 +5,7 @@
 #include "platform/VirtualConsole.h"
 #include "windows/Kit.h"
 #include "windows/Windows.h"
-#include "format/RunTimeError.h"
+#include "model/RunTimeError.h"
 
 namespace velox {
 namespace {

@@ -5,9 +5,13 @@
 #include <stdexcept>
 #include <string>
 
+#include "model/FaultPlace.h"
+
 namespace velox {
 
-// Error types, numbered in the PC BASIC run-time series; 90 and up are this program's own.
+// Error types. The numbers are the ones the error window shows and the help explains:
+// 5 to 75 for faults of arithmetic, files and devices, 90 and up for the faults of the
+// program's own data.
 enum ErrorType : std::int16_t {
   kErrIllegalFunctionCall = 5,  // invalid argument, e.g. a real power of a negative number
   kErrOverflow = 6,
@@ -33,19 +37,19 @@ enum ErrorType : std::int16_t {
 
 class RunTimeError : public std::runtime_error {
  public:
-  RunTimeError(int type, std::uint32_t place, const std::string& detail = {})
+  RunTimeError(int type, FaultPlace place, const std::string& detail = {})
       : std::runtime_error(detail.empty() ? "run-time error " + std::to_string(type) : detail),
         type_(type),
         place_(place),
         detail_(detail) {}
   int type() const { return type_; }
-  std::uint32_t place() const { return place_; }
+  FaultPlace place() const { return place_; }
   // A short explanation for the user (for example the file name); may be empty.
   const std::string& detail() const { return detail_; }
 
  private:
   int type_;
-  std::uint32_t place_;
+  FaultPlace place_;
   std::string detail_;
 };
 
