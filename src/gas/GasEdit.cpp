@@ -11,11 +11,6 @@ namespace velox {
 namespace {
 
 using gasparts::FormExitKeys;
-using gasparts::kGreenFrame;
-using gasparts::kPrompt;
-using gasparts::kRedFrame;
-using gasparts::kText;
-using gasparts::kTitle;
 using gasparts::TableGuard;
 using gasparts::Upper;
 
@@ -33,9 +28,9 @@ void RefuseWhileDamaged(const GasTable& gas) {
 
 void FullTableMessage(Ui& ui) {
   WindowStack& w = ui.win;
-  w.OpenWindow(10, 15, 6, 50, kText, kRedFrame, 2, 0, 0, 0);
-  w.WindowTitle(2, kTitle, " INPUT NEW GAS ");
-  w.WindowTitle(5, kPrompt, " Press Any Key to Continue ");
+  w.OpenWindow({.row = 10, .col = 15, .height = 6, .width = 50, .text = colour::kNormal, .border = colour::kRedFrame});
+  w.WindowTitle(kTopCentre, colour::kBright, " INPUT NEW GAS ");
+  w.WindowTitle(kBottomCentre, colour::kBlinkPrompt, " Press Any Key to Continue ");
   w.PrintAt(2, 5, "Maximum Number of Gases in Database.");
   w.PrintAt(3, 5, "You must first delete an unused gas.");
   ui.WaitKey();
@@ -53,9 +48,9 @@ void AddGasScreen(Ui& ui, GasTable& gas) {
     return;
   }
 
-  w.OpenWindow(5, 1, 10, 50, kText, kGreenFrame, 2, 0, 0, 0);
-  w.WindowTitle(2, kTitle, " INPUT NEW GAS ");
-  w.WindowTitle(5, kPrompt, " Press [ESC] to Continue ");
+  w.OpenWindow({.row = 5, .col = 1, .height = 10, .width = 50, .text = colour::kNormal, .border = colour::kGreenFrame});
+  w.WindowTitle(kTopCentre, colour::kBright, " INPUT NEW GAS ");
+  w.WindowTitle(kBottomCentre, colour::kBlinkPrompt, " Press [ESC] to Continue ");
   w.PrintAt(2, 5, "Name of Gas");
   w.PrintAt(3, 5, "Chem. Formula");
   w.PrintAt(4, 5, "Molecular Weight");
@@ -63,8 +58,8 @@ void AddGasScreen(Ui& ui, GasTable& gas) {
   w.PrintAt(6, 5, "Critical Temp [R]");
   w.PrintAt(7, 5, "Specific Heat Ratio, k");
 
-  w.OpenWindow(5, 51, 10, 30, kText, kRedFrame, 2, 0, 0, 0);
-  w.WindowTitle(2, kTitle, " HELP WINDOW ");
+  w.OpenWindow({.row = 5, .col = 51, .height = 10, .width = 30, .text = colour::kNormal, .border = colour::kRedFrame});
+  w.WindowTitle(kTopCentre, colour::kBright, " HELP WINDOW ");
   w.PrintAt(2, 3, "Enter the name, formula");
   w.PrintAt(3, 3, "and properties of the new");
   w.PrintAt(4, 3, "gas that you want to add");
@@ -73,8 +68,8 @@ void AddGasScreen(Ui& ui, GasTable& gas) {
   w.PrintAt(7, 3, "input field blank if you");
   w.PrintAt(8, 3, "don't want to add a gas.");
 
-  w.OpenWindow(15, 1, 10, 80, kText, kGreenFrame, 2, 0, 0, 0);
-  w.WindowTitle(2, kTitle, " GASES IN DATABASE ");
+  w.OpenWindow({.row = 15, .col = 1, .height = 10, .width = 80, .text = colour::kNormal, .border = colour::kGreenFrame});
+  w.WindowTitle(kTopCentre, colour::kBright, " GASES IN DATABASE ");
   for (int i = 1; i <= gas.gasCount; ++i) {
     const int column = (i - 1) / 8;  // 0 to 3
     w.PrintAt(i - 8 * column, 3 + 20 * column, gas.gases[static_cast<std::size_t>(i)].name);
@@ -115,15 +110,15 @@ void DeleteGasScreen(Ui& ui, GasTable& gas) {
   ui.helpTopic = HelpTopic::kOverview;
   RefuseWhileDamaged(gas);
 
-  w.OpenWindow(5, 51, 20, 30, kText, kRedFrame, 2, 0, 0, 0);
-  w.WindowTitle(2, kTitle, " USER DEFINED GASES ");
+  w.OpenWindow({.row = 5, .col = 51, .height = 20, .width = 30, .text = colour::kNormal, .border = colour::kRedFrame});
+  w.WindowTitle(kTopCentre, colour::kBright, " USER DEFINED GASES ");
   for (int i = GasTable::kCoreGases + 1; i <= gas.gasCount; ++i) {
     w.PrintAt(i - 20, 3, gas.gases[static_cast<std::size_t>(i)].name);
   }
 
-  w.OpenWindow(5, 1, 20, 50, kText, kRedFrame, 2, 0, 0, 0);
-  w.WindowTitle(2, kTitle, " DELETE GAS FROM DATABASE ");
-  w.WindowTitle(5, kPrompt, " Press [ESC] to Continue ");
+  w.OpenWindow({.row = 5, .col = 1, .height = 20, .width = 50, .text = colour::kNormal, .border = colour::kRedFrame});
+  w.WindowTitle(kTopCentre, colour::kBright, " DELETE GAS FROM DATABASE ");
+  w.WindowTitle(kBottomCentre, colour::kBlinkPrompt, " Press [ESC] to Continue ");
   w.PrintAt(2, 5, "Name of Gas to Delete");
   w.PrintAt(5, 5, "Enter the name of the gas that you want");
   w.PrintAt(6, 5, "to have removed from the gas properties");
@@ -162,9 +157,9 @@ void DeleteGasScreen(Ui& ui, GasTable& gas) {
 
 void CoreGasHelp(Ui& ui) {
   WindowStack& w = ui.win;
-  w.OpenWindow(10, 15, 6, 50, kText, kRedFrame, 2, 0, 0, 0);
-  w.WindowTitle(2, kTitle, " HELP WINDOW ");
-  w.WindowTitle(5, kPrompt, " Press Any Key to Continue ");
+  w.OpenWindow({.row = 10, .col = 15, .height = 6, .width = 50, .text = colour::kNormal, .border = colour::kRedFrame});
+  w.WindowTitle(kTopCentre, colour::kBright, " HELP WINDOW ");
+  w.WindowTitle(kBottomCentre, colour::kBlinkPrompt, " Press Any Key to Continue ");
   w.PrintAt(2, 5, "You can't delete gases from the");
   w.PrintAt(3, 5, "core database; the first 21 gases.");
   ui.WaitKey();

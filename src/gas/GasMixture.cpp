@@ -17,15 +17,7 @@ namespace velox {
 namespace {
 
 using gasparts::FormExitKeys;
-using gasparts::kGreenFrame;
-using gasparts::kPrompt;
-using gasparts::kRedFrame;
-using gasparts::kText;
-using gasparts::kTitle;
 using gasparts::PrintScreenAt;
-
-constexpr int kQuestion = 48;      // 0 on 3
-constexpr int kGreenPrompt = 167;  // 23 on 2: 7 on 2, blinking
 
 constexpr int kPrintKey = 7;
 
@@ -67,8 +59,8 @@ void ShowPercentages(Ui& ui, const GasTable& gas, const CaseRecord& rec) {
 // The question of a sum that is not 100; true when the user wants to edit.
 bool AskEdit(Ui& ui) {
   WindowStack& w = ui.win;
-  w.OpenWindow(5, 15, 10, 50, kQuestion, kQuestion, 2, 0, 1, 1);
-  w.WindowTitle(2, kQuestion, " GAS MIXTURE INPUT ");
+  w.OpenWindow({.row = 5, .col = 15, .height = 10, .width = 50, .text = colour::kCyan, .border = colour::kCyan, .shadowType = kShadowLeft, .explode = true});
+  w.WindowTitle(kTopCentre, colour::kCyan, " GAS MIXTURE INPUT ");
   w.PrintAt(1, 2, "The sum of the volume percentages does not");
   w.PrintAt(2, 2, "equal 100%.  Do you want to edit your input");
   w.PrintAt(3, 2, "or have VELOX normalize your input?");
@@ -83,9 +75,9 @@ bool AskEdit(Ui& ui) {
 // A message over the composition window, for a table that cannot make a mixture.
 void CompositionMessage(Ui& ui, std::string_view line1, std::string_view line2) {
   WindowStack& w = ui.win;
-  w.OpenWindow(10, 15, 6, 50, kText, kRedFrame, 2, 0, 0, 0);
-  w.WindowTitle(2, kTitle, " GAS MIXTURE INPUT ");
-  w.WindowTitle(5, kPrompt, " Press Any Key to Continue ");
+  w.OpenWindow({.row = 10, .col = 15, .height = 6, .width = 50, .text = colour::kNormal, .border = colour::kRedFrame});
+  w.WindowTitle(kTopCentre, colour::kBright, " GAS MIXTURE INPUT ");
+  w.WindowTitle(kBottomCentre, colour::kBlinkPrompt, " Press Any Key to Continue ");
   w.PrintAt(2, 5, line1);
   w.PrintAt(3, 5, line2);
   ui.WaitKey();
@@ -156,9 +148,9 @@ void MixGasProperties(const GasTable& gas, CaseRecord& rec) {
 void GasPropertiesWindow(Ui& ui, const CaseRecord& rec) {
   WindowStack& w = ui.win;
   PrintKeyWhileShown printKey(ui);
-  w.OpenWindow(15, 15, 10, 50, kText, kGreenFrame, 2, 0, 0, 0);
-  w.WindowTitle(2, kGreenFrame, " GAS MIXTURE PROPERTIES ");
-  w.WindowTitle(5, kGreenPrompt, " Press Any Key to Continue ");
+  w.OpenWindow({.row = 15, .col = 15, .height = 10, .width = 50, .text = colour::kNormal, .border = colour::kGreenFrame});
+  w.WindowTitle(kTopCentre, colour::kGreenFrame, " GAS MIXTURE PROPERTIES ");
+  w.WindowTitle(kBottomCentre, colour::kBlinkGreen, " Press Any Key to Continue ");
   w.PrintAt(2, 3, "Molecular Weight = ");
   w.PrintAt(3, 3, "Critical Temperature [F] = ");
   w.PrintAt(4, 3, "Critical Pressure [psia] = ");
@@ -178,18 +170,18 @@ void GasCompositionScreen(Ui& ui, GasTable& gas, CaseRecord& rec) {
   WindowStack& w = ui.win;
   ui.helpTopic = HelpTopic::kGasComposition;
   const int count = gas.gasCount;
-  w.OpenWindow(5, 1, 20, 80, kText, kText, 2, 0, 0, 0);
-  w.WindowTitle(2, kTitle, " GAS MIXTURE COMPOSITION ");
+  w.OpenWindow({.row = 5, .col = 1, .height = 20, .width = 80, .text = colour::kNormal, .border = colour::kNormal});
+  w.WindowTitle(kTopCentre, colour::kBright, " GAS MIXTURE COMPOSITION ");
   if (count == 0) {
     // No gases, no fields: say so and leave the mixture as it is.
-    w.WindowTitle(5, kPrompt, " Press Any Key to Continue ");
+    w.WindowTitle(kBottomCentre, colour::kBlinkPrompt, " Press Any Key to Continue ");
     w.PrintCentred(8, "The gas database holds no gases.");
     w.PrintCentred(9, "The mixture properties are not changed.");
     ui.WaitKey();
     w.CloseWindow();
     return;
   }
-  w.WindowTitle(5, kPrompt, " Press [ESC] to Continue ");
+  w.WindowTitle(kBottomCentre, colour::kBlinkPrompt, " Press [ESC] to Continue ");
   w.PrintAt(1, 1, "  GAS COMPONENT             VOL %        GAS COMPONENT            VOL %");
   for (int i = 1; i <= count; ++i) {
     const auto r = static_cast<std::size_t>(i);
@@ -243,9 +235,9 @@ void GasCompositionScreen(Ui& ui, GasTable& gas, CaseRecord& rec) {
 void GasPropertiesScreen(Ui& ui, CaseRecord& rec) {
   WindowStack& w = ui.win;
   ui.helpTopic = HelpTopic::kGasProperties;
-  w.OpenWindow(5, 1, 12, 50, kText, kText, 2, 0, 0, 0);
-  w.WindowTitle(2, kTitle, " GAS MIXTURE INFORMATION ");
-  w.WindowTitle(5, kPrompt, " Press [ESC] to Continue ");
+  w.OpenWindow({.row = 5, .col = 1, .height = 12, .width = 50, .text = colour::kNormal, .border = colour::kNormal});
+  w.WindowTitle(kTopCentre, colour::kBright, " GAS MIXTURE INFORMATION ");
+  w.WindowTitle(kBottomCentre, colour::kBlinkPrompt, " Press [ESC] to Continue ");
   w.PrintAt(2, 3, "Molecular Weight");
   w.PrintAt(3, 3, "Critical Temperature [R]");
   w.PrintAt(4, 3, "Critical Pressure [psia]");
@@ -253,8 +245,8 @@ void GasPropertiesScreen(Ui& ui, CaseRecord& rec) {
   double* const values[] = {&rec.mixMolWeight, &rec.mixCritTempR, &rec.mixCritPressure, &rec.mixK};
   for (int f = 1; f <= 4; ++f) PrintScreenAt(ui, 6 + f, 40, FormatMask(*values[f - 1], "####.##"));
 
-  w.OpenWindow(5, 51, 12, 30, kText, kText, 2, 0, 0, 0);
-  w.WindowTitle(2, kTitle, " Help Window ");
+  w.OpenWindow({.row = 5, .col = 51, .height = 12, .width = 30, .text = colour::kNormal, .border = colour::kNormal});
+  w.WindowTitle(kTopCentre, colour::kBright, " Help Window ");
   const std::string exitKeys = FormExitKeys(ui.ks);
   std::string key;
   int field = 1;

@@ -10,13 +10,6 @@
 
 namespace velox::gasparts {
 
-// Colours of the gas screens.
-inline constexpr int kText = 23;        // 7 on 1
-inline constexpr int kGreenFrame = 39;  // 7 on 2
-inline constexpr int kRedFrame = 71;    // 7 on 4
-inline constexpr int kTitle = 31;       // 15 on 1
-inline constexpr int kPrompt = 159;     // 31 on 1: 15 on 1, blinking
-
 // The ordinary exit-key set: up, down, Enter, Escape.
 inline std::string FormExitKeys(const KeyStrings& ks) {
   return ks.KeyUp + ks.KeyDown + ks.KeyCR + ks.KeyESC;

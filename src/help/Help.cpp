@@ -165,9 +165,9 @@ void HelpKey(Ui& ui) {
   // The topic is read once: a handler run from inside the help does not change its pages.
   const HelpText* text = FindHelpText(ui.helpTopic);
 
-  w.OpenWindow(5, 1, 20, 80, 48, 48, 2, 0, 0, 0);
-  w.WindowTitle(2, 48, " HELP SCREEN ");
-  w.WindowTitle(5, ColourAttr(16, 3), " Press Any Key to Continue ");
+  w.OpenWindow({.row = 5, .col = 1, .height = 20, .width = 80, .text = colour::kCyan, .border = colour::kCyan});
+  w.WindowTitle(kTopCentre, colour::kCyan, " HELP SCREEN ");
+  w.WindowTitle(kBottomCentre, colour::kBlinkCyan, " Press Any Key to Continue ");
   if (text == nullptr) {
     w.ClearWindow();
     w.PrintCentred(1, "No furthur help is available.");

@@ -38,13 +38,6 @@ bool IsDigit(const std::string& k) {
 
 }  // namespace
 
-void SetFieldColours(Ui& ui) {
-  ui.win.SetColour(1, 7, 1);
-}
-void SetNormalColours(Ui& ui) {
-  ui.win.SetColour(7, 1, 1);
-}
-
 void PutCharAt(const std::string& c, std::string& s, int pos) {
   if (pos < 1) pos = 1;
   const auto at = static_cast<std::size_t>(pos - 1);
@@ -55,11 +48,7 @@ void PutCharAt(const std::string& c, std::string& s, int pos) {
   s = s.substr(0, at) + c + s.substr(at + 1);
 }
 
-void GetFieldKey(Ui& ui, std::string& exitKey, std::string& key, int& isExit,
-                 const std::string& exitKeys, const std::string& type, int noPoint) {
-  key.clear();
-  exitKey.clear();
-  isExit = 0;
+FieldKey GetFieldKey(Ui& ui, const std::string& exitKeys, FieldType type, bool pointAllowed) {
   for (;;) {
     // A function-key handler may open and close windows while the field waits; the field
     // goes on in its own colours with the cursor where it was.
@@ -70,55 +59,43 @@ void GetFieldKey(Ui& ui, std::string& exitKey, std::string& key, int& isExit,
     ui.console.SetCursor(cursorRow, cursorCol);
 
     if (k.size() == 1) {
-      if ((k == keys::kEnter || k == keys::kEsc) && InSet(k, exitKeys) == 1) {
-        isExit = 1;
-        exitKey = k;
-        key = k;
-        return;
-      }
-      bool accepted = false;
-      if (type == "R") {
-        accepted = IsDigit(k) || k == keys::kBackspace || (noPoint == 0 && k == ".");
-      } else if (type == "C") {
-        accepted = true;
-      }
-      if (accepted) {
-        key = k;
-        return;
-      }
+      if ((k == keys::kEnter || k == keys::kEsc) && InSet(k, exitKeys) == 1) return {k, true};
+      const bool accepted = type == FieldType::kText || IsDigit(k) || k == keys::kBackspace ||
+                            (pointAllowed && k == ".");
+      if (accepted) return {k, false};
     } else if (k.size() >= 2) {
-      const std::string scan(1, k[1]);
-      if (InSet(scan, exitKeys) == 1) {
-        isExit = 1;
-        exitKey = scan;
-        key = scan;
-        return;
-      }
+      std::string scan(1, k[1]);
+      if (InSet(scan, exitKeys) == 1) return {std::move(scan), true};
     }
   }
 }
 
-void ShowTextField(Ui& ui, const std::string& text, int width, int row, int& col, int& len) {
-  const int start = col;
-  len = static_cast<int>(text.size());
+TextField ShowTextField(Ui& ui, const std::string& text, int width, int row, int col) {
+  const int len = static_cast<int>(text.size());
   const int shown = std::clamp(len, 0, std::max(width, 0));
   PrintField(ui, row, col,
              text.substr(0, static_cast<std::size_t>(shown)) +
                  std::string(static_cast<std::size_t>(std::max(width, 0) - shown), ' '));
-  col = col + len;
   // A default longer than its field keeps all its characters; the cursor stays just after
   // the field.
-  ui.console.SetCursor(row, std::min(col, start + width));
+  ui.console.SetCursor(row, std::min(col + len, col + width));
+  return {.row = row, .col = col + len, .width = width, .len = len};
 }
 
-void EditTextField(Ui& ui, const std::string& exitKeys, int width, int row, int& col, int& len,
-                   std::string& text, std::string& key, std::string_view refused) {
+std::string EditTextField(Ui& ui, const std::string& exitKeys, TextField& field,
+                          std::string& text, std::string_view refused) {
+  const int row = field.row, width = field.width;
+  int& col = field.col;
+  int& len = field.len;
   const int fieldEnd = col - len + width;  // the column just after the field
-  std::string exitKey, k;
-  int isExit = 0;
+  std::string exitKey;
   for (;;) {
-    GetFieldKey(ui, exitKey, k, isExit, exitKeys, "C", 0);
-    if (isExit == 1) break;
+    const FieldKey got = GetFieldKey(ui, exitKeys, FieldType::kText);
+    if (got.isExit) {
+      exitKey = got.key;
+      break;
+    }
+    const std::string& k = got.key;
     if (k == keys::kBackspace) {
       if (len == 0) continue;
       --len;
@@ -136,8 +113,8 @@ void EditTextField(Ui& ui, const std::string& exitKeys, int width, int row, int&
       ui.console.SetCursor(row, col);
     }
   }
-  key = exitKey;
-  SetNormalColours(ui);
+  ui.SetNormalColour();
+  return exitKey;
 }
 
 void RedrawTextField(Ui& ui, int row, int col, const std::string& text, int width) {
@@ -152,11 +129,11 @@ std::string FixedPointMask(int w) {
   return std::string(static_cast<std::size_t>(std::max(w - 3, 0)), '#') + ".##";
 }
 
-void SplitFixedPoint(double value, std::string& intDigits, std::string& fracDigits, int& intLen) {
-  intDigits.clear();
-  fracDigits.clear();
-  intLen = 0;
-  if (value == 0 || !std::isfinite(value)) return;
+FixedPointDigits SplitFixedPoint(double value) {
+  FixedPointDigits out;
+  if (value == 0 || !std::isfinite(value)) return out;
+  std::string& intDigits = out.intDigits;
+  std::string& fracDigits = out.fracDigits;
   // value = 0.d1d2d3... x 10^(exponent + 1): the first exponent + 1 digits stand before the
   // point.
   const DecimalDigits d = ShortestDigits(value);
@@ -171,11 +148,11 @@ void SplitFixedPoint(double value, std::string& intDigits, std::string& fracDigi
     fracDigits =
         (std::string(static_cast<std::size_t>(std::min(-before, 2)), '0') + g).substr(0, 2);
   }
-  intLen = static_cast<int>(intDigits.size());
+  return out;
 }
 
-void ShowFixedPointField(Ui& ui, int w, double value, int row, int col, int& pointCol) {
-  pointCol = col + w - 3;
+int ShowFixedPointField(Ui& ui, int w, double value, int row, int col) {
+  const int pointCol = col + w - 3;
   if (value == 0) {
     PrintField(ui, row, col, std::string(static_cast<std::size_t>(std::max(w - 3, 0)), ' '));
     PrintField(ui, row, pointCol, ".");
@@ -184,23 +161,33 @@ void ShowFixedPointField(Ui& ui, int w, double value, int row, int col, int& poi
     PrintField(ui, row, col, FieldText(value, w));
   }
   ui.console.SetCursor(row, pointCol);
+  return pointCol;
 }
 
-void EditFixedPoint(Ui& ui, const std::string& exitKeys, const std::string& type, int& intLen,
-                    double& value, std::string& intDigits, std::string& fracDigits, int w, int row,
-                    int col, int& fixedCursorCol, std::string& key) {
-  const int pointCol = fixedCursorCol;
+FixedPointField ShowFixedPoint(Ui& ui, int w, double value, int row, int col) {
+  FixedPointField field{.row = row, .col = col, .width = w, .digits = SplitFixedPoint(value)};
+  field.pointCol = ShowFixedPointField(ui, w, value, row, col);
+  field.cursorCol = field.pointCol;
+  return field;
+}
+
+std::string EditFixedPoint(Ui& ui, const std::string& exitKeys, FixedPointField& field,
+                           double& value) {
+  const int row = field.row, col = field.col, w = field.width, pointCol = field.pointCol;
+  std::string& intDigits = field.digits.intDigits;
+  std::string& fracDigits = field.digits.fracDigits;
+  int& fixedCursorCol = field.cursorCol;
   const int positions = w - 3;
-  fixedCursorCol = pointCol - intLen;
+  fixedCursorCol = pointCol - field.intLen();
   bool changed = false;
-  std::string exitKey, k;
-  int isExit = 0;
+  std::string exitKey;
 
   // The integer positions after a digit or backspace: the digits end just left of the point,
   // blanks before them. An integer part too wide for its positions (a value of 10^(w - 3) or
   // more that came in with the field) shows as the mask shows it, "%" first; once it fits,
   // the point and the fraction are drawn again as well.
   auto drawInteger = [&](bool wasTooWide) {
+    const int intLen = field.intLen();
     if (intLen > positions) {
       PrintField(ui, row, col, FieldText(DigitsValue(intDigits, fracDigits), w));
     } else {
@@ -216,8 +203,12 @@ void EditFixedPoint(Ui& ui, const std::string& exitKeys, const std::string& type
   };
 
   for (;;) {  // integer part
-    GetFieldKey(ui, exitKey, k, isExit, exitKeys, type, 0);
-    if (isExit == 1) break;
+    FieldKey got = GetFieldKey(ui, exitKeys, FieldType::kReal);
+    if (got.isExit) {
+      exitKey = got.key;
+      break;
+    }
+    const std::string k = got.key;
     changed = true;
     if (k == ".") {
       int fracTyped = 0;
@@ -225,12 +216,16 @@ void EditFixedPoint(Ui& ui, const std::string& exitKeys, const std::string& type
       ui.console.SetCursor(row, fixedCursorCol);
       bool backToInteger = false;
       for (;;) {  // fraction
-        GetFieldKey(ui, exitKey, k, isExit, exitKeys, type, 1);
-        if (isExit == 1) break;
-        if (k == keys::kBackspace) {
+        got = GetFieldKey(ui, exitKeys, FieldType::kReal, false);
+        if (got.isExit) {
+          exitKey = got.key;
+          break;
+        }
+        const std::string& f = got.key;
+        if (f == keys::kBackspace) {
           if (fracTyped == 0) {
             ui.console.SetCursor(row, pointCol);
-            fixedCursorCol = pointCol - intLen;
+            fixedCursorCol = pointCol - field.intLen();
             backToInteger = true;
             break;
           }
@@ -242,31 +237,29 @@ void EditFixedPoint(Ui& ui, const std::string& exitKeys, const std::string& type
           ui.console.SetCursor(row, fixedCursorCol);
         } else if (fracTyped < 2) {
           ++fracTyped;
-          PutCharAt(k, fracDigits, fracTyped);
-          PrintField(ui, row, fixedCursorCol, k);
+          PutCharAt(f, fracDigits, fracTyped);
+          PrintField(ui, row, fixedCursorCol, f);
           if (fracTyped == 2) ui.console.SetCursor(row, fixedCursorCol);
           ++fixedCursorCol;
         }
       }
       if (!backToInteger) break;
     } else if (k == keys::kBackspace) {
-      if (intLen > 0) {
-        const bool wasTooWide = intLen > positions;
+      if (!intDigits.empty()) {
+        const bool wasTooWide = field.intLen() > positions;
         ++fixedCursorCol;
-        --intLen;
-        if (!intDigits.empty()) intDigits.pop_back();
+        intDigits.pop_back();
         drawInteger(wasTooWide);
       }
-    } else if (intLen < positions) {
+    } else if (field.intLen() < positions) {
       intDigits += k;
       --fixedCursorCol;
-      ++intLen;
       drawInteger(false);
     }
   }
   if (changed) value = DigitsValue(intDigits, fracDigits);
-  key = exitKey;
-  SetNormalColours(ui);
+  ui.SetNormalColour();
+  return exitKey;
 }
 
 void RedrawFixedPointField(Ui& ui, int row, int col, int w, double value) {

@@ -4,46 +4,37 @@
 
 namespace velox {
 
-void InputField(Ui& ui, const std::string& exitKeys, int width, int col, int row,
-                const std::string& type, std::string& text, double& value, std::string& key,
-                std::string_view refused) {
-  const int startCol = col;
-  SetFieldColours(ui);
-  if (type == "R") {
-    std::string intDigits, fracDigits;
-    int intLen = 0;
-    int pointCol = 0;
-    SplitFixedPoint(value, intDigits, fracDigits, intLen);
-    ShowFixedPointField(ui, width, value, row, col, pointCol);
-    int fixedCursorCol = pointCol;
-    EditFixedPoint(ui, exitKeys, type, intLen, value, intDigits, fracDigits, width, row, col,
-                   fixedCursorCol, key);
-    RedrawFixedPointField(ui, row, startCol, width, value);
+void InputField(Ui& ui, const std::string& exitKeys, int width, int col, int row, FieldType type,
+                std::string& text, double& value, std::string& key, std::string_view refused) {
+  ui.SetFieldColour();
+  if (type == FieldType::kReal) {
+    FixedPointField field = ShowFixedPoint(ui, width, value, row, col);
+    key = EditFixedPoint(ui, exitKeys, field, value);
+    RedrawFixedPointField(ui, row, col, width, value);
   } else {
-    int len = 0;
-    ShowTextField(ui, text, width, row, col, len);
-    EditTextField(ui, exitKeys, width, row, col, len, text, key, refused);
-    RedrawTextField(ui, row, startCol, text, width);
+    TextField field = ShowTextField(ui, text, width, row, col);
+    key = EditTextField(ui, exitKeys, field, text, refused);
+    RedrawTextField(ui, row, col, text, width);
   }
 }
 
 void InputReal(Ui& ui, const std::string& exitKeys, int width, int col, int row, double& value,
                std::string& key) {
   std::string unused;
-  InputField(ui, exitKeys, width, col, row, "R", unused, value, key);
+  InputField(ui, exitKeys, width, col, row, FieldType::kReal, unused, value, key);
 }
 
 void InputText(Ui& ui, const std::string& exitKeys, int width, int col, int row, std::string& text,
                std::string& key, std::string_view refused) {
   double unused = 0;
-  InputField(ui, exitKeys, width, col, row, "C", text, unused, key, refused);
+  InputField(ui, exitKeys, width, col, row, FieldType::kText, text, unused, key, refused);
 }
 
 void InputChoice(Ui& ui, const std::string& exitKeys, int col, int row, std::string& text,
                  std::string& key, const std::string& allowed) {
   double unused = 0;
   for (;;) {
-    InputField(ui, exitKeys, 1, col, row, "C", text, unused, key);
+    InputField(ui, exitKeys, 1, col, row, FieldType::kText, text, unused, key);
     if (text.empty() || InSet(text.substr(0, 1), allowed) == 1) return;
     // Refused: the field is entered again empty and the exit key is forgotten.
     text.clear();

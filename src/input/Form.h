@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "input/FieldEditor.h"
 #include "input/Ui.h"
 
 namespace velox {
@@ -22,10 +23,9 @@ void InputText(Ui& ui, const std::string& exitKeys, int width, int col, int row,
 // A one-character field whose character must be one of `allowed`, or empty.
 void InputChoice(Ui& ui, const std::string& exitKeys, int col, int row, std::string& text,
                  std::string& key, const std::string& allowed);
-// The common routine: type "R" edits value, type "C" edits text.
-void InputField(Ui& ui, const std::string& exitKeys, int width, int col, int row,
-                const std::string& type, std::string& text, double& value, std::string& key,
-                std::string_view refused = {});
+// The common routine: a real field edits value, a text field edits text.
+void InputField(Ui& ui, const std::string& exitKeys, int width, int col, int row, FieldType type,
+                std::string& text, double& value, std::string& key, std::string_view refused = {});
 
 // The form loop over fields 1 to fieldCount, starting at `field` with `key` as given (empty
 // for a fresh form). While key is not Escape, inputField(field, key) edits the current field

@@ -4,16 +4,6 @@
 
 namespace velox {
 
-void KeyStrings::InitKeyStrings() {
-  KeyCR = "\r";
-  KeyBS = "\b";
-  KeyESC = "\x1b";
-  KeyUp = "H";
-  KeyDown = "P";
-  KeyLeft = "K";
-  KeyRight = "M";
-}
-
 int InSet(const std::string& c, const std::string& set) {
   if (c.size() != 1) return 0;
   for (char s : set)

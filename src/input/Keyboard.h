@@ -8,15 +8,20 @@
 #include <string>
 
 #include "platform/Console.h"
+#include "platform/Keys.h"
 #include "windows/Windows.h"
 
 namespace velox {
 
-// The key-code strings of the field editor and the forms. An extended key is compared by
-// its scan-code character alone.
+// The forms' view of the keys (platform/Keys.h): the characters an exit-key set is made of.
+// A plain key is its character; an extended key is its scan-code character alone, which is
+// what the field editor hands back when such a key ends a field.
 struct KeyStrings {
-  std::string KeyCR, KeyBS, KeyESC, KeyUp, KeyDown, KeyLeft, KeyRight;
-  void InitKeyStrings();
+  std::string KeyCR = keys::kEnter, KeyBS = keys::kBackspace, KeyESC = keys::kEsc,
+              KeyUp{keys::kScanUp}, KeyDown{keys::kScanDown}, KeyLeft{keys::kScanLeft},
+              KeyRight{keys::kScanRight};
+  // Puts the keys back as constructed.
+  void InitKeyStrings() { *this = KeyStrings{}; }
 };
 
 // 1 when the one-character text c is one of the characters of set, else 0.

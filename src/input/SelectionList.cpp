@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "platform/Keys.h"
 #include "windows/Kit.h"
 
 namespace velox {
@@ -66,18 +67,19 @@ void MenuSelect(Ui& ui, const std::vector<std::string>& items, const std::string
     paintBar(choice);
     std::string key = ui.keys.ReadKey();
     if (key.size() == 2) {
-      const int scan = static_cast<unsigned char>(key[1]);
-      if (scan == 72 || scan == 80 || scan == 71 || scan == 79) {
+      const char scan = key[1];
+      if (scan == keys::kScanUp || scan == keys::kScanDown || scan == keys::kScanHome ||
+          scan == keys::kScanEnd) {
         removeBar(choice);
         if (!someEnabled) continue;
         int c = choice;
-        if (scan == 72) {
+        if (scan == keys::kScanUp) {
           do c = c == 1 ? count : c - 1;
           while (!Enabled(enable, c));
-        } else if (scan == 80) {
+        } else if (scan == keys::kScanDown) {
           do c = c == count ? 1 : c + 1;
           while (!Enabled(enable, c));
-        } else if (scan == 71) {
+        } else if (scan == keys::kScanHome) {
           c = 1;
           while (c < count && !Enabled(enable, c)) ++c;
         } else {
@@ -103,9 +105,9 @@ void MenuSelect(Ui& ui, const std::vector<std::string>& items, const std::string
       }
       if (chosen) break;
     }
-    if (ch == 13) {
+    if (ch == keys::kEnter.front()) {
       done = true;
-    } else if (ch == 27) {
+    } else if (ch == keys::kEsc.front()) {
       choice = 0;
       done = true;
     }

@@ -11,8 +11,10 @@
 
 namespace velox {
 
+// Ready once constructed: the window stack is set up, the key strings hold their keys and the
+// normal colours are current.
 struct Ui {
-  explicit Ui(Console& con) : console(con), win(con), keys(con, win) {}
+  explicit Ui(Console& con) : console(con), win(con), keys(con, win) { SetNormalColour(); }
   Ui(const Ui&) = delete;
   Ui& operator=(const Ui&) = delete;
 
@@ -25,8 +27,11 @@ struct Ui {
   // The F7 handler (prints the report of the running routine); set by the main line.
   std::function<void()> printKey;
 
-  // The text colour 7 on 1 with border 1, which every key definition sets first.
+  // White on blue with a blue border: ordinary text, and what every key definition sets
+  // first so that the key line is drawn in it.
   void SetNormalColour() { win.SetColour(7, 1, 1); }
+  // Blue on white with a blue border: the field being edited.
+  void SetFieldColour() { win.SetColour(1, 7, 1); }
   void WaitKey() { keys.WaitKey(); }
   void Beep() { console.Beep(); }
 };

@@ -301,8 +301,8 @@ std::string BuildReport(const CaseRecord& rec, const GasTable& gas, Routine acti
 
 void PrintReport(Ui& ui, const CaseRecord& rec, const GasTable& gas, PrinterPort& port) {
   WindowStack& w = ui.win;
-  w.OpenWindow(5, 1, 11, 40, ColourAttr(15, 1), ColourAttr(14, 2), 4, 0, 0, 0);
-  w.WindowTitle(2, ColourAttr(15, 1), " PRINT WINDOW ");
+  w.OpenWindow({.row = 5, .col = 1, .height = 11, .width = 40, .text = colour::kBright, .border = colour::kYellowOnGreen, .style = kDoubleSides});
+  w.WindowTitle(kTopCentre, colour::kBright, " PRINT WINDOW ");
   w.PrintAt(2, 4, "PRESS ANY KEY WHEN PRINTER IS ON");
   w.PrintAt(3, 4, "LINE AND HAS BEEN SET TO TOP OF");
   w.PrintAt(4, 4, "FORM.");

@@ -28,9 +28,9 @@ void DisableGasKeys(Program& p) {
 
 void MakerInfoKey(Program& p) {
   WindowStack& w = p.win;
-  w.OpenWindow(5, 10, 17, 60, 71, 79, 2, 8, 1, 1);
-  w.WindowTitle(2, 48, std::string(" ") + maker::kName + " ");
-  w.WindowTitle(5, 48, " Press Any Key to Continue ");
+  w.OpenWindow({.row = 5, .col = 10, .height = 17, .width = 60, .text = colour::kRedFrame, .border = colour::kBrightRed, .shadow = colour::kShadow, .shadowType = kShadowLeft, .explode = true});
+  w.WindowTitle(kTopCentre, colour::kCyan, std::string(" ") + maker::kName + " ");
+  w.WindowTitle(kBottomCentre, colour::kCyan, " Press Any Key to Continue ");
   w.PrintCentred(1, "VELOX");
   w.PrintCentred(2, "Centrifugal Compressor Calculations");
   w.PrintCentred(3, "Version 4");
@@ -49,7 +49,7 @@ void MakerInfoKey(Program& p) {
 
 void QuitPrompt(Program& p) {
   WindowStack& w = p.win;
-  w.OpenWindow(18, 15, 4, 50, 31, 71, 3, 8, 0, 0);
+  w.OpenWindow({.row = 18, .col = 15, .height = 4, .width = 50, .text = colour::kBright, .border = colour::kRedFrame, .style = kDoubleTop});
   w.PrintCentred(1, "Enter 'X' to EXIT program, or ");
   w.PrintCentred(2, "anything else to continue.");
   w.LocateInWindow(2, 40);

@@ -18,21 +18,21 @@ constexpr int kMaxWindowsKeptAtRebuild = 8;
 constexpr int kMaxPoolKeptAtRebuild = 3000;  // words, a quarter of the pool
 
 
-// Steps 2 to 10: from the cleared screen to the title screen.
+// From a cleared screen to the title screen: the wait window while the gas database loads,
+// then the title screen. Runs at program start and again at every restart.
 void StartUp(Program& p) {
-  // The screen is cleared in the colours of before (at program start the terminal's white
-  // on black, which the last window's close brings back at the end).
+  // The screen is cleared in the colours current at the time, then filled in the normal
+  // colours; nothing of it is shown before the wait window is presented.
   p.win.ClearScreen();
-  p.win.SetColour(7, 1, 1);
+  p.SetNormalColour();
   p.console.SetCursor(1, 1);
-  if (!p.win.initDone()) p.win.Setup();
   // The error trap is installed from here on (the main line catches every run-time error).
-  KitFillRect(p.win.screen(), 1, 1, kScreenRows, kScreenCols, 0, 23);
-  p.win.OpenWindow(10, 20, 6, 40, 23, 71, 2, 0, 0, 0);
+  KitFillRect(p.win.screen(), 1, 1, kScreenRows, kScreenCols, 0, colour::kNormal);
+  p.win.OpenWindow({.row = 10, .col = 20, .height = 6, .width = 40, .text = colour::kNormal,
+                    .border = colour::kRedFrame});
   p.win.PrintCentred(2, "PLEASE WAIT");
   p.win.PrintCentred(3, "Initializing Database");
   p.console.Present();
-  p.ks.InitKeyStrings();
   // The names are set before the load as well, so that a main screen rebuilt after a
   // failed load still shows them in its title bar.
   p.ProgName = "VELOX";
@@ -46,14 +46,16 @@ void StartUp(Program& p) {
   TitleScreen(p);
 }
 
-// Steps 11 to 17: the main screen and the menu, then the exit confirmation.
+// The main screen (title bar, work area, function keys, key line) and the main menu; when
+// the menu is left, the exit confirmation.
 [[noreturn]] void MainScreen(Program& p) {
   if (p.win.WinLevel() > 0) p.win.CloseWindow();
   if (p.win.WinLevel() > kMaxWindowsKeptAtRebuild || p.win.PoolInUse() > kMaxPoolKeptAtRebuild)
     p.win.CloseAllWindows();
   TitleBar(p);
-  p.win.DrawFrame(5, 1, 20, 80, 23, 23, 0, 0, 0, 0);
-  p.win.SetColour(7, 1, 1);
+  p.win.DrawFrame({.row = 5, .col = 1, .height = 20, .width = 80, .text = colour::kNormal,
+                   .border = colour::kNormal, .style = kNoBorder});
+  p.SetNormalColour();
   SetupFunctionKeys(p);
   p.keys.SetKeyLine(true);
   InitMainMenu(p);

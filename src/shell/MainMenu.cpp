@@ -34,8 +34,8 @@ void MainMenu(Program& p) {
   p.helpTopic = HelpTopic::kOverview;
   p.SetNormalColour();
   EnableGasKeys(p);
-  w.OpenWindow(5, 41, 11, 40, 32, 32, 2, 0, 0, 0);
-  w.WindowTitle(2, 32, " Menu Help Screen ");
+  w.OpenWindow({.row = 5, .col = 41, .height = 11, .width = 40, .text = colour::kGreen, .border = colour::kGreen});
+  w.WindowTitle(kTopCentre, colour::kGreen, " Menu Help Screen ");
   w.PrintAt(1, 2, "Enter the first letter of the menu");
   w.PrintAt(2, 2, "item or use the [UP-ARROW] or");
   w.PrintAt(3, 2, "[DOWN-ARROW] keys to position the");
@@ -43,8 +43,8 @@ void MainMenu(Program& p) {
   w.PrintAt(5, 2, "and hit [ENTER] to execute the");
   w.PrintAt(6, 2, "desired function.");
   w.PrintAt(8, 2, "Press [F1] for additional help.");
-  w.OpenWindow(5, 1, 11, 40, 31, 46, 2, 0, 0, 0);
-  w.WindowTitle(2, 30, " [ MAIN MENU ] ");
+  w.OpenWindow({.row = 5, .col = 1, .height = 11, .width = 40, .text = colour::kBright, .border = colour::kYellowOnGreen});
+  w.WindowTitle(kTopCentre, colour::kYellowOnBlue, " [ MAIN MENU ] ");
   m.MenuDone = false;
   while (!m.MenuDone) {
     MenuSelect(p, m.MenuItems, m.MenuEnable, m.MenuCount, m.MenuChoice, m.MenuLast,
@@ -65,7 +65,7 @@ void MainMenu(Program& p) {
         TestingPerformanceRoutine(p);
         break;
       case 6:
-        p.win.SetColour(7, 1, 1);
+        p.SetNormalColour();
         p.win.ClearScreen();
         w.CloseWindow();
         w.CloseWindow();

@@ -22,8 +22,8 @@ constexpr std::array<const char*, 7> kBlockLetters = {
 
 void TitleScreen(Program& p) {
   WindowStack& w = p.win;
-  w.OpenWindow(1, 1, 24, 80, 23, 71, 2, 8, 0, 0);
-  w.WindowTitle(5, 151, " Press Any Key to Continue ");
+  w.OpenWindow({.row = 1, .col = 1, .height = 24, .width = 80, .text = colour::kNormal, .border = colour::kRedFrame});
+  w.WindowTitle(kBottomCentre, colour::kBlinkWhite, " Press Any Key to Continue ");
   for (std::size_t i = 0; i < kBlockLetters.size(); ++i) {
     std::string row = kBlockLetters[i];
     for (char& c : row)
@@ -42,7 +42,7 @@ void TitleScreen(Program& p) {
 
 void TitleBar(Program& p) {
   WindowStack& w = p.win;
-  w.OpenWindow(1, 1, 4, 80, 31, 71, 3, 8, 0, 0);
+  w.OpenWindow({.row = 1, .col = 1, .height = 4, .width = 80, .text = colour::kBright, .border = colour::kRedFrame, .style = kDoubleTop});
   w.PrintCentred(1, maker::kName);
   w.PrintCentred(2, p.ProgName + ":  " + p.ProgTitle);
 }

@@ -9,6 +9,7 @@ int AttrBackground(int attr) { return (attr / 16) & 7; }
 
 void WindowStack::Setup() {
   explodeDelay_ = 500;
+  level_ = 0;
   row_.fill(0);
   col_.fill(0);
   height_.fill(0);
@@ -22,12 +23,11 @@ void WindowStack::Setup() {
   pool_.fill(0);
   scroll_.fill(0);
   attr_[0] = screen().Get(con_.cursorRow(), con_.cursorCol()).attr;
-  initDone_ = true;
 }
 
-void WindowStack::OpenWindow(int row, int col, int height, int width, int textAttr,
-                             int borderAttr, int borderStyle, int shadowAttr, int shadowType,
-                             int explode) {
+void WindowStack::OpenWindow(const WindowSpec& w) {
+  const int row = w.row, col = w.col, height = w.height, width = w.width;
+  const int shadowType = w.shadowType;
   // A caller that opens too many windows, or windows too large for the pool, gets a
   // run-time error instead of overwriting the stack.
   const int cells = shadowType == 0 ? height * width : (height + 1) * (width + 2);
@@ -44,13 +44,13 @@ void WindowStack::OpenWindow(int row, int col, int height, int width, int textAt
   col_[k] = col;
   height_[k] = height;
   width_[k] = width;
-  attr_[k] = textAttr;
+  attr_[k] = w.text;
   shadow_[k] = shadowType;
-  KitDrawWindow(con_, explodeDelay_, true, col, row, col + width - 1, row + height - 1,
-                textAttr, borderAttr, borderStyle, explode, shadowAttr, shadowType,
+  KitDrawWindow(con_, explodeDelay_, true, col, row, col + width - 1, row + height - 1, w.text,
+                w.border, w.style, w.explode ? 1 : 0, w.shadow, shadowType,
                 &pool_[static_cast<std::size_t>(cellOfs_[static_cast<std::size_t>(k)])]);
   con_.SetCursor(row + 1, col + 1);
-  SetTextAttr(textAttr);
+  SetTextAttr(w.text);
 }
 
 void WindowStack::CloseWindow() {
@@ -63,11 +63,10 @@ void WindowStack::CloseWindow() {
   SetTextAttr(attr_[level_]);
 }
 
-void WindowStack::DrawFrame(int row, int col, int height, int width, int textAttr,
-                            int borderAttr, int borderStyle, int shadowAttr, int shadowType,
-                            int explode) {
-  KitDrawWindow(con_, explodeDelay_, false, col, row, col + width - 1, row + height - 1,
-                textAttr, borderAttr, borderStyle, explode, shadowAttr, shadowType, nullptr);
+void WindowStack::DrawFrame(const WindowSpec& w) {
+  KitDrawWindow(con_, explodeDelay_, false, w.col, w.row, w.col + w.width - 1,
+                w.row + w.height - 1, w.text, w.border, w.style, w.explode ? 1 : 0, w.shadow,
+                w.shadowType, nullptr);
 }
 
 void WindowStack::ClearWindow() {
@@ -83,8 +82,8 @@ void WindowStack::PrintCentred(int r, std::string_view text) {
                text, attr());
 }
 
-void WindowStack::WindowTitle(int pos, int attrib, std::string_view text) {
-  KitBorderTitle(screen(), pos, row(), col(), height(), width(), text, attrib);
+void WindowStack::WindowTitle(int place, int attrib, std::string_view text) {
+  KitBorderTitle(screen(), place, row(), col(), height(), width(), text, attrib);
 }
 
 void WindowStack::LocateInWindow(int r, int c) { con_.SetCursor(row() + r, col() + c); }

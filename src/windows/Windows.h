@@ -23,10 +23,20 @@ namespace colour {
 inline constexpr int kNormal = Attr(7, 1);        // white on blue: text and plain frames
 inline constexpr int kBright = Attr(15, 1);       // bright white on blue: titles
 inline constexpr int kBlinkPrompt = Attr(31, 1);  // blinking bright white on blue: prompts
-inline constexpr int kRedFrame = Attr(7, 4);      // white on red
+inline constexpr int kBlinkWhite = Attr(23, 1);   // blinking white on blue: the title screen's prompt
+inline constexpr int kRedFrame = Attr(7, 4);      // white on red: frames, and warning windows
+inline constexpr int kBrightRed = Attr(15, 4);    // bright white on red: the maker's frame
 inline constexpr int kGreenFrame = Attr(7, 2);    // white on green
-inline constexpr int kMagentaFrame = Attr(14, 5); // yellow on magenta
+inline constexpr int kBlinkGreen = Attr(23, 2);   // blinking white on green: prompt on green
+inline constexpr int kGreen = Attr(0, 2);         // black on green: the menu's help window
+inline constexpr int kYellowOnGreen = Attr(14, 2);  // the menu and print window frames
+inline constexpr int kYellowOnBlue = Attr(14, 1);   // the menu's title
+inline constexpr int kMagentaFrame = Attr(14, 5);   // yellow on magenta
+inline constexpr int kCyan = Attr(0, 3);          // black on cyan: help and questions
+inline constexpr int kBlinkCyan = Attr(16, 3);    // blinking black on cyan: the help prompt
 inline constexpr int kField = Attr(1, 7);         // blue on white: the field being edited
+inline constexpr int kShadow = Attr(8, 0);        // dark grey on black: shadows
+inline constexpr int kBlack = Attr(0, 0);
 }  // namespace colour
 
 // Border styles of the box-character table.
@@ -38,6 +48,24 @@ enum BorderStyle : int {
   kDoubleSides = 4,  // single horizontal, double vertical lines
   kBlock = 5,        // full block
   kDoubleTee = 14,   // double line, top corners as left and right T-junctions
+};
+
+// Shadow types: 0 none; odd types fall to the left, even ones to the right; from 3 on the
+// shadow is drawn in fill characters instead of the attribute alone.
+enum ShadowType : int {
+  kNoShadow = 0,
+  kShadowLeft = 1,
+  kShadowRight = 2,
+};
+
+// Where WindowTitle puts a title on the frame.
+enum TitlePlace : int {
+  kTopLeft = 1,
+  kTopCentre = 2,
+  kTopRight = 3,
+  kBottomLeft = 4,
+  kBottomCentre = 5,
+  kBottomRight = 6,
 };
 
 // Where a window goes and how it looks: its top-left border corner, its size (border
@@ -52,8 +80,8 @@ struct WindowSpec {
   int text = colour::kNormal;
   int border = colour::kNormal;
   int style = kDouble;
-  int shadow = 0;      // shadow attribute
-  int shadowType = 0;  // 0: no shadow
+  int shadow = colour::kBlack;  // shadow attribute
+  int shadowType = kNoShadow;
   bool explode = false;
 };
 
@@ -64,42 +92,38 @@ class WindowStack {
   static constexpr int kPoolWords = 12001;  // save pool, indices 0 to 12,000
   static constexpr int kScrollWords = 3601;
 
-  explicit WindowStack(Console& con) : con_(con) {}
+  // Set up at once (see Setup), taking the colour of level 0 from the screen as it is.
+  explicit WindowStack(Console& con) : con_(con) { Setup(); }
 
   Console& console() { return con_; }
   CellScreen& screen() { return con_.screen(); }
 
-  // Sets the stack up: explode delay, arrays, pool, box table, the attribute of level 0.
+  // Sets the stack up afresh, with no window open: explode delay, arrays, pool, and the
+  // attribute of level 0, which is that of the cell under the cursor.
   void Setup();
-  bool initDone() const { return initDone_; }
 
-  void OpenWindow(int row, int col, int height, int width, int textAttr, int borderAttr,
-                  int borderStyle, int shadowAttr, int shadowType, int explode);
-  void OpenWindow(const WindowSpec& w) {
-    OpenWindow(w.row, w.col, w.height, w.width, w.text, w.border, w.style, w.shadow,
-               w.shadowType, w.explode ? 1 : 0);
-  }
+  // Opens a window on top of the stack: saves the cells under it (shadow included), draws
+  // it, puts the cursor at its first interior cell and makes its text colour current.
+  // Too many windows, or more cells than the save pool holds, raise kErrWindowLimit.
+  void OpenWindow(const WindowSpec& w);
   void CloseWindow();
   void CloseAllWindows() {
     while (level_ != 0) CloseWindow();
   }
-  void DrawFrame(int row, int col, int height, int width, int textAttr, int borderAttr,
-                 int borderStyle, int shadowAttr, int shadowType, int explode);
-  void DrawFrame(const WindowSpec& w) {
-    DrawFrame(w.row, w.col, w.height, w.width, w.text, w.border, w.style, w.shadow,
-              w.shadowType, w.explode ? 1 : 0);
-  }
+  // Draws a window without saving what is under it and without opening a level.
+  void DrawFrame(const WindowSpec& w);
   void ClearWindow();
   void PrintAt(int row, int col, std::string_view text);
   void PrintCentred(int row, std::string_view text);
-  void WindowTitle(int pos, int attr, std::string_view text);
+  // A title on the top window's frame at a TitlePlace.
+  void WindowTitle(int place, int attr, std::string_view text);
   void LocateInWindow(int row, int col);
   void ScrollWindow(std::string_view dir);
   void ShiftRows(int dirCode, int row, int col, int rows, int cols);
 
   // The current text colour, used by ordinary output and typed input.
   void SetTextAttr(int attr);
-  // COLOR fg, bg, border.
+  // The text colour from foreground and background, and the screen border colour.
   void SetColour(int fg, int bg, int border);
   int textAttr() const { return textAttr_; }
   int textFg() const { return fg_; }
@@ -117,7 +141,8 @@ class WindowStack {
   int WinWidth(int k) const { return width_[Checked(k)]; }
   int WinAttr(int k) const { return attr_[Checked(k)]; }
   int WinShadow(int k) const { return shadow_[Checked(k)]; }
-  // The save-pool offset of window k by the reservation rule (two words per cell).
+  // The save-pool offset window k reserves: every window reserves two words per cell it
+  // covers, shadow included, and the next one starts after that reservation.
   int WinSaveOfs(int k) const { return saveOfs_[Checked(k)]; }
   // Words of the pool that the open windows' saved cells take (one word per cell).
   int PoolInUse() const { return cellOfs_[static_cast<std::size_t>(level_ + 1)]; }
@@ -134,14 +159,13 @@ class WindowStack {
   static int Checked(int k) { return k < 0 ? 0 : (k > kLevels ? kLevels : k); }
 
   Console& con_;
-  bool initDone_ = false;
   int explodeDelay_ = 0;
   int level_ = 0;
   std::array<int, kLevels + 1> row_{}, col_{}, height_{}, width_{}, attr_{}, shadow_{},
       curRow_{}, curCol_{};
   std::array<int, kLevels + 2> saveOfs_{};
-  // Where window k's saved cells really start in the pool. The reservation rule above asks
-  // for twice what a save writes, which would fill the pool with a few deep but ordinary
+  // Where window k's saved cells really start in the pool. The reservation of saveOfs_ is
+  // twice what a save writes, which would fill the pool with a few deep but ordinary
   // stacks (the exit confirmation over the maker's window over help over a print window),
   // so the cells are stored packed and the pool limit applies to what is really saved.
   std::array<int, kLevels + 2> cellOfs_{};

@@ -22,7 +22,7 @@ class HelpTest : public ::testing::Test {
           i, Cell{static_cast<std::uint8_t>(i % 251 + 1), static_cast<std::uint8_t>(i % 127)});
     ui.win.Setup();
     ui.SetNormalColour();
-    ui.win.OpenWindow(3, 10, 12, 50, 23, 23, 2, 0, 0, 0);
+    ui.win.OpenWindow({.row = 3, .col = 10, .height = 12, .width = 50, .text = 23, .border = 23});
     ui.win.PrintAt(2, 3, "THE SCREEN BENEATH");
     ui.win.LocateInWindow(4, 7);
     before = con.screen();
@@ -261,7 +261,7 @@ TEST_F(HelpTest, HeldF1ShowsTheHelpAgainAfterItCloses) {
 
 TEST_F(HelpTest, F4OverHelpReturnsToTheSamePage) {
   ui.keys.Define(4, " INFO ", [&] {
-    ui.win.OpenWindow(8, 20, 6, 40, 23, 23, 2, 0, 0, 0);
+    ui.win.OpenWindow({.row = 8, .col = 20, .height = 6, .width = 40, .text = 23, .border = 23});
     ui.win.PrintCentred(2, "ABOUT");
     ui.WaitKey();
     ui.win.CloseWindow();

@@ -70,12 +70,9 @@ TEST(SplitFixedPointTest, DigitsOfTheDecimalText) {
       {NAN, "", ""},
   };
   for (const Case& c : cases) {
-    std::string i = "x", f = "y";
-    int len = -1;
-    SplitFixedPoint(c.value, i, f, len);
-    EXPECT_EQ(i, c.intDigits) << c.value;
-    EXPECT_EQ(f, c.fracDigits) << c.value;
-    EXPECT_EQ(len, static_cast<int>(c.intDigits.size())) << c.value;
+    const FixedPointDigits d = SplitFixedPoint(c.value);
+    EXPECT_EQ(d.intDigits, c.intDigits) << c.value;
+    EXPECT_EQ(d.fracDigits, c.fracDigits) << c.value;
   }
 }
 
@@ -84,38 +81,37 @@ using GetFieldKeyTest = UiFixture;
 
 TEST_F(GetFieldKeyTest, AcceptsByTypeAndEndsOnExitKeys) {
   const std::string up = "H", down = "P", left = "K";
+  constexpr FieldType R = FieldType::kReal, C = FieldType::kText;
   struct Case {
     const char* name;
-    std::string exitKeys, type;
-    int noPoint;
+    std::string exitKeys;
+    FieldType type;
+    bool pointAllowed;
     std::string script, key;
-    int isExit;
+    bool isExit;
   } cases[] = {
-      {"plain H is text", up + down + kCR + kEsc, "C", 0, "H", "H", 0},
-      {"up arrow ends with its scan code", up + down + kCR + kEsc, "C", 0, "{Up}", "H", 1},
-      {"Enter in the set ends", up + kCR, "C", 0, "{Enter}", kCR, 1},
-      {"Escape in the set ends", kEsc + kCR, "R", 0, "{Esc}", kEsc, 1},
-      {"Escape not in the set is text", up + kCR, "C", 0, "{Esc}", kEsc, 0},
-      {"Enter not in the set is text", up + kEsc, "C", 0, "{Enter}", kCR, 0},
-      {"control characters are text", up + kCR, "C", 0, "{Tab}", "\t", 0},
-      {"extended keys outside the set are dropped", up + kCR, "C", 0, "{Left}{Down}{F2}{Del}z", "z",
-       0},
-      {"left arrow in the set ends", up + left, "C", 0, "{Left}", "K", 1},
-      {"R drops Enter and Escape outside the set", up, "R", 0, "{Enter}{Esc}7", "7", 0},
-      {"R drops letters, minus, blank", up, "R", 0, "aH- ,e+9", "9", 0},
-      {"R takes the point", up, "R", 0, ".", ".", 0},
-      {"R without the point", up, "R", 1, ".5", "5", 0},
-      {"R takes backspace", up, "R", 1, "{BS}", kBS, 0},
-      {"R: plain H is dropped, the arrow ends", up, "R", 0, "H{Up}", "H", 1},
+      {"plain H is text", up + down + kCR + kEsc, C, true, "H", "H", false},
+      {"up arrow ends with its scan code", up + down + kCR + kEsc, C, true, "{Up}", "H", true},
+      {"Enter in the set ends", up + kCR, C, true, "{Enter}", kCR, true},
+      {"Escape in the set ends", kEsc + kCR, R, true, "{Esc}", kEsc, true},
+      {"Escape not in the set is text", up + kCR, C, true, "{Esc}", kEsc, false},
+      {"Enter not in the set is text", up + kEsc, C, true, "{Enter}", kCR, false},
+      {"control characters are text", up + kCR, C, true, "{Tab}", "\t", false},
+      {"extended keys outside the set are dropped", up + kCR, C, true, "{Left}{Down}{F2}{Del}z", "z",
+       false},
+      {"left arrow in the set ends", up + left, C, true, "{Left}", "K", true},
+      {"real drops Enter and Escape outside the set", up, R, true, "{Enter}{Esc}7", "7", false},
+      {"real drops letters, minus, blank", up, R, true, "aH- ,e+9", "9", false},
+      {"real takes the point", up, R, true, ".", ".", false},
+      {"real without the point", up, R, false, ".5", "5", false},
+      {"real takes backspace", up, R, false, "{BS}", kBS, false},
+      {"real: plain H is dropped, the arrow ends", up, R, true, "H{Up}", "H", true},
   };
   for (const Case& c : cases) {
     con.AddScript(c.script);
-    std::string exitKey = "junk", key = "junk";
-    int isExit = -1;
-    GetFieldKey(ui, exitKey, key, isExit, c.exitKeys, c.type, c.noPoint);
-    EXPECT_EQ(key, c.key) << c.name;
-    EXPECT_EQ(isExit, c.isExit) << c.name;
-    EXPECT_EQ(exitKey, c.isExit == 1 ? c.key : "") << c.name;
+    const FieldKey got = GetFieldKey(ui, c.exitKeys, c.type, c.pointAllowed);
+    EXPECT_EQ(got.key, c.key) << c.name;
+    EXPECT_EQ(got.isExit, c.isExit) << c.name;
     EXPECT_TRUE(con.ScriptDone()) << c.name;
     EXPECT_EQ(con.beeps(), 0) << c.name;  // dropped keys make no sound
   }
@@ -355,7 +351,7 @@ TEST_F(HandlerTest, HandlerRunsWhileTextFieldWaits) {
   int runs = 0;
   ui.keys.Define(1, " HELP ", [&] {
     ++runs;
-    ui.win.OpenWindow(11, 25, 5, 30, 0x1F, 0x1F, 2, 0, 0, 0);
+    ui.win.OpenWindow({.row = 11, .col = 25, .height = 5, .width = 30, .text = 0x1F, .border = 0x1F});
     ui.win.PrintAt(1, 2, "HELP PAGE");
     ui.WaitKey();
     ui.win.CloseWindow();

@@ -127,7 +127,7 @@ TEST_F(LineInputTest, BackspaceAfterTheTextWrappedGoesToTheRowAbove) {
 }
 
 TEST_F(LineInputTest, PromptEchoBackspaceAndNextRow) {
-  ui.win.OpenWindow(18, 15, 4, 50, 31, 71, 3, 8, 0, 0);
+  ui.win.OpenWindow({.row = 18, .col = 15, .height = 4, .width = 50, .text = 31, .border = 71, .style = 3, .shadow = 8});
   ui.win.LocateInWindow(2, 40);
   con.AddScript("ab{BS}c{Up}{Snap:typed}{Enter}");
   EXPECT_EQ(LineInput(ui.keys, ui.win), "ac");
@@ -143,7 +143,7 @@ using SelectionTest = UiFixture;
 
 TEST_F(SelectionTest, BarMovesOverEnabledItemsAndWraps) {
   const std::vector<std::string> items = {"", "", "Compressor Design", "Performance Analysis"};
-  ui.win.OpenWindow(5, 1, 11, 40, 31, 46, 2, 0, 0, 0);
+  ui.win.OpenWindow({.row = 5, .col = 1, .height = 11, .width = 40, .text = 31, .border = 46});
   std::int16_t choice = 0, last = 1;
   struct Case {
     const char* script;
@@ -167,7 +167,7 @@ TEST_F(SelectionTest, BarMovesOverEnabledItemsAndWraps) {
 TEST_F(SelectionTest, DrawingAttributesAndBar) {
   const std::vector<std::string> items = {"", "", "Compressor Design     ",
                                           "Performance Analysis  "};
-  ui.win.OpenWindow(5, 1, 11, 40, 31, 46, 2, 0, 0, 0);
+  ui.win.OpenWindow({.row = 5, .col = 1, .height = 11, .width = 40, .text = 31, .border = 46});
   std::int16_t choice = 0, last = 0;
   con.AddScript("{Snap:first}{Down}{Snap:moved}{Esc}");
   MenuSelect(ui, items, "011", 3, choice, last, 24, 95, 241, 1, true);
@@ -187,7 +187,7 @@ TEST_F(SelectionTest, DrawingAttributesAndBar) {
 
 TEST_F(SelectionTest, LaterItemWinsASharedFirstLetter) {
   const std::vector<std::string> items = {"", "Alpha", "Beta", "Also"};
-  ui.win.OpenWindow(5, 1, 11, 40, 31, 46, 2, 0, 0, 0);
+  ui.win.OpenWindow({.row = 5, .col = 1, .height = 11, .width = 40, .text = 31, .border = 46});
   std::int16_t choice = 0, last = 1;
   con.AddScript("a");
   MenuSelect(ui, items, "111", 3, choice, last, 24, 95, 241, 1, true);

@@ -43,7 +43,7 @@ TEST_F(WindowStackTest, SetupTakesTheAttributeUnderTheCursor) {
 }
 
 TEST_F(WindowStackTest, OpenDrawsFrameInteriorAndMovesCursor) {
-  win.OpenWindow(5, 1, 11, 40, 31, 46, 2, 0, 0, 0);
+  win.OpenWindow({.row = 5, .col = 1, .height = 11, .width = 40, .text = 31, .border = 46});
   const CellScreen& s = con.screen();
   EXPECT_EQ(s.Get(5, 1), (Cell{201, 46}));
   EXPECT_EQ(s.Get(5, 40), (Cell{187, 46}));
@@ -61,7 +61,7 @@ TEST_F(WindowStackTest, OpenDrawsFrameInteriorAndMovesCursor) {
 }
 
 TEST_F(WindowStackTest, PrintCentredAndTitles) {
-  win.OpenWindow(10, 20, 6, 40, 23, 71, 2, 0, 0, 0);
+  win.OpenWindow({.row = 10, .col = 20, .height = 6, .width = 40, .text = 23, .border = 71});
   win.PrintCentred(2, "PLEASE WAIT");
   EXPECT_EQ(con.screen().Get(12, 35).ch, 'P');
   struct Case {
@@ -75,7 +75,7 @@ TEST_F(WindowStackTest, PrintCentredAndTitles) {
 }
 
 TEST_F(WindowStackTest, TextRunsOnToTheNextRowUnclipped) {
-  win.OpenWindow(1, 70, 4, 10, 23, 23, 1, 0, 0, 0);
+  win.OpenWindow({.row = 1, .col = 70, .height = 4, .width = 10, .text = 23, .border = 23, .style = 1});
   win.PrintAt(1, 8, "12345");
   EXPECT_EQ(con.screen().Get(2, 80).ch, '3');
   EXPECT_EQ(con.screen().Get(3, 1).ch, '4');
@@ -84,7 +84,7 @@ TEST_F(WindowStackTest, TextRunsOnToTheNextRowUnclipped) {
 TEST_F(WindowStackTest, CloseRestoresEveryCellAndTheCursor) {
   for (int shadow = 0; shadow <= 11; ++shadow) {
     const CellScreen before = con.screen();
-    win.OpenWindow(6, 12, 8, 30, 23, 71, 2, 8, shadow, 0);
+    win.OpenWindow({.row = 6, .col = 12, .height = 8, .width = 30, .text = 23, .border = 71, .shadow = 8, .shadowType = shadow});
     win.PrintAt(2, 2, "inside");
     win.CloseWindow();
     EXPECT_EQ(con.screen(), before) << "shadow type " << shadow;
@@ -96,7 +96,7 @@ TEST_F(WindowStackTest, CloseRestoresEveryCellAndTheCursor) {
 
 TEST_F(WindowStackTest, ShadowCellsTakeTheShadow) {
   const CellScreen before = con.screen();
-  win.OpenWindow(5, 10, 17, 60, 71, 79, 2, 8, 1, 1);  // left shadow, explode
+  win.OpenWindow({.row = 5, .col = 10, .height = 17, .width = 60, .text = 71, .border = 79, .shadow = 8, .shadowType = 1, .explode = true});  // left shadow, explode
   const CellScreen& s = con.screen();
   // Left shadow: columns 8-9 from row 6 to row 22, row 22 from column 8 to column 67.
   EXPECT_EQ(s.Get(6, 8), (Cell{before.Get(6, 8).ch, 8}));
@@ -108,7 +108,7 @@ TEST_F(WindowStackTest, ShadowCellsTakeTheShadow) {
   win.CloseWindow();
   EXPECT_EQ(con.screen(), before);
 
-  win.OpenWindow(5, 10, 5, 20, 23, 23, 1, 112, 4, 0);  // right shadow of blocks
+  win.OpenWindow({.row = 5, .col = 10, .height = 5, .width = 20, .text = 23, .border = 23, .style = 1, .shadow = 112, .shadowType = 4});  // right shadow of blocks
   EXPECT_EQ(s.Get(6, 30), (Cell{219, 112}));
   EXPECT_EQ(s.Get(9, 31), (Cell{219, 112}));
   EXPECT_EQ(s.Get(10, 12), (Cell{219, 112}));
@@ -127,8 +127,10 @@ TEST_F(WindowStackTest, NestedWindowsCloseInReverseOrder) {
     cursors.emplace_back(con.cursorRow(), con.cursorCol());
     const int h = 3 + static_cast<int>(rng() % 10), w = 4 + static_cast<int>(rng() % 40);
     const int r = 1 + static_cast<int>(rng() % (24 - h)), c = 3 + static_cast<int>(rng() % (76 - w));
-    win.OpenWindow(r, c, h, w, static_cast<int>(rng() % 128), 71, static_cast<int>(rng() % 17),
-                   8, static_cast<int>(rng() % 11), 0);
+    const int text = static_cast<int>(rng() % 128), style = static_cast<int>(rng() % 17);
+    const int shadowType = static_cast<int>(rng() % 11);
+    win.OpenWindow({.row = r, .col = c, .height = h, .width = w, .text = text, .border = 71,
+                    .style = style, .shadow = 8, .shadowType = shadowType});
     win.PrintAt(1, 1, "x");
     win.LocateInWindow(1, 2);
   }
@@ -145,17 +147,17 @@ TEST_F(WindowStackTest, NestedWindowsCloseInReverseOrder) {
 }
 
 TEST_F(WindowStackTest, CloseMakesTheLowerWindowsColourCurrent) {
-  win.OpenWindow(2, 2, 5, 20, 23, 23, 2, 0, 0, 0);
-  win.OpenWindow(3, 3, 5, 20, 48, 48, 2, 0, 0, 0);
+  win.OpenWindow({.row = 2, .col = 2, .height = 5, .width = 20, .text = 23, .border = 23});
+  win.OpenWindow({.row = 3, .col = 3, .height = 5, .width = 20, .text = 48, .border = 48});
   EXPECT_EQ(win.textAttr(), 48);
   win.CloseWindow();
   EXPECT_EQ(win.textAttr(), 23);
 }
 
 TEST_F(WindowStackTest, ThirtiethWindowIsARunTimeError) {
-  for (int k = 0; k < WindowStack::kMaxOpen; ++k) win.OpenWindow(1, 1, 3, 3, 23, 23, 1, 0, 0, 0);
+  for (int k = 0; k < WindowStack::kMaxOpen; ++k) win.OpenWindow({.row = 1, .col = 1, .height = 3, .width = 3, .text = 23, .border = 23, .style = 1});
   try {
-    win.OpenWindow(1, 1, 3, 3, 23, 23, 1, 0, 0, 0);
+    win.OpenWindow({.row = 1, .col = 1, .height = 3, .width = 3, .text = 23, .border = 23, .style = 1});
     FAIL() << "no error";
   } catch (const RunTimeError& e) {
     EXPECT_EQ(e.type(), kErrWindowLimit);
@@ -168,13 +170,13 @@ TEST_F(WindowStackTest, FullSavePoolIsARunTimeError) {
   // does not, and the screen under them comes back whole.
   const CellScreen before = con.screen();
   for (int k = 1; k <= 6; ++k) {
-    win.OpenWindow(1, 1, 24, 80, 23, 23, 2, 0, 0, 0);
+    win.OpenWindow({.row = 1, .col = 1, .height = 24, .width = 80, .text = 23, .border = 23});
     win.PrintAt(1, 1, std::to_string(k));
   }
   EXPECT_EQ(win.WinSaveOfs(4), 3 * 3840);  // the reservation rule, two words per cell
   EXPECT_EQ(win.PoolInUse(), 6 * 1920);
   try {
-    win.OpenWindow(1, 1, 24, 80, 23, 23, 2, 0, 0, 0);
+    win.OpenWindow({.row = 1, .col = 1, .height = 24, .width = 80, .text = 23, .border = 23});
     FAIL() << "no error";
   } catch (const RunTimeError& e) {
     EXPECT_EQ(e.type(), kErrWindowLimit);
@@ -190,30 +192,30 @@ TEST_F(WindowStackTest, DeepOrdinaryStackFitsThePool) {
   // Title bar, menu help, menu, composition, properties, print window, help, the maker's
   // window and the exit confirmation: the deepest stack the screens build.
   const CellScreen before = con.screen();
-  win.OpenWindow(1, 1, 4, 80, 31, 71, 3, 8, 0, 0);
-  win.OpenWindow(5, 41, 11, 40, 32, 32, 2, 0, 0, 0);
-  win.OpenWindow(5, 1, 11, 40, 31, 46, 2, 0, 0, 0);
-  win.OpenWindow(5, 1, 20, 80, 23, 23, 2, 0, 0, 0);
-  win.OpenWindow(15, 15, 10, 50, 23, 39, 2, 0, 0, 0);
-  win.OpenWindow(5, 1, 11, 40, 31, 46, 4, 0, 0, 0);
-  win.OpenWindow(5, 1, 20, 80, 48, 48, 2, 0, 0, 0);
-  win.OpenWindow(5, 10, 17, 60, 71, 79, 2, 8, 1, 0);
-  win.OpenWindow(18, 15, 4, 50, 31, 71, 3, 8, 0, 0);
+  win.OpenWindow({.row = 1, .col = 1, .height = 4, .width = 80, .text = 31, .border = 71, .style = 3, .shadow = 8});
+  win.OpenWindow({.row = 5, .col = 41, .height = 11, .width = 40, .text = 32, .border = 32});
+  win.OpenWindow({.row = 5, .col = 1, .height = 11, .width = 40, .text = 31, .border = 46});
+  win.OpenWindow({.row = 5, .col = 1, .height = 20, .width = 80, .text = 23, .border = 23});
+  win.OpenWindow({.row = 15, .col = 15, .height = 10, .width = 50, .text = 23, .border = 39});
+  win.OpenWindow({.row = 5, .col = 1, .height = 11, .width = 40, .text = 31, .border = 46, .style = 4});
+  win.OpenWindow({.row = 5, .col = 1, .height = 20, .width = 80, .text = 48, .border = 48});
+  win.OpenWindow({.row = 5, .col = 10, .height = 17, .width = 60, .text = 71, .border = 79, .shadow = 8, .shadowType = 1});
+  win.OpenWindow({.row = 18, .col = 15, .height = 4, .width = 50, .text = 31, .border = 71, .style = 3, .shadow = 8});
   EXPECT_EQ(win.WinLevel(), 9);
   win.CloseAllWindows();
   EXPECT_EQ(con.screen(), before);
 }
 
 TEST_F(WindowStackTest, SavePoolOffsetsFollowTheReservationRule) {
-  win.OpenWindow(5, 1, 11, 40, 23, 23, 2, 0, 0, 0);
+  win.OpenWindow({.row = 5, .col = 1, .height = 11, .width = 40, .text = 23, .border = 23});
   EXPECT_EQ(win.WinSaveOfs(1), 0);
   EXPECT_EQ(win.WinSaveOfs(2), 2 * 11 * 40);
-  win.OpenWindow(5, 15, 10, 50, 0, 0, 2, 0, 1, 1);
+  win.OpenWindow({.row = 5, .col = 15, .height = 10, .width = 50, .text = 0, .border = 0, .shadow = 0, .shadowType = 1, .explode = true});
   EXPECT_EQ(win.WinSaveOfs(3), 880 + 2 * 11 * 52);
 }
 
 TEST_F(WindowStackTest, ClearWindowFillsTheInteriorOnly) {
-  win.OpenWindow(5, 1, 6, 20, 48, 71, 2, 0, 0, 0);
+  win.OpenWindow({.row = 5, .col = 1, .height = 6, .width = 20, .text = 48, .border = 71});
   win.PrintAt(1, 1, "text");
   win.LocateInWindow(2, 3);
   win.ClearWindow();
@@ -224,7 +226,7 @@ TEST_F(WindowStackTest, ClearWindowFillsTheInteriorOnly) {
 }
 
 TEST_F(WindowStackTest, ScrollWindowMovesInteriorRows) {
-  win.OpenWindow(1, 1, 6, 10, 23, 23, 2, 0, 0, 0);  // interior rows 2 to 5
+  win.OpenWindow({.row = 1, .col = 1, .height = 6, .width = 10, .text = 23, .border = 23});  // interior rows 2 to 5
   for (int r = 1; r <= 4; ++r) win.PrintAt(r, 1, std::string(1, static_cast<char>('0' + r)));
   win.ScrollWindow("U");
   EXPECT_EQ(con.screen().Get(2, 2).ch, '2');
@@ -241,7 +243,7 @@ TEST_F(WindowStackTest, ScrollWindowMovesInteriorRows) {
 
 TEST_F(WindowStackTest, DrawFrameSavesNothing) {
   const CellScreen before = con.screen();
-  win.DrawFrame(5, 1, 20, 80, 23, 23, 0, 0, 0, 0);
+  win.DrawFrame({.row = 5, .col = 1, .height = 20, .width = 80, .text = 23, .border = 23, .style = 0});
   EXPECT_EQ(win.WinLevel(), 0);
   EXPECT_EQ(con.screen().Get(5, 1), (Cell{32, 23}));
   EXPECT_EQ(con.screen().Get(24, 80), (Cell{32, 23}));
