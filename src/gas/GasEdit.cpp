@@ -11,6 +11,7 @@ namespace velox {
 namespace {
 
 using gasparts::FormExitKeys;
+using gasparts::GasMessage;
 using gasparts::TableGuard;
 using gasparts::Upper;
 
@@ -27,14 +28,8 @@ void RefuseWhileDamaged(const GasTable& gas) {
 }
 
 void FullTableMessage(Ui& ui) {
-  WindowStack& w = ui.win;
-  w.OpenWindow({.row = 10, .col = 15, .height = 6, .width = 50, .text = colour::kNormal, .border = colour::kRedFrame});
-  w.WindowTitle(kTopCentre, colour::kBright, " INPUT NEW GAS ");
-  w.WindowTitle(kBottomCentre, colour::kBlinkPrompt, " Press Any Key to Continue ");
-  w.PrintAt(2, 5, "Maximum Number of Gases in Database.");
-  w.PrintAt(3, 5, "You must first delete an unused gas.");
-  ui.WaitKey();
-  w.CloseWindow();
+  GasMessage(ui, " INPUT NEW GAS ", "Maximum Number of Gases in Database.",
+             "You must first delete an unused gas.");
 }
 
 }  // namespace
@@ -48,7 +43,8 @@ void AddGasScreen(Ui& ui, GasTable& gas) {
     return;
   }
 
-  w.OpenWindow({.row = 5, .col = 1, .height = 10, .width = 50, .text = colour::kNormal, .border = colour::kGreenFrame});
+  w.OpenWindow({.row = 5, .col = 1, .height = 10, .width = 50, .text = colour::kNormal,
+                .border = colour::kGreenFrame});
   w.WindowTitle(kTopCentre, colour::kBright, " INPUT NEW GAS ");
   w.WindowTitle(kBottomCentre, colour::kBlinkPrompt, " Press [ESC] to Continue ");
   w.PrintAt(2, 5, "Name of Gas");
@@ -58,7 +54,8 @@ void AddGasScreen(Ui& ui, GasTable& gas) {
   w.PrintAt(6, 5, "Critical Temp [R]");
   w.PrintAt(7, 5, "Specific Heat Ratio, k");
 
-  w.OpenWindow({.row = 5, .col = 51, .height = 10, .width = 30, .text = colour::kNormal, .border = colour::kRedFrame});
+  w.OpenWindow({.row = 5, .col = 51, .height = 10, .width = 30, .text = colour::kNormal,
+                .border = colour::kRedFrame});
   w.WindowTitle(kTopCentre, colour::kBright, " HELP WINDOW ");
   w.PrintAt(2, 3, "Enter the name, formula");
   w.PrintAt(3, 3, "and properties of the new");
@@ -68,7 +65,8 @@ void AddGasScreen(Ui& ui, GasTable& gas) {
   w.PrintAt(7, 3, "input field blank if you");
   w.PrintAt(8, 3, "don't want to add a gas.");
 
-  w.OpenWindow({.row = 15, .col = 1, .height = 10, .width = 80, .text = colour::kNormal, .border = colour::kGreenFrame});
+  w.OpenWindow({.row = 15, .col = 1, .height = 10, .width = 80, .text = colour::kNormal,
+                .border = colour::kGreenFrame});
   w.WindowTitle(kTopCentre, colour::kBright, " GASES IN DATABASE ");
   for (int i = 1; i <= gas.gasCount; ++i) {
     const int column = (i - 1) / 8;  // 0 to 3
@@ -110,13 +108,15 @@ void DeleteGasScreen(Ui& ui, GasTable& gas) {
   ui.helpTopic = HelpTopic::kOverview;
   RefuseWhileDamaged(gas);
 
-  w.OpenWindow({.row = 5, .col = 51, .height = 20, .width = 30, .text = colour::kNormal, .border = colour::kRedFrame});
+  w.OpenWindow({.row = 5, .col = 51, .height = 20, .width = 30, .text = colour::kNormal,
+                .border = colour::kRedFrame});
   w.WindowTitle(kTopCentre, colour::kBright, " USER DEFINED GASES ");
   for (int i = GasTable::kCoreGases + 1; i <= gas.gasCount; ++i) {
     w.PrintAt(i - 20, 3, gas.gases[static_cast<std::size_t>(i)].name);
   }
 
-  w.OpenWindow({.row = 5, .col = 1, .height = 20, .width = 50, .text = colour::kNormal, .border = colour::kRedFrame});
+  w.OpenWindow({.row = 5, .col = 1, .height = 20, .width = 50, .text = colour::kNormal,
+                .border = colour::kRedFrame});
   w.WindowTitle(kTopCentre, colour::kBright, " DELETE GAS FROM DATABASE ");
   w.WindowTitle(kBottomCentre, colour::kBlinkPrompt, " Press [ESC] to Continue ");
   w.PrintAt(2, 5, "Name of Gas to Delete");
@@ -156,14 +156,8 @@ void DeleteGasScreen(Ui& ui, GasTable& gas) {
 }
 
 void CoreGasHelp(Ui& ui) {
-  WindowStack& w = ui.win;
-  w.OpenWindow({.row = 10, .col = 15, .height = 6, .width = 50, .text = colour::kNormal, .border = colour::kRedFrame});
-  w.WindowTitle(kTopCentre, colour::kBright, " HELP WINDOW ");
-  w.WindowTitle(kBottomCentre, colour::kBlinkPrompt, " Press Any Key to Continue ");
-  w.PrintAt(2, 5, "You can't delete gases from the");
-  w.PrintAt(3, 5, "core database; the first 21 gases.");
-  ui.WaitKey();
-  w.CloseWindow();
+  GasMessage(ui, " HELP WINDOW ", "You can't delete gases from the",
+             "core database; the first 21 gases.");
 }
 
 }  // namespace velox

@@ -59,7 +59,8 @@ void ShowPercentages(Ui& ui, const GasTable& gas, const CaseRecord& rec) {
 // The question of a sum that is not 100; true when the user wants to edit.
 bool AskEdit(Ui& ui) {
   WindowStack& w = ui.win;
-  w.OpenWindow({.row = 5, .col = 15, .height = 10, .width = 50, .text = colour::kCyan, .border = colour::kCyan, .shadowType = kShadowLeft, .explode = true});
+  w.OpenWindow({.row = 5, .col = 15, .height = 10, .width = 50, .text = colour::kCyan,
+                .border = colour::kCyan, .shadowType = kShadowLeft, .explode = true});
   w.WindowTitle(kTopCentre, colour::kCyan, " GAS MIXTURE INPUT ");
   w.PrintAt(1, 2, "The sum of the volume percentages does not");
   w.PrintAt(2, 2, "equal 100%.  Do you want to edit your input");
@@ -74,14 +75,7 @@ bool AskEdit(Ui& ui) {
 
 // A message over the composition window, for a table that cannot make a mixture.
 void CompositionMessage(Ui& ui, std::string_view line1, std::string_view line2) {
-  WindowStack& w = ui.win;
-  w.OpenWindow({.row = 10, .col = 15, .height = 6, .width = 50, .text = colour::kNormal, .border = colour::kRedFrame});
-  w.WindowTitle(kTopCentre, colour::kBright, " GAS MIXTURE INPUT ");
-  w.WindowTitle(kBottomCentre, colour::kBlinkPrompt, " Press Any Key to Continue ");
-  w.PrintAt(2, 5, line1);
-  w.PrintAt(3, 5, line2);
-  ui.WaitKey();
-  w.CloseWindow();
+  gasparts::GasMessage(ui, " GAS MIXTURE INPUT ", line1, line2);
 }
 
 // F7 prints the report while the properties window of the Gas Mixture Properties routine
@@ -148,7 +142,8 @@ void MixGasProperties(const GasTable& gas, CaseRecord& rec) {
 void GasPropertiesWindow(Ui& ui, const CaseRecord& rec) {
   WindowStack& w = ui.win;
   PrintKeyWhileShown printKey(ui);
-  w.OpenWindow({.row = 15, .col = 15, .height = 10, .width = 50, .text = colour::kNormal, .border = colour::kGreenFrame});
+  w.OpenWindow({.row = 15, .col = 15, .height = 10, .width = 50, .text = colour::kNormal,
+                .border = colour::kGreenFrame});
   w.WindowTitle(kTopCentre, colour::kGreenFrame, " GAS MIXTURE PROPERTIES ");
   w.WindowTitle(kBottomCentre, colour::kBlinkGreen, " Press Any Key to Continue ");
   w.PrintAt(2, 3, "Molecular Weight = ");
@@ -170,7 +165,8 @@ void GasCompositionScreen(Ui& ui, GasTable& gas, CaseRecord& rec) {
   WindowStack& w = ui.win;
   ui.helpTopic = HelpTopic::kGasComposition;
   const int count = gas.gasCount;
-  w.OpenWindow({.row = 5, .col = 1, .height = 20, .width = 80, .text = colour::kNormal, .border = colour::kNormal});
+  w.OpenWindow({.row = 5, .col = 1, .height = 20, .width = 80, .text = colour::kNormal,
+                .border = colour::kNormal});
   w.WindowTitle(kTopCentre, colour::kBright, " GAS MIXTURE COMPOSITION ");
   if (count == 0) {
     // No gases, no fields: say so and leave the mixture as it is.
@@ -235,7 +231,8 @@ void GasCompositionScreen(Ui& ui, GasTable& gas, CaseRecord& rec) {
 void GasPropertiesScreen(Ui& ui, CaseRecord& rec) {
   WindowStack& w = ui.win;
   ui.helpTopic = HelpTopic::kGasProperties;
-  w.OpenWindow({.row = 5, .col = 1, .height = 12, .width = 50, .text = colour::kNormal, .border = colour::kNormal});
+  w.OpenWindow({.row = 5, .col = 1, .height = 12, .width = 50, .text = colour::kNormal,
+                .border = colour::kNormal});
   w.WindowTitle(kTopCentre, colour::kBright, " GAS MIXTURE INFORMATION ");
   w.WindowTitle(kBottomCentre, colour::kBlinkPrompt, " Press [ESC] to Continue ");
   w.PrintAt(2, 3, "Molecular Weight");
@@ -245,7 +242,8 @@ void GasPropertiesScreen(Ui& ui, CaseRecord& rec) {
   double* const values[] = {&rec.mixMolWeight, &rec.mixCritTempR, &rec.mixCritPressure, &rec.mixK};
   for (int f = 1; f <= 4; ++f) PrintScreenAt(ui, 6 + f, 40, FormatMask(*values[f - 1], "####.##"));
 
-  w.OpenWindow({.row = 5, .col = 51, .height = 12, .width = 30, .text = colour::kNormal, .border = colour::kNormal});
+  w.OpenWindow({.row = 5, .col = 51, .height = 12, .width = 30, .text = colour::kNormal,
+                .border = colour::kNormal});
   w.WindowTitle(kTopCentre, colour::kBright, " Help Window ");
   const std::string exitKeys = FormExitKeys(ui.ks);
   std::string key;

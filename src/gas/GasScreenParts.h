@@ -1,12 +1,13 @@
 #pragma once
 // Small pieces the gas screens share: the exit keys of the forms, output at absolute screen
-// positions, upper-casing, and the guard that puts the gas table back when a change is not
-// kept.
+// positions, the two-line message, upper-casing, and the guard that puts the gas table back
+// when a change is not kept.
 #include <string>
 #include <string_view>
 
-#include "model/GasTable.h"
+#include "input/MessageWindow.h"
 #include "input/Ui.h"
+#include "model/GasTable.h"
 
 namespace velox::gasparts {
 
@@ -19,6 +20,17 @@ inline std::string FormExitKeys(const KeyStrings& ks) {
 inline void PrintScreenAt(Ui& ui, int row, int col, std::string_view text) {
   ui.console.SetCursor(row, col);
   ui.win.PrintAtCursor(text);
+}
+
+// Two lines in a red-framed window over the middle of the screen, until a key is pressed.
+inline void GasMessage(Ui& ui, std::string_view title, std::string_view line1,
+                       std::string_view line2) {
+  MessageWindow(ui,
+                {.row = 10, .col = 15, .height = 6, .width = 50, .text = colour::kNormal,
+                 .border = colour::kRedFrame},
+                {{kTopCentre, colour::kBright, std::string(title)},
+                 {kBottomCentre, colour::kBlinkPrompt, " Press Any Key to Continue "}},
+                {{2, 5, std::string(line1)}, {3, 5, std::string(line2)}});
 }
 
 // ASCII letters to capitals; other characters as they are.

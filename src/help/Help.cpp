@@ -165,7 +165,8 @@ void HelpKey(Ui& ui) {
   // The topic is read once: a handler run from inside the help does not change its pages.
   const HelpText* text = FindHelpText(ui.helpTopic);
 
-  w.OpenWindow({.row = 5, .col = 1, .height = 20, .width = 80, .text = colour::kCyan, .border = colour::kCyan});
+  w.OpenWindow({.row = 5, .col = 1, .height = 20, .width = 80, .text = colour::kCyan,
+                .border = colour::kCyan});
   w.WindowTitle(kTopCentre, colour::kCyan, " HELP SCREEN ");
   w.WindowTitle(kBottomCentre, colour::kBlinkCyan, " Press Any Key to Continue ");
   if (text == nullptr) {

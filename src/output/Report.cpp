@@ -301,7 +301,8 @@ std::string BuildReport(const CaseRecord& rec, const GasTable& gas, Routine acti
 
 void PrintReport(Ui& ui, const CaseRecord& rec, const GasTable& gas, PrinterPort& port) {
   WindowStack& w = ui.win;
-  w.OpenWindow({.row = 5, .col = 1, .height = 11, .width = 40, .text = colour::kBright, .border = colour::kYellowOnGreen, .style = kDoubleSides});
+  w.OpenWindow({.row = 5, .col = 1, .height = 11, .width = 40, .text = colour::kBright,
+                .border = colour::kYellowOnGreen, .style = kDoubleSides});
   w.WindowTitle(kTopCentre, colour::kBright, " PRINT WINDOW ");
   w.PrintAt(2, 4, "PRESS ANY KEY WHEN PRINTER IS ON");
   w.PrintAt(3, 4, "LINE AND HAS BEEN SET TO TOP OF");

@@ -34,7 +34,8 @@ bool RunTimeErrorWindow(Program& p, const RunTimeError& e) {
   if (w.WinLevel() >= WindowStack::kMaxOpen) w.CloseAllWindows();
   const std::string typeText = NumberToText(e.type());
   const std::string placeText = NumberToText(static_cast<double>(e.place()));
-  w.OpenWindow({.row = 5, .col = 41, .height = 11, .width = 40, .text = colour::kRedFrame, .border = colour::kCyan});
+  w.OpenWindow({.row = 5, .col = 41, .height = 11, .width = 40, .text = colour::kRedFrame,
+                .border = colour::kCyan});
   w.WindowTitle(kTopCentre, colour::kRedFrame, "Program Error Window");
   w.WindowTitle(kBottomCentre, colour::kCyan, " Press Any Key to Continue ");
   w.PrintAt(1, 2, "An Error of Type " + typeText);

@@ -3,6 +3,7 @@
 #include "gas/GasScreens.h"
 #include "help/Help.h"
 #include "input/LineInput.h"
+#include "input/MessageWindow.h"
 #include "shell/Shell.h"
 
 namespace velox {
@@ -27,29 +28,30 @@ void DisableGasKeys(Program& p) {
 }
 
 void MakerInfoKey(Program& p) {
-  WindowStack& w = p.win;
-  w.OpenWindow({.row = 5, .col = 10, .height = 17, .width = 60, .text = colour::kRedFrame, .border = colour::kBrightRed, .shadow = colour::kShadow, .shadowType = kShadowLeft, .explode = true});
-  w.WindowTitle(kTopCentre, colour::kCyan, std::string(" ") + maker::kName + " ");
-  w.WindowTitle(kBottomCentre, colour::kCyan, " Press Any Key to Continue ");
-  w.PrintCentred(1, "VELOX");
-  w.PrintCentred(2, "Centrifugal Compressor Calculations");
-  w.PrintCentred(3, "Version 4");
-  w.PrintCentred(5, "Documentation:");
-  w.PrintCentred(6, "README.md in the VELOX source folder");
-  w.PrintCentred(7, "and the help pages of every screen (F1).");
-  w.PrintCentred(9, "To report a problem, note the error type");
-  w.PrintCentred(10, "and address of the error window and what");
-  w.PrintCentred(11, "you typed before it, and send them to the");
-  w.PrintCentred(12, "maintainers of the VELOX project.");
-  w.PrintCentred(14, "Gas data: VELOX4.DTA in the working folder");
-  w.PrintCentred(15, "Case files: *.VX in the working folder");
-  p.WaitKey();
-  w.CloseWindow();
+  MessageWindow(p,
+                {.row = 5, .col = 10, .height = 17, .width = 60, .text = colour::kRedFrame,
+                 .border = colour::kBrightRed, .shadow = colour::kShadow,
+                 .shadowType = kShadowLeft, .explode = true},
+                {{kTopCentre, colour::kCyan, std::string(" ") + maker::kName + " "},
+                 {kBottomCentre, colour::kCyan, " Press Any Key to Continue "}},
+                {{1, kCentred, "VELOX"},
+                 {2, kCentred, "Centrifugal Compressor Calculations"},
+                 {3, kCentred, "Version 4"},
+                 {5, kCentred, "Documentation:"},
+                 {6, kCentred, "README.md in the VELOX source folder"},
+                 {7, kCentred, "and the help pages of every screen (F1)."},
+                 {9, kCentred, "To report a problem, note the error type"},
+                 {10, kCentred, "and address of the error window and what"},
+                 {11, kCentred, "you typed before it, and send them to the"},
+                 {12, kCentred, "maintainers of the VELOX project."},
+                 {14, kCentred, "Gas data: VELOX4.DTA in the working folder"},
+                 {15, kCentred, "Case files: *.VX in the working folder"}});
 }
 
 void QuitPrompt(Program& p) {
   WindowStack& w = p.win;
-  w.OpenWindow({.row = 18, .col = 15, .height = 4, .width = 50, .text = colour::kBright, .border = colour::kRedFrame, .style = kDoubleTop});
+  w.OpenWindow({.row = 18, .col = 15, .height = 4, .width = 50, .text = colour::kBright,
+                .border = colour::kRedFrame, .style = kDoubleTop});
   w.PrintCentred(1, "Enter 'X' to EXIT program, or ");
   w.PrintCentred(2, "anything else to continue.");
   w.LocateInWindow(2, 40);

@@ -25,16 +25,14 @@ void InitMainMenu(Program& p) {
   m.MenuDone = false;
 }
 
-void EnableGasKeys(Program& p);
-void DisableGasKeys(Program& p);
-
 void MainMenu(Program& p) {
   WindowStack& w = p.win;
   MenuState& m = p.menu;
   p.helpTopic = HelpTopic::kOverview;
   p.SetNormalColour();
   EnableGasKeys(p);
-  w.OpenWindow({.row = 5, .col = 41, .height = 11, .width = 40, .text = colour::kGreen, .border = colour::kGreen});
+  w.OpenWindow({.row = 5, .col = 41, .height = 11, .width = 40, .text = colour::kGreen,
+                .border = colour::kGreen});
   w.WindowTitle(kTopCentre, colour::kGreen, " Menu Help Screen ");
   w.PrintAt(1, 2, "Enter the first letter of the menu");
   w.PrintAt(2, 2, "item or use the [UP-ARROW] or");
@@ -43,7 +41,8 @@ void MainMenu(Program& p) {
   w.PrintAt(5, 2, "and hit [ENTER] to execute the");
   w.PrintAt(6, 2, "desired function.");
   w.PrintAt(8, 2, "Press [F1] for additional help.");
-  w.OpenWindow({.row = 5, .col = 1, .height = 11, .width = 40, .text = colour::kBright, .border = colour::kYellowOnGreen});
+  w.OpenWindow({.row = 5, .col = 1, .height = 11, .width = 40, .text = colour::kBright,
+                .border = colour::kYellowOnGreen});
   w.WindowTitle(kTopCentre, colour::kYellowOnBlue, " [ MAIN MENU ] ");
   m.MenuDone = false;
   while (!m.MenuDone) {

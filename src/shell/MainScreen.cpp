@@ -1,6 +1,9 @@
 // The title screen and the title bar.
 #include <array>
+#include <string>
+#include <vector>
 
+#include "input/MessageWindow.h"
 #include "shell/Shell.h"
 
 namespace velox {
@@ -21,28 +24,30 @@ constexpr std::array<const char*, 7> kBlockLetters = {
 }  // namespace
 
 void TitleScreen(Program& p) {
-  WindowStack& w = p.win;
-  w.OpenWindow({.row = 1, .col = 1, .height = 24, .width = 80, .text = colour::kNormal, .border = colour::kRedFrame});
-  w.WindowTitle(kBottomCentre, colour::kBlinkWhite, " Press Any Key to Continue ");
+  std::vector<MessageLine> lines;
   for (std::size_t i = 0; i < kBlockLetters.size(); ++i) {
     std::string row = kBlockLetters[i];
     for (char& c : row)
       if (c == '#') c = static_cast<char>(219);
-    w.PrintCentred(static_cast<int>(i) + 2, row);
+    lines.push_back({static_cast<int>(i) + 2, kCentred, row});
   }
-  w.PrintCentred(10, "Centrifugal Compressor Calculations");
-  w.PrintCentred(11, "by");
-  w.PrintCentred(12, maker::kName);
-  w.PrintCentred(13, "free engineering software for gas compressors");
-  w.PrintCentred(14, "Documentation: README.md in the VELOX source folder");
-  w.PrintCentred(15, "and the help pages of every screen (F1)");
-  p.WaitKey();
-  w.CloseWindow();
+  lines.insert(lines.end(),
+               {{10, kCentred, "Centrifugal Compressor Calculations"},
+                {11, kCentred, "by"},
+                {12, kCentred, maker::kName},
+                {13, kCentred, "free engineering software for gas compressors"},
+                {14, kCentred, "Documentation: README.md in the VELOX source folder"},
+                {15, kCentred, "and the help pages of every screen (F1)"}});
+  MessageWindow(p,
+                {.row = 1, .col = 1, .height = 24, .width = 80, .text = colour::kNormal,
+                 .border = colour::kRedFrame},
+                {{kBottomCentre, colour::kBlinkWhite, " Press Any Key to Continue "}}, lines);
 }
 
 void TitleBar(Program& p) {
   WindowStack& w = p.win;
-  w.OpenWindow({.row = 1, .col = 1, .height = 4, .width = 80, .text = colour::kBright, .border = colour::kRedFrame, .style = kDoubleTop});
+  w.OpenWindow({.row = 1, .col = 1, .height = 4, .width = 80, .text = colour::kBright,
+                .border = colour::kRedFrame, .style = kDoubleTop});
   w.PrintCentred(1, maker::kName);
   w.PrintCentred(2, p.ProgName + ":  " + p.ProgTitle);
 }

@@ -23,7 +23,7 @@ namespace colour {
 inline constexpr int kNormal = Attr(7, 1);        // white on blue: text and plain frames
 inline constexpr int kBright = Attr(15, 1);       // bright white on blue: titles
 inline constexpr int kBlinkPrompt = Attr(31, 1);  // blinking bright white on blue: prompts
-inline constexpr int kBlinkWhite = Attr(23, 1);   // blinking white on blue: the title screen's prompt
+inline constexpr int kBlinkWhite = Attr(23, 1);   // blinking white on blue: title-screen prompt
 inline constexpr int kRedFrame = Attr(7, 4);      // white on red: frames, and warning windows
 inline constexpr int kBrightRed = Attr(15, 4);    // bright white on red: the maker's frame
 inline constexpr int kGreenFrame = Attr(7, 2);    // white on green

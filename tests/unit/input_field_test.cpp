@@ -97,8 +97,8 @@ TEST_F(GetFieldKeyTest, AcceptsByTypeAndEndsOnExitKeys) {
       {"Escape not in the set is text", up + kCR, C, true, "{Esc}", kEsc, false},
       {"Enter not in the set is text", up + kEsc, C, true, "{Enter}", kCR, false},
       {"control characters are text", up + kCR, C, true, "{Tab}", "\t", false},
-      {"extended keys outside the set are dropped", up + kCR, C, true, "{Left}{Down}{F2}{Del}z", "z",
-       false},
+      {"extended keys outside the set are dropped", up + kCR, C, true, "{Left}{Down}{F2}{Del}z",
+       "z", false},
       {"left arrow in the set ends", up + left, C, true, "{Left}", "K", true},
       {"real drops Enter and Escape outside the set", up, R, true, "{Enter}{Esc}7", "7", false},
       {"real drops letters, minus, blank", up, R, true, "aH- ,e+9", "9", false},
@@ -351,7 +351,8 @@ TEST_F(HandlerTest, HandlerRunsWhileTextFieldWaits) {
   int runs = 0;
   ui.keys.Define(1, " HELP ", [&] {
     ++runs;
-    ui.win.OpenWindow({.row = 11, .col = 25, .height = 5, .width = 30, .text = 0x1F, .border = 0x1F});
+    ui.win.OpenWindow({.row = 11, .col = 25, .height = 5, .width = 30, .text = 0x1F,
+                       .border = 0x1F});
     ui.win.PrintAt(1, 2, "HELP PAGE");
     ui.WaitKey();
     ui.win.CloseWindow();

@@ -127,7 +127,8 @@ TEST_F(LineInputTest, BackspaceAfterTheTextWrappedGoesToTheRowAbove) {
 }
 
 TEST_F(LineInputTest, PromptEchoBackspaceAndNextRow) {
-  ui.win.OpenWindow({.row = 18, .col = 15, .height = 4, .width = 50, .text = 31, .border = 71, .style = 3, .shadow = 8});
+  ui.win.OpenWindow({.row = 18, .col = 15, .height = 4, .width = 50, .text = 31, .border = 71,
+                     .style = 3, .shadow = 8});
   ui.win.LocateInWindow(2, 40);
   con.AddScript("ab{BS}c{Up}{Snap:typed}{Enter}");
   EXPECT_EQ(LineInput(ui.keys, ui.win), "ac");

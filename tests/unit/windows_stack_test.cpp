@@ -75,7 +75,8 @@ TEST_F(WindowStackTest, PrintCentredAndTitles) {
 }
 
 TEST_F(WindowStackTest, TextRunsOnToTheNextRowUnclipped) {
-  win.OpenWindow({.row = 1, .col = 70, .height = 4, .width = 10, .text = 23, .border = 23, .style = 1});
+  win.OpenWindow({.row = 1, .col = 70, .height = 4, .width = 10, .text = 23, .border = 23,
+                  .style = 1});
   win.PrintAt(1, 8, "12345");
   EXPECT_EQ(con.screen().Get(2, 80).ch, '3');
   EXPECT_EQ(con.screen().Get(3, 1).ch, '4');
@@ -84,7 +85,8 @@ TEST_F(WindowStackTest, TextRunsOnToTheNextRowUnclipped) {
 TEST_F(WindowStackTest, CloseRestoresEveryCellAndTheCursor) {
   for (int shadow = 0; shadow <= 11; ++shadow) {
     const CellScreen before = con.screen();
-    win.OpenWindow({.row = 6, .col = 12, .height = 8, .width = 30, .text = 23, .border = 71, .shadow = 8, .shadowType = shadow});
+    win.OpenWindow({.row = 6, .col = 12, .height = 8, .width = 30, .text = 23, .border = 71,
+                    .shadow = 8, .shadowType = shadow});
     win.PrintAt(2, 2, "inside");
     win.CloseWindow();
     EXPECT_EQ(con.screen(), before) << "shadow type " << shadow;
@@ -96,7 +98,8 @@ TEST_F(WindowStackTest, CloseRestoresEveryCellAndTheCursor) {
 
 TEST_F(WindowStackTest, ShadowCellsTakeTheShadow) {
   const CellScreen before = con.screen();
-  win.OpenWindow({.row = 5, .col = 10, .height = 17, .width = 60, .text = 71, .border = 79, .shadow = 8, .shadowType = 1, .explode = true});  // left shadow, explode
+  win.OpenWindow({.row = 5, .col = 10, .height = 17, .width = 60, .text = 71, .border = 79,
+                  .shadow = 8, .shadowType = 1, .explode = true});  // left shadow, explode
   const CellScreen& s = con.screen();
   // Left shadow: columns 8-9 from row 6 to row 22, row 22 from column 8 to column 67.
   EXPECT_EQ(s.Get(6, 8), (Cell{before.Get(6, 8).ch, 8}));
@@ -108,7 +111,8 @@ TEST_F(WindowStackTest, ShadowCellsTakeTheShadow) {
   win.CloseWindow();
   EXPECT_EQ(con.screen(), before);
 
-  win.OpenWindow({.row = 5, .col = 10, .height = 5, .width = 20, .text = 23, .border = 23, .style = 1, .shadow = 112, .shadowType = 4});  // right shadow of blocks
+  win.OpenWindow({.row = 5, .col = 10, .height = 5, .width = 20, .text = 23, .border = 23,
+                  .style = 1, .shadow = 112, .shadowType = 4});  // right shadow of blocks
   EXPECT_EQ(s.Get(6, 30), (Cell{219, 112}));
   EXPECT_EQ(s.Get(9, 31), (Cell{219, 112}));
   EXPECT_EQ(s.Get(10, 12), (Cell{219, 112}));
@@ -155,9 +159,12 @@ TEST_F(WindowStackTest, CloseMakesTheLowerWindowsColourCurrent) {
 }
 
 TEST_F(WindowStackTest, ThirtiethWindowIsARunTimeError) {
-  for (int k = 0; k < WindowStack::kMaxOpen; ++k) win.OpenWindow({.row = 1, .col = 1, .height = 3, .width = 3, .text = 23, .border = 23, .style = 1});
+  for (int k = 0; k < WindowStack::kMaxOpen; ++k) win.OpenWindow({.row = 1, .col = 1, .height = 3,
+                                                                  .width = 3, .text = 23,
+                                                                  .border = 23, .style = 1});
   try {
-    win.OpenWindow({.row = 1, .col = 1, .height = 3, .width = 3, .text = 23, .border = 23, .style = 1});
+    win.OpenWindow({.row = 1, .col = 1, .height = 3, .width = 3, .text = 23, .border = 23,
+                    .style = 1});
     FAIL() << "no error";
   } catch (const RunTimeError& e) {
     EXPECT_EQ(e.type(), kErrWindowLimit);
@@ -173,7 +180,7 @@ TEST_F(WindowStackTest, FullSavePoolIsARunTimeError) {
     win.OpenWindow({.row = 1, .col = 1, .height = 24, .width = 80, .text = 23, .border = 23});
     win.PrintAt(1, 1, std::to_string(k));
   }
-  EXPECT_EQ(win.WinSaveOfs(4), 3 * 3840);  // the reservation rule, two words per cell
+  EXPECT_EQ(win.WinSaveOfs(4), 3 * 3840);  // two words reserved per cell
   EXPECT_EQ(win.PoolInUse(), 6 * 1920);
   try {
     win.OpenWindow({.row = 1, .col = 1, .height = 24, .width = 80, .text = 23, .border = 23});
@@ -192,25 +199,30 @@ TEST_F(WindowStackTest, DeepOrdinaryStackFitsThePool) {
   // Title bar, menu help, menu, composition, properties, print window, help, the maker's
   // window and the exit confirmation: the deepest stack the screens build.
   const CellScreen before = con.screen();
-  win.OpenWindow({.row = 1, .col = 1, .height = 4, .width = 80, .text = 31, .border = 71, .style = 3, .shadow = 8});
+  win.OpenWindow({.row = 1, .col = 1, .height = 4, .width = 80, .text = 31, .border = 71,
+                  .style = 3, .shadow = 8});
   win.OpenWindow({.row = 5, .col = 41, .height = 11, .width = 40, .text = 32, .border = 32});
   win.OpenWindow({.row = 5, .col = 1, .height = 11, .width = 40, .text = 31, .border = 46});
   win.OpenWindow({.row = 5, .col = 1, .height = 20, .width = 80, .text = 23, .border = 23});
   win.OpenWindow({.row = 15, .col = 15, .height = 10, .width = 50, .text = 23, .border = 39});
-  win.OpenWindow({.row = 5, .col = 1, .height = 11, .width = 40, .text = 31, .border = 46, .style = 4});
+  win.OpenWindow({.row = 5, .col = 1, .height = 11, .width = 40, .text = 31, .border = 46,
+                  .style = 4});
   win.OpenWindow({.row = 5, .col = 1, .height = 20, .width = 80, .text = 48, .border = 48});
-  win.OpenWindow({.row = 5, .col = 10, .height = 17, .width = 60, .text = 71, .border = 79, .shadow = 8, .shadowType = 1});
-  win.OpenWindow({.row = 18, .col = 15, .height = 4, .width = 50, .text = 31, .border = 71, .style = 3, .shadow = 8});
+  win.OpenWindow({.row = 5, .col = 10, .height = 17, .width = 60, .text = 71, .border = 79,
+                  .shadow = 8, .shadowType = 1});
+  win.OpenWindow({.row = 18, .col = 15, .height = 4, .width = 50, .text = 31, .border = 71,
+                  .style = 3, .shadow = 8});
   EXPECT_EQ(win.WinLevel(), 9);
   win.CloseAllWindows();
   EXPECT_EQ(con.screen(), before);
 }
 
-TEST_F(WindowStackTest, SavePoolOffsetsFollowTheReservationRule) {
+TEST_F(WindowStackTest, SavePoolOffsetsReserveTwoWordsPerCell) {
   win.OpenWindow({.row = 5, .col = 1, .height = 11, .width = 40, .text = 23, .border = 23});
   EXPECT_EQ(win.WinSaveOfs(1), 0);
   EXPECT_EQ(win.WinSaveOfs(2), 2 * 11 * 40);
-  win.OpenWindow({.row = 5, .col = 15, .height = 10, .width = 50, .text = 0, .border = 0, .shadow = 0, .shadowType = 1, .explode = true});
+  win.OpenWindow({.row = 5, .col = 15, .height = 10, .width = 50, .text = 0, .border = 0,
+                  .shadow = 0, .shadowType = 1, .explode = true});
   EXPECT_EQ(win.WinSaveOfs(3), 880 + 2 * 11 * 52);
 }
 
@@ -226,7 +238,8 @@ TEST_F(WindowStackTest, ClearWindowFillsTheInteriorOnly) {
 }
 
 TEST_F(WindowStackTest, ScrollWindowMovesInteriorRows) {
-  win.OpenWindow({.row = 1, .col = 1, .height = 6, .width = 10, .text = 23, .border = 23});  // interior rows 2 to 5
+  win.OpenWindow({.row = 1, .col = 1, .height = 6, .width = 10, .text = 23,
+                  .border = 23});  // interior rows 2 to 5
   for (int r = 1; r <= 4; ++r) win.PrintAt(r, 1, std::string(1, static_cast<char>('0' + r)));
   win.ScrollWindow("U");
   EXPECT_EQ(con.screen().Get(2, 2).ch, '2');
@@ -243,7 +256,8 @@ TEST_F(WindowStackTest, ScrollWindowMovesInteriorRows) {
 
 TEST_F(WindowStackTest, DrawFrameSavesNothing) {
   const CellScreen before = con.screen();
-  win.DrawFrame({.row = 5, .col = 1, .height = 20, .width = 80, .text = 23, .border = 23, .style = 0});
+  win.DrawFrame({.row = 5, .col = 1, .height = 20, .width = 80, .text = 23, .border = 23,
+                 .style = 0});
   EXPECT_EQ(win.WinLevel(), 0);
   EXPECT_EQ(con.screen().Get(5, 1), (Cell{32, 23}));
   EXPECT_EQ(con.screen().Get(24, 80), (Cell{32, 23}));
