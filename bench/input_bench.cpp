@@ -6,6 +6,7 @@
 
 #include "input/Form.h"
 #include "platform/VirtualConsole.h"
+#include "support/VeloxTest.h"
 
 namespace velox {
 namespace {
@@ -18,10 +19,9 @@ int CellsChanged(const CellScreen& a, const CellScreen& b) {
 
 // A width-7 field holding 0 takes "123.45" and Enter.
 void BM_FixedPointFieldTyped(benchmark::State& state) {
-  VirtualConsole con;
-  Ui ui(con);
-  ui.win.Setup();
-  ui.ks.InitKeyStrings();
+  testkit::TestUi t;
+  VirtualConsole& con = t.con;
+  Ui& ui = t.ui;
   const std::string exitKeys = ui.ks.KeyUp + ui.ks.KeyDown + ui.ks.KeyCR + ui.ks.KeyESC;
   for (auto _ : state) {
     con.AddScript("123.45{Enter}");
@@ -38,10 +38,10 @@ BENCHMARK(BM_FixedPointFieldTyped);
 void BM_CellsChangedPerDigit(benchmark::State& state) {
   int first = 0, second = 0, third = 0, fraction = 0;
   for (auto _ : state) {
-    VirtualConsole con("{Snap:0}1{Snap:1}2{Snap:2}3{Snap:3}.{Snap:4}5{Snap:5}{Enter}");
-    Ui ui(con);
-    ui.win.Setup();
-    ui.ks.InitKeyStrings();
+    testkit::TestUi t;
+    VirtualConsole& con = t.con;
+    Ui& ui = t.ui;
+    con.AddScript("{Snap:0}1{Snap:1}2{Snap:2}3{Snap:3}.{Snap:4}5{Snap:5}{Enter}");
     double value = 0;
     std::string key;
     InputReal(ui, ui.ks.KeyCR, 7, 40, 10, value, key);

@@ -54,10 +54,7 @@ TEST_F(GasScenarioTest, MixtureReportPrintsToANewFileWithF7) {
 }
 
 TEST_F(GasScenarioTest, FailingPrinterShowsTheErrorWindowAndRestarts) {
-  {
-    std::ofstream earlier(dir_ / "REPORT01.TXT", std::ios::binary);
-    earlier << "an earlier report";
-  }
+  WriteFile(dir_ / "REPORT01.TXT", "an earlier report");
   Run("kg{Esc}{F7}p{Snap:error}k{Snap:after}", [](Program& p) {
     p.printer = std::make_unique<CommandPrinter>("exit 3");
   });

@@ -166,10 +166,7 @@ TEST_F(StartUpTest, MissingDatabaseShowsFileNotFoundAndSkipsTheTitle) {
 
 TEST_F(StartUpTest, DamagedDatabaseIsReportedAndNeverOverwritten) {
   const std::string damaged = "3\r\n\"METHANE\"\r\n\"CH4\"\r\n16.04\r\n";
-  {
-    std::ofstream out(dir_ / "VELOX4.DTA", std::ios::binary);
-    out << damaged;
-  }
+  WriteFile(dir_ / "VELOX4.DTA", damaged);
   // A restart reloads it and reports it again; each report waits for a key, so there is
   // no loop of error windows.
   Run("{Snap:err}k{Snap:main}{F10}n{Enter}{Snap:again}k{Snap:main2}");

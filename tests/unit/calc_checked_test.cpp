@@ -7,9 +7,12 @@
 
 #include "calc/Checked.h"
 #include "model/RunTimeError.h"
+#include "support/VeloxTest.h"
 
 namespace velox {
 namespace {
+
+using namespace testkit;
 
 constexpr std::uint32_t kPlace = 4242;
 const double kInf = std::numeric_limits<double>::infinity();
@@ -25,12 +28,8 @@ class CheckedFaultTest : public ::testing::TestWithParam<FaultCase> {};
 
 TEST_P(CheckedFaultTest, RaisesItsErrorWithThePlace) {
   const FaultCase& c = GetParam();
-  try {
-    c.op();
-    FAIL() << "no error raised";
-  } catch (const RunTimeError& e) {
-    EXPECT_EQ(e.type(), c.error);
-    EXPECT_EQ(e.place(), kPlace);
+  if (auto e = ExpectRunTimeError(c.error, [&] { c.op(); })) {
+    EXPECT_EQ(e->place(), kPlace);
   }
 }
 

@@ -5,9 +5,12 @@
 
 #include "calc/Compressibility.h"
 #include "model/RunTimeError.h"
+#include "support/VeloxTest.h"
 
 namespace velox {
 namespace {
+
+using namespace testkit;
 
 struct ZCase {
   const char* name;
@@ -68,13 +71,9 @@ class CompressibilityFaultTest : public ::testing::TestWithParam<FaultCase> {};
 
 TEST_P(CompressibilityFaultTest, IsADivisionByZero) {
   const FaultCase& c = GetParam();
-  try {
-    Compressibility(c.t, c.p, c.tc, c.pc);
-    FAIL() << "no error raised";
-  } catch (const RunTimeError& e) {
-    EXPECT_EQ(e.type(), kErrDivisionByZero);
-    EXPECT_GT(e.place(), kPlaceCompressibility);
-    EXPECT_LT(e.place(), kPlaceCompressibility + 100);
+  if (auto e = ExpectRunTimeError(kErrDivisionByZero, [&] { Compressibility(c.t, c.p, c.tc, c.pc); })) {
+    EXPECT_GT(e->place(), kPlaceCompressibility);
+    EXPECT_LT(e->place(), kPlaceCompressibility + 100);
   }
 }
 

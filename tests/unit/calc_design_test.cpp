@@ -7,9 +7,12 @@
 #include "calc/Design.h"
 #include "model/RunTimeError.h"
 #include "unit/calc_cases.h"
+#include "support/VeloxTest.h"
 
 namespace velox {
 namespace {
+
+using namespace testkit;
 
 CaseRecord WorkedCase() { return calccases::WorkedDesignCase(); }
 
@@ -229,13 +232,9 @@ TEST_P(DesignFaultTest, RaisesAndAbandons) {
   MarkStageSlots(rec);
   rec.flowLbMin = 0;
   GetParam().setUp(rec);
-  try {
-    DesignCalc(rec);
-    FAIL() << "no error raised";
-  } catch (const RunTimeError& e) {
-    EXPECT_EQ(e.type(), GetParam().error);
-    EXPECT_GE(e.place(), GetParam().placeFrom);
-    EXPECT_LT(e.place(), GetParam().placeFrom + 100);
+  if (auto e = ExpectRunTimeError(GetParam().error, [&] { DesignCalc(rec); })) {
+    EXPECT_GE(e->place(), GetParam().placeFrom);
+    EXPECT_LT(e->place(), GetParam().placeFrom + 100);
   }
   EXPECT_EQ(rec.stageCount, GetParam().stageCountAfter);
   EXPECT_EQ(rec.totalHead, kMarker);  // totals are never reached

@@ -4,9 +4,12 @@
 #include "calc/Performance.h"
 #include "calc/TestConvert.h"
 #include "model/RunTimeError.h"
+#include "support/VeloxTest.h"
 
 namespace velox {
 namespace {
+
+using namespace testkit;
 
 constexpr double kMarker = -777.25;
 
@@ -148,13 +151,9 @@ class PerformanceFaultTest : public ::testing::TestWithParam<FaultCase> {};
 TEST_P(PerformanceFaultTest, RaisesWhereItHappens) {
   CaseRecord rec = CurveCase();
   GetParam().setUp(rec);
-  try {
-    PerformanceCalc(rec, Column::kDesign, Column::kActual);
-    FAIL() << "no error raised";
-  } catch (const RunTimeError& e) {
-    EXPECT_EQ(e.type(), GetParam().error);
-    EXPECT_GT(e.place(), kPlacePerformance);
-    EXPECT_LT(e.place(), kPlacePerformance + 100);
+  if (auto e = ExpectRunTimeError(GetParam().error, [&] { PerformanceCalc(rec, Column::kDesign, Column::kActual); })) {
+    EXPECT_GT(e->place(), kPlacePerformance);
+    EXPECT_LT(e->place(), kPlacePerformance + 100);
   }
   for (int i = GetParam().pointsWritten + 1; i <= 3; ++i) {
     EXPECT_EQ(rec.designCurve[i][3], kMarker) << i;
@@ -248,13 +247,9 @@ TEST(TestConvertTest, ZeroTestPressureIsADivisionByZero) {
   CaseRecord rec = TestCase();
   rec.actualInletP = 0;
   rec.testCurve[1] = {0, 1000, 25};
-  try {
-    TestConvert(rec);
-    FAIL() << "no error raised";
-  } catch (const RunTimeError& e) {
-    EXPECT_EQ(e.type(), kErrDivisionByZero);
-    EXPECT_GT(e.place(), kPlaceTestConvert);
-    EXPECT_LT(e.place(), kPlaceTestConvert + 100);
+  if (auto e = ExpectRunTimeError(kErrDivisionByZero, [&] { TestConvert(rec); })) {
+    EXPECT_GT(e->place(), kPlaceTestConvert);
+    EXPECT_LT(e->place(), kPlaceTestConvert + 100);
   }
   EXPECT_EQ(rec.designCurve[1][1], 10000);
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 #include <variant>
@@ -11,9 +12,12 @@
 
 #include "format/DataFile.h"
 #include "model/RunTimeError.h"
+#include "support/VeloxTest.h"
 
 namespace velox {
 namespace {
+
+using namespace testkit;
 
 using namespace std::string_literals;
 
@@ -55,19 +59,10 @@ TEST(DataFileWriterTest, KeepsTheFileReadable) {
 TEST(DataFileWriterTest, NonFiniteValueThrowsBeforeWriting) {
   DataFileWriter w(4100);
   w.Number(1);
-  try {
-    w.Number(std::numeric_limits<double>::infinity());
-    FAIL() << "no error";
-  } catch (const RunTimeError& e) {
-    EXPECT_EQ(e.type(), kErrOverflow);
-    EXPECT_EQ(e.place(), 4100u);
+  if (auto e = ExpectRunTimeError(kErrOverflow, [&] { w.Number(std::numeric_limits<double>::infinity()); })) {
+    EXPECT_EQ(e->place(), 4100u);
   }
-  try {
-    w.Number(std::nan(""));
-    FAIL() << "no error";
-  } catch (const RunTimeError& e) {
-    EXPECT_EQ(e.type(), kErrIllegalFunctionCall);
-  }
+  ExpectRunTimeError(kErrIllegalFunctionCall, [&] { w.Number(std::nan("")); });
   EXPECT_EQ(w.bytes(), "1");
 }
 
@@ -162,20 +157,19 @@ TEST_P(DamagedFileTest, Throws) {
       r.ReadNumber();
     }
   }
-  try {
-    const char last = c.reads.back();
-    if (last == 'T') {
-      r.ReadText();
-    } else if (last == 'N') {
-      r.ReadNumber();
-    } else {
-      r.ReadCount();
-    }
-    FAIL() << c.rule << ": no error";
-  } catch (const RunTimeError& e) {
-    EXPECT_EQ(e.type(), kErrDamagedDataFile) << c.rule;
-    EXPECT_EQ(e.place(), 4101u) << c.rule;
-    EXPECT_EQ(e.detail().rfind("GAS.DTA: line ", 0), 0u) << e.detail();
+  SCOPED_TRACE(c.rule);
+  const char last = c.reads.back();
+  if (auto e = ExpectRunTimeError(kErrDamagedDataFile, [&] {
+        if (last == 'T') {
+          r.ReadText();
+        } else if (last == 'N') {
+          r.ReadNumber();
+        } else {
+          r.ReadCount();
+        }
+      })) {
+    EXPECT_EQ(e->place(), 4101u) << c.rule;
+    EXPECT_EQ(e->detail().rfind("GAS.DTA: line ", 0), 0u) << e->detail();
   }
 }
 
@@ -202,12 +196,9 @@ TEST(DataFileReaderTest, ErrorNamesTheLine) {
   EXPECT_EQ(r.ReadNumber(), 1);
   EXPECT_EQ(r.ReadNumber(), 2);
   EXPECT_EQ(r.ReadNumber(), 3);
-  try {
-    r.ReadNumber();
-    FAIL() << "no error";
-  } catch (const RunTimeError& e) {
-    EXPECT_EQ(e.detail(), "COMPR.VX: line 4: \"x\" is not a number");
-  }
+  const std::optional<RunTimeError> e = CatchRunTimeError([&] { r.ReadNumber(); });
+  ASSERT_TRUE(e) << "no error";
+  EXPECT_EQ(e->detail(), "COMPR.VX: line 4: \"x\" is not a number");
 }
 
 TEST(DataFileReaderTest, AtEndOnlyAfterTheLastItem) {

@@ -14,11 +14,10 @@
 namespace velox {
 namespace {
 
-using gastest::Cells;
-using gastest::ErrorTypeOf;
+using namespace testkit;
+
 
 using gastest::ExpectSameTable;
-using gastest::ReadBytes;
 
 class GasEditTest : public gastest::GasScreenTest {
  protected:
@@ -86,24 +85,24 @@ TEST_F(GasEditTest, TwentyNinthGasFillsTheTableAndThenItIsFull) {
   EXPECT_EQ(gas.gasCount, 30);
   EXPECT_EQ(gas.gases[30].name, "X");
   ExpectTableIsFile();
-  const std::string file = ReadBytes("VELOX4.DTA");
+  const std::string file = ReadFile("VELOX4.DTA");
   Add("{Snap:full}x");
   const CellScreen& s = Snap("full");
   EXPECT_EQ(Cells(s, 12, 20, 36), "Maximum Number of Gases in Database.");
   EXPECT_EQ(Cells(s, 13, 20, 36), "You must first delete an unused gas.");
   EXPECT_TRUE(VirtualConsole::ScreenContains(s, " Press Any Key to Continue "));
   EXPECT_EQ(gas.gasCount, 30);
-  EXPECT_EQ(ReadBytes("VELOX4.DTA"), file);
+  EXPECT_EQ(ReadFile("VELOX4.DTA"), file);
 }
 
 TEST_F(GasEditTest, EmptyNameAddsNothing) {
   const GasTable before = gas;
-  const std::string file = ReadBytes("VELOX4.DTA");
+  const std::string file = ReadFile("VELOX4.DTA");
   Add("{Down}co2{Down}44{Down}{Down}{Down}1.3{Esc}");
   ExpectSameTable(gas, before);
   EXPECT_EQ(gas.gases[22].molWeight, 0);  // the reserved record is dropped whole
   EXPECT_EQ(gas.gases[22].formula, "");
-  EXPECT_EQ(ReadBytes("VELOX4.DTA"), file);
+  EXPECT_EQ(ReadFile("VELOX4.DTA"), file);
 }
 
 TEST_F(GasEditTest, DoubleQuoteIsRefusedWithABeep) {
@@ -128,7 +127,7 @@ TEST_F(GasEditTest, DeleteCases) {
   };
   FillTo(23);
   const GasTable before = gas;
-  const std::string file = ReadBytes("VELOX4.DTA");
+  const std::string file = ReadFile("VELOX4.DTA");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const int beeps = con.beeps();
@@ -141,7 +140,7 @@ TEST_F(GasEditTest, DeleteCases) {
       EXPECT_TRUE(VirtualConsole::ScreenContains(s, " HELP WINDOW "));
     }
     ExpectSameTable(gas, before);
-    EXPECT_EQ(ReadBytes("VELOX4.DTA"), file);
+    EXPECT_EQ(ReadFile("VELOX4.DTA"), file);
   }
 }
 
@@ -184,28 +183,28 @@ TEST_F(GasEditTest, EnterKeepsTheDeleteFieldOpen) {
 
 TEST_F(GasEditTest, AddThenDeleteLeavesTheFileAsItWas) {
   FillTo(22);
-  const std::string file = ReadBytes("VELOX4.DTA");
+  const std::string file = ReadFile("VELOX4.DTA");
   Add("argon 36{Down}ar36{Down}35.97{Down}705{Down}271{Down}1.67{Esc}");
-  EXPECT_NE(ReadBytes("VELOX4.DTA"), file);
+  EXPECT_NE(ReadFile("VELOX4.DTA"), file);
   Delete("Argon 36{Esc}");
-  EXPECT_EQ(ReadBytes("VELOX4.DTA"), file);
+  EXPECT_EQ(ReadFile("VELOX4.DTA"), file);
 }
 
 TEST_F(GasEditTest, FailedSaveLeavesTableAndFileAgreeing) {
   FillTo(23);
   const GasTable before = gas;
-  const std::string file = ReadBytes("VELOX4.DTA");
+  const std::string file = ReadFile("VELOX4.DTA");
   {
-    gastest::FileSizeLimit limit(64);
+    FileSizeLimit limit(64);
     con.AddScript("helium 3{Down}he3{Esc}");
     // A write past the limit fails with EFBIG, reported as a path/file access error.
-    EXPECT_EQ(ErrorTypeOf([&] { AddGasScreen(ui, gas); }), kErrDiskFull);
+    ExpectRunTimeError(kErrDiskFull, [&] { AddGasScreen(ui, gas); });
     con.AddScript("u2{Esc}");
-    EXPECT_EQ(ErrorTypeOf([&] { DeleteGasScreen(ui, gas); }), kErrDiskFull);
+    ExpectRunTimeError(kErrDiskFull, [&] { DeleteGasScreen(ui, gas); });
   }
   EXPECT_TRUE(con.ScriptDone());
   ExpectSameTable(gas, before);
-  EXPECT_EQ(ReadBytes("VELOX4.DTA"), file);
+  EXPECT_EQ(ReadFile("VELOX4.DTA"), file);
   ExpectTableIsFile();
 }
 
@@ -217,8 +216,8 @@ TEST_F(GasEditTest, AbandonedScreenDropsTheReservedRecord) {
 
 TEST_F(GasEditTest, DamagedFileIsNotWrittenOver) {
   gas.fileUnreadable = true;
-  EXPECT_EQ(ErrorTypeOf([&] { AddGasScreen(ui, gas); }), kErrDamagedDataFile);
-  EXPECT_EQ(ErrorTypeOf([&] { DeleteGasScreen(ui, gas); }), kErrDamagedDataFile);
+  ExpectRunTimeError(kErrDamagedDataFile, [&] { AddGasScreen(ui, gas); });
+  ExpectRunTimeError(kErrDamagedDataFile, [&] { DeleteGasScreen(ui, gas); });
   EXPECT_EQ(ui.win.WinLevel(), 0);
   EXPECT_EQ(con.keysRead(), 0);
 }

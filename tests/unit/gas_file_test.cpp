@@ -2,6 +2,7 @@
 // missing files, failed writes.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,12 +13,11 @@
 namespace velox {
 namespace {
 
-using gastest::ExpectSameTable;
-using gastest::ReadBytes;
-using gastest::WriteBytes;
+using namespace testkit;
 
-using GasFileTest = gastest::TempDirTest;
-using gastest::ErrorTypeOf;
+using gastest::ExpectSameTable;
+
+using GasFileTest = testkit::TempFolderTest;
 
 void AddGas(GasTable& t, const std::string& name, const std::string& formula, double mw, double pc,
             double tc, double k) {
@@ -36,7 +36,7 @@ TEST_F(GasFileTest, DeliveredFileHoldsTheCoreGasesInCanonicalForm) {
   LoadGasDatabase(t);
   ASSERT_EQ(t.gasCount, GasTable::kCoreGases);
   // What the program writes for the table it read is the delivered file, byte for byte.
-  EXPECT_EQ(GasDatabaseBytes(t), ReadBytes(gastest::DeliveredDatabase()));
+  EXPECT_EQ(GasDatabaseBytes(t), ReadFile(DeliveredDatabase()));
   for (std::size_t i = 1; i <= 21; ++i) {
     SCOPED_TRACE("record " + std::to_string(i));
     EXPECT_LE(t.gases[i].name.size(), 15u);
@@ -62,7 +62,7 @@ TEST_F(GasFileTest, CoreAndUserGasesComeBackExactly) {
   AddGas(saved, "BLEND, LEAN", "MIX,1", 19.37, 1000, 402.15, 1.27);
   AddGas(saved, "R-134A", "C2H2F4", 102.03, 588.75, 673.6, 1.12);
   SaveGasDatabase(saved);
-  const std::string bytes = ReadBytes("VELOX4.DTA");
+  const std::string bytes = ReadFile("VELOX4.DTA");
   EXPECT_NE(bytes.find("\r\n\"BLEND, LEAN\"\r\n\"MIX,1\"\r\n19.37\r\n1000\r\n402.15\r\n1.27\r\n"),
             std::string::npos);
   int lines = 0;
@@ -95,7 +95,7 @@ TEST_F(GasFileTest, ReadingRules) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    WriteBytes("VELOX4.DTA", c.bytes);
+    WriteFile("VELOX4.DTA", c.bytes);
     GasTable t;
     LoadGasDatabase(t);
     ASSERT_EQ(t.gasCount, c.count);
@@ -110,7 +110,7 @@ TEST_F(GasFileTest, CountZeroEmptiesALoadedTable) {
   CopyDelivered();
   GasTable t;
   LoadGasDatabase(t);
-  WriteBytes("VELOX4.DTA", "0\r\n");
+  WriteFile("VELOX4.DTA", "0\r\n");
   LoadGasDatabase(t);
   EXPECT_EQ(t.gasCount, 0);
   EXPECT_FALSE(t.fileUnreadable);
@@ -120,7 +120,7 @@ TEST_F(GasFileTest, ValuesReadBackAsWritten) {
   GasTable t;
   AddGas(t, "ONE", "X", 1000, 0.05, 1E16, 100.2);
   SaveGasDatabase(t);
-  EXPECT_EQ(ReadBytes("VELOX4.DTA"),
+  EXPECT_EQ(ReadFile("VELOX4.DTA"),
             "1\r\n\"ONE\"\r\n\"X\"\r\n1000\r\n5E-002\r\n1E+016\r\n100.2\r\n");
   GasTable back;
   LoadGasDatabase(back);
@@ -142,7 +142,7 @@ TEST_F(GasFileTest, FileNameFoundWithoutRegardToCase) {
 }
 
 TEST_F(GasFileTest, DamagedFileLeavesTableAndFileAlone) {
-  const std::string delivered = ReadBytes(gastest::DeliveredDatabase());
+  const std::string delivered = ReadFile(DeliveredDatabase());
   struct Case {
     const char* what;
     std::string bytes;
@@ -162,38 +162,34 @@ TEST_F(GasFileTest, DamagedFileLeavesTableAndFileAlone) {
   LoadGasDatabase(before);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    WriteBytes("VELOX4.DTA", c.bytes);
+    WriteFile("VELOX4.DTA", c.bytes);
     GasTable t = before;
-    try {
-      LoadGasDatabase(t);
-      ADD_FAILURE() << "loaded";
-    } catch (const RunTimeError& e) {
-      EXPECT_EQ(e.type(), kErrDamagedDataFile);
-      EXPECT_EQ(e.place(), kPlaceGasLoad);
-      EXPECT_NE(e.detail().find("VELOX4.DTA"), std::string::npos) << e.detail();
+    if (auto e = ExpectRunTimeError(kErrDamagedDataFile, [&] { LoadGasDatabase(t); })) {
+      EXPECT_EQ(e->place(), kPlaceGasLoad);
+      EXPECT_NE(e->detail().find("VELOX4.DTA"), std::string::npos) << e->detail();
     }
     EXPECT_TRUE(t.fileUnreadable);
     GasTable restored = t;
     restored.fileUnreadable = false;
     ExpectSameTable(restored, before);
     // The damaged file is never written over.
-    EXPECT_EQ(ErrorTypeOf([&] { SaveGasDatabase(t); }), kErrDamagedDataFile);
-    EXPECT_EQ(ReadBytes("VELOX4.DTA"), c.bytes);
+    ExpectRunTimeError(kErrDamagedDataFile, [&] { SaveGasDatabase(t); });
+    EXPECT_EQ(ReadFile("VELOX4.DTA"), c.bytes);
   }
   // Once the file is repaired a load clears the mark and saving works again.
   GasTable t = before;
-  WriteBytes("VELOX4.DTA", "31\r\n");
-  EXPECT_EQ(ErrorTypeOf([&] { LoadGasDatabase(t); }), kErrDamagedDataFile);
-  WriteBytes("VELOX4.DTA", delivered);
+  WriteFile("VELOX4.DTA", "31\r\n");
+  ExpectRunTimeError(kErrDamagedDataFile, [&] { LoadGasDatabase(t); });
+  WriteFile("VELOX4.DTA", delivered);
   LoadGasDatabase(t);
   EXPECT_FALSE(t.fileUnreadable);
   SaveGasDatabase(t);
-  EXPECT_EQ(ReadBytes("VELOX4.DTA"), delivered);
+  EXPECT_EQ(ReadFile("VELOX4.DTA"), delivered);
 }
 
 TEST_F(GasFileTest, MissingFileIsFileNotFoundAndKeepsTheTable) {
   GasTable empty;
-  EXPECT_EQ(ErrorTypeOf([&] { LoadGasDatabase(empty); }), kErrFileNotFound);
+  ExpectRunTimeError(kErrFileNotFound, [&] { LoadGasDatabase(empty); });
   EXPECT_EQ(empty.gasCount, 0);
   EXPECT_FALSE(empty.fileUnreadable);
 
@@ -202,11 +198,11 @@ TEST_F(GasFileTest, MissingFileIsFileNotFoundAndKeepsTheTable) {
   LoadGasDatabase(t);
   std::filesystem::remove(dir_ / "VELOX4.DTA");
   GasTable kept = t;
-  EXPECT_EQ(ErrorTypeOf([&] { LoadGasDatabase(kept); }), kErrFileNotFound);
+  ExpectRunTimeError(kErrFileNotFound, [&] { LoadGasDatabase(kept); });
   ExpectSameTable(kept, t);
   // A missing file is no damaged one: the next save creates it.
   SaveGasDatabase(kept);
-  EXPECT_EQ(ReadBytes("VELOX4.DTA"), ReadBytes(gastest::DeliveredDatabase()));
+  EXPECT_EQ(ReadFile("VELOX4.DTA"), ReadFile(DeliveredDatabase()));
 }
 
 TEST_F(GasFileTest, FileThatCannotBeOpenedIsNotReplaced) {
@@ -215,12 +211,12 @@ TEST_F(GasFileTest, FileThatCannotBeOpenedIsNotReplaced) {
   LoadGasDatabase(t);
   std::filesystem::remove(dir_ / "VELOX4.DTA");
   std::filesystem::create_directory(dir_ / "VELOX4.DTA");
-  const int type = ErrorTypeOf([&] { LoadGasDatabase(t); });
-  EXPECT_NE(type, 0);
-  EXPECT_NE(type, kErrFileNotFound);
+  const std::optional<RunTimeError> e = CatchRunTimeError([&] { LoadGasDatabase(t); });
+  ASSERT_TRUE(e) << "loaded";
+  EXPECT_NE(e->type(), kErrFileNotFound);
   EXPECT_TRUE(t.fileUnreadable);
   EXPECT_EQ(t.gasCount, 21);
-  EXPECT_EQ(ErrorTypeOf([&] { SaveGasDatabase(t); }), kErrDamagedDataFile);
+  ExpectRunTimeError(kErrDamagedDataFile, [&] { SaveGasDatabase(t); });
   EXPECT_TRUE(std::filesystem::is_directory(dir_ / "VELOX4.DTA"));
 }
 
@@ -229,13 +225,13 @@ TEST_F(GasFileTest, FailedWriteReportsAndKeepsTheOldFile) {
   GasTable t;
   LoadGasDatabase(t);
   AddGas(t, "NEW", "N", 1, 2, 3, 4);
-  int type = 0;
+  std::optional<RunTimeError> fault;
   {
-    gastest::FileSizeLimit limit(100);
-    type = ErrorTypeOf([&] { SaveGasDatabase(t); });
+    FileSizeLimit limit(100);
+    fault = CatchRunTimeError([&] { SaveGasDatabase(t); });
   }
-  EXPECT_NE(type, 0);
-  EXPECT_EQ(ReadBytes("VELOX4.DTA"), ReadBytes(gastest::DeliveredDatabase()));
+  EXPECT_TRUE(fault) << "saved past the file size limit";
+  EXPECT_EQ(ReadFile("VELOX4.DTA"), ReadFile(DeliveredDatabase()));
   std::vector<std::string> left;
   for (const auto& e : std::filesystem::directory_iterator(dir_))
     left.push_back(e.path().filename().string());

@@ -15,8 +15,8 @@
 namespace velox {
 namespace {
 
-using gastest::Cells;
-using gastest::ErrorTypeOf;
+using namespace testkit;
+
 
 class GasMixtureTest : public gastest::GasScreenTest {
  protected:
@@ -175,7 +175,7 @@ TEST_F(GasMixtureTest, PrintKeyWithdrawnWhenTheWindowIsAbandoned) {
   ui.activeRoutine = Routine::kGasMixture;
   ui.printKey = [] { throw RunTimeError(kErrOutOfPaper, 1); };
   con.AddScript("{Esc}{F7}");
-  EXPECT_EQ(ErrorTypeOf([&] { GasCompositionScreen(ui, gas, rec); }), kErrOutOfPaper);
+  ExpectRunTimeError(kErrOutOfPaper, [&] { GasCompositionScreen(ui, gas, rec); });
   EXPECT_FALSE(ui.keys.isOn(7));
   EXPECT_EQ(ui.keys.label(7), "");
 }
@@ -216,12 +216,7 @@ TEST_F(GasMixtureTest, MolecularWeightZeroIsDivisionByZero) {
   rec.mixMolWeight = 5;
   rec.mixGasConstant = 309;
   con.AddScript("{Esc}");
-  try {
-    GasCompositionScreen(ui, zero, rec);
-    ADD_FAILURE() << "no error";
-  } catch (const RunTimeError& e) {
-    EXPECT_EQ(e.type(), kErrDivisionByZero);
-  }
+  ExpectRunTimeError(kErrDivisionByZero, [&] { GasCompositionScreen(ui, zero, rec); });
   EXPECT_EQ(rec.mixMolWeight, 5);
   EXPECT_EQ(rec.mixGasConstant, 309);
 }
@@ -267,12 +262,7 @@ TEST_F(GasPropertiesTest, TypedPropertiesGiveRWith1544) {
 
 TEST_F(GasPropertiesTest, MolecularWeightZeroIsDivisionByZero) {
   con.AddScript("{Esc}");
-  try {
-    GasPropertiesScreen(ui, rec);
-    ADD_FAILURE() << "no error";
-  } catch (const RunTimeError& e) {
-    EXPECT_EQ(e.type(), kErrDivisionByZero);
-  }
+  ExpectRunTimeError(kErrDivisionByZero, [&] { GasPropertiesScreen(ui, rec); });
   EXPECT_EQ(rec.mixGasConstant, 0);
 }
 

@@ -42,11 +42,10 @@ TEST_F(ChoiceTest, AcceptsAllowedOrEmptyRefusesTheRest) {
       {"letter compared exactly", "", "a{Enter}A{Enter}", "A", kCR, 1},
   };
   for (const Case& c : cases) {
-    VirtualConsole vc(c.script);
-    Ui u(vc);
-    u.win.Setup();
-    u.ks.InitKeyStrings();
-    u.SetNormalColour();
+    testkit::TestUi t;
+    VirtualConsole& vc = t.con;
+    Ui& u = t.ui;
+    vc.AddScript(c.script);
     std::string text = c.initial, key;
     InputChoice(u, Ordinary(), 40, 8, text, key, "123A");
     EXPECT_EQ(text, c.text) << c.name;
@@ -165,10 +164,10 @@ TEST_F(TwoColumnFormTest, OtherKeysGoToTheScreen) {
       {"{Right}{Enter}{Esc}", false, {1, 1, 2}},  // without otherKey the field stays put
   };
   for (const Case& c : cases) {
-    VirtualConsole vc(c.script);
-    Ui u(vc);
-    u.win.Setup();
-    u.ks.InitKeyStrings();
+    testkit::TestUi t;
+    VirtualConsole& vc = t.con;
+    Ui& u = t.ui;
+    vc.AddScript(c.script);
     const std::string exitKeys = Ordinary() + u.ks.KeyRight + u.ks.KeyLeft;
     std::vector<double> values(7, 0.0);
     std::vector<int> visits;

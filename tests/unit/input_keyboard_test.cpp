@@ -5,19 +5,12 @@
 #include "input/Ui.h"
 #include "platform/Keys.h"
 #include "platform/VirtualConsole.h"
+#include "support/VeloxTest.h"
 
 namespace velox {
 namespace {
 
-struct UiFixture : ::testing::Test {
-  VirtualConsole con;
-  Ui ui{con};
-  UiFixture() {
-    ui.win.Setup();
-    ui.ks.InitKeyStrings();
-    ui.SetNormalColour();
-  }
-};
+using UiFixture = testkit::UiTest;
 
 TEST(InSetTest, Characters) {
   EXPECT_EQ(InSet("H", "HPK"), 1);

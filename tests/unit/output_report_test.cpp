@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -10,18 +8,14 @@
 #include "output/Report.h"
 #include "platform/Printer.h"
 #include "platform/VirtualConsole.h"
+#include "support/VeloxTest.h"
 
 namespace velox {
 namespace {
 
-const std::string kV = "\xb3";  // the box's vertical line
+using namespace testkit;
 
-std::string ReadFile(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+const std::string kV = "\xb3";  // the box's vertical line
 
 std::string DataFile(const char* name) {
   return ReadFile(std::filesystem::path(VELOX_SOURCE_DIR) / "tests" / "data" / name);
@@ -476,12 +470,7 @@ TEST_F(PrintReportTest, PrinterFaultLeavesTheWindowToTheErrorWindow) {
   for (int type : {kErrDeviceIO, kErrDeviceTimeout}) {
     con.AddScript("x");
     RecordingPort port(con, type);
-    try {
-      PrintReport(ui, rec, gas, port);
-      ADD_FAILURE() << "no error";
-    } catch (const RunTimeError& e) {
-      EXPECT_EQ(e.type(), type);
-    }
+    ExpectRunTimeError(type, [&] { PrintReport(ui, rec, gas, port); });
     EXPECT_EQ(ui.win.WinLevel(), 1);
     ui.win.CloseWindow();
     EXPECT_TRUE(con.screen() == before);

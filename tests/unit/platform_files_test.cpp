@@ -5,58 +5,32 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <set>
 #include <string>
 
 #include "model/RunTimeError.h"
 #include "platform/Files.h"
+#include "support/VeloxTest.h"
 
 namespace velox {
 namespace {
 
+using namespace testkit;
+
 namespace fs = std::filesystem;
 
-// Runs each test in a fresh temporary directory as the current directory.
-class FilesTest : public ::testing::Test {
+// Each test runs in a fresh temporary directory as the current directory.
+class FilesTest : public TempFolderTest {
  protected:
-  void SetUp() override {
-    saved_ = fs::current_path();
-    char pattern[] = "/tmp/velox-files-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(saved_);
-    fs::remove_all(dir_);
-  }
-  static void Put(const std::string& name, const std::string& bytes) {
-    std::ofstream(name, std::ios::binary) << bytes;
-  }
-  static std::string Get(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  static void Put(const std::string& name, const std::string& bytes) { WriteFile(name, bytes); }
+  static std::string Get(const std::string& name) { return ReadFile(name); }
   std::set<std::string> Entries() const {
     std::set<std::string> names;
     for (const auto& e : fs::directory_iterator(dir_)) names.insert(e.path().filename());
     return names;
   }
-  static int ErrorOf(const std::function<void()>& f) {
-    try {
-      f();
-    } catch (const RunTimeError& e) {
-      return e.type();
-    }
-    return 0;
-  }
-
-  fs::path saved_;
-  fs::path dir_;
 };
 
 TEST_F(FilesTest, FindsNamesWithoutRegardToCase) {
@@ -91,18 +65,14 @@ TEST_F(FilesTest, ReadsWholeFilesByteForByte) {
 }
 
 TEST_F(FilesTest, ReadErrors) {
-  try {
-    ReadWholeFile("MISSING.VX", 4200);
-    FAIL() << "no error";
-  } catch (const RunTimeError& e) {
-    EXPECT_EQ(e.type(), kErrFileNotFound);
-    EXPECT_EQ(e.place(), 4200u);
-    EXPECT_NE(e.detail().find("MISSING.VX"), std::string::npos) << e.detail();
+  if (auto e = ExpectRunTimeError(kErrFileNotFound, [] { ReadWholeFile("MISSING.VX", 4200); })) {
+    EXPECT_EQ(e->place(), 4200u);
+    EXPECT_NE(e->detail().find("MISSING.VX"), std::string::npos) << e->detail();
   }
   fs::create_directory("DIR.VX");
-  EXPECT_EQ(ErrorOf([] { ReadWholeFile("DIR.VX", 1); }), kErrPathAccess);
-  EXPECT_EQ(ErrorOf([] { ReadWholeFile("nodir/X.VX", 1); }), kErrFileNotFound);
-  EXPECT_EQ(ErrorOf([] { ReadWholeFile("", 1); }), kErrBadFileName);
+  ExpectRunTimeError(kErrPathAccess, [] { ReadWholeFile("DIR.VX", 1); });
+  ExpectRunTimeError(kErrFileNotFound, [] { ReadWholeFile("nodir/X.VX", 1); });
+  ExpectRunTimeError(kErrBadFileName, [] { ReadWholeFile("", 1); });
 }
 
 TEST_F(FilesTest, ReplaceCreatesAndReplaces) {
@@ -184,13 +154,12 @@ TEST_P(ReplaceFailureTest, OldFileStays) {
     }
     return ::rename(from, to);
   };
-  try {
-    ReplaceFileSafely("velox4.dta", std::string(1000, 'z'), 4300, calls);
-    FAIL() << c.what << ": no error";
-  } catch (const RunTimeError& e) {
-    EXPECT_EQ(e.type(), c.expectedType) << c.what;
-    EXPECT_EQ(e.place(), 4300u);
-    EXPECT_NE(e.detail().find("VELOX4.DTA"), std::string::npos) << e.detail();
+  SCOPED_TRACE(c.what);
+  if (auto e = ExpectRunTimeError(c.expectedType, [&] {
+        ReplaceFileSafely("velox4.dta", std::string(1000, 'z'), 4300, calls);
+      })) {
+    EXPECT_EQ(e->place(), 4300u);
+    EXPECT_NE(e->detail().find("VELOX4.DTA"), std::string::npos) << e->detail();
   }
   EXPECT_EQ(Get("VELOX4.DTA"), old) << c.what;
   EXPECT_EQ(Entries(), std::set<std::string>{"VELOX4.DTA"}) << c.what;
@@ -216,17 +185,17 @@ TEST_F(FilesTest, FailedFirstSaveLeavesNoFile) {
     errno = ENOSPC;
     return -1;
   };
-  EXPECT_EQ(ErrorOf([&] { ReplaceFileSafely("COMPR.VX", "data", 1, calls); }), kErrDiskFull);
+  ExpectRunTimeError(kErrDiskFull, [&] { ReplaceFileSafely("COMPR.VX", "data", 1, calls); });
   EXPECT_TRUE(Entries().empty());
 }
 
 TEST_F(FilesTest, ReplacingADirectoryFails) {
   fs::create_directory("COMPR.VX");
-  EXPECT_EQ(ErrorOf([] { ReplaceFileSafely("COMPR.VX", "data", 1); }), kErrPathAccess);
+  ExpectRunTimeError(kErrPathAccess, [] { ReplaceFileSafely("COMPR.VX", "data", 1); });
   EXPECT_TRUE(fs::is_directory("COMPR.VX"));
   EXPECT_EQ(Entries(), std::set<std::string>{"COMPR.VX"});
-  EXPECT_EQ(ErrorOf([] { ReplaceFileSafely("", "data", 1); }), kErrBadFileName);
-  EXPECT_EQ(ErrorOf([] { ReplaceFileSafely("nodir/X.VX", "data", 1); }), kErrPathAccess);
+  ExpectRunTimeError(kErrBadFileName, [] { ReplaceFileSafely("", "data", 1); });
+  ExpectRunTimeError(kErrPathAccess, [] { ReplaceFileSafely("nodir/X.VX", "data", 1); });
 }
 
 // The rename has happened when the directory cannot be flushed: the new contents are in
@@ -242,7 +211,7 @@ TEST_F(FilesTest, DirectoryFlushFailureIsReported) {
     }
     return ::fsync(fd);
   };
-  EXPECT_EQ(ErrorOf([&] { ReplaceFileSafely("COMPR.VX", "new", 1, calls); }), kErrPathAccess);
+  ExpectRunTimeError(kErrPathAccess, [&] { ReplaceFileSafely("COMPR.VX", "new", 1, calls); });
   EXPECT_EQ(Get("COMPR.VX"), "new");
   EXPECT_EQ(Entries(), std::set<std::string>{"COMPR.VX"});
 }

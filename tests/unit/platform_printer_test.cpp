@@ -1,49 +1,23 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <stdlib.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <functional>
-#include <sstream>
 #include <string>
 
 #include "model/RunTimeError.h"
 #include "platform/Printer.h"
+#include "support/VeloxTest.h"
 
 namespace velox {
 namespace {
 
+using namespace testkit;
+
 namespace fs = std::filesystem;
 using std::chrono::milliseconds;
 using namespace std::string_literals;
-
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void WriteFile(const fs::path& p, const std::string& bytes) {
-  std::ofstream out(p, std::ios::binary);
-  out << bytes;
-}
-
-// The type of the run-time error that `f` throws, 0 when it throws none.
-int ErrorOf(const std::function<void()>& f, std::string* detail = nullptr) {
-  try {
-    f();
-  } catch (const RunTimeError& e) {
-    if (detail) *detail = e.detail();
-    return e.type();
-  }
-  return 0;
-}
 
 // A printer stream as the report makes it: set-up commands, box characters, CR LF, FF.
 const std::string kJob =
@@ -60,19 +34,8 @@ const std::string kJobText =
     "\f\r\n";
 
 // Each test runs in a fresh temporary directory.
-class PrinterTest : public ::testing::Test {
+class PrinterTest : public TempFolderTest {
  protected:
-  void SetUp() override {
-    old_ = fs::current_path();
-    char tmpl[] = "/tmp/velox-printer-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(old_);
-    fs::remove_all(dir_);
-  }
   // The names in the directory, sorted.
   std::vector<std::string> Names() const {
     std::vector<std::string> names;
@@ -80,28 +43,6 @@ class PrinterTest : public ::testing::Test {
     std::sort(names.begin(), names.end());
     return names;
   }
-  fs::path dir_, old_;
-};
-
-// Lets files grow to `bytes` at most while it lives: a write beyond fails with EFBIG, as on
-// a full disk, whoever runs the test.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    oldHandler_ = ::signal(SIGXFSZ, SIG_IGN);
-    ::getrlimit(RLIMIT_FSIZE, &old_);
-    rlimit lim = old_;
-    lim.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &lim);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &old_);
-    ::signal(SIGXFSZ, oldHandler_);
-  }
-
- private:
-  rlimit old_{};
-  sighandler_t oldHandler_;
 };
 
 TEST(RenderTextTest, PrinterStreamBecomesReadableText) {
@@ -215,7 +156,7 @@ TEST_F(PrinterTest, ReportFilesInAnotherDirectory) {
   EXPECT_EQ(port.PrintJob("a"), "out/REPORT01.TXT");
   EXPECT_EQ(ReadFile("out/REPORT01.TXT"), "a");
   ReportFilePrinter missing("no-such-directory");
-  EXPECT_EQ(ErrorOf([&] { missing.PrintJob("a"); }), kErrDeviceIO);
+  ExpectRunTimeError(kErrDeviceIO, [&] { missing.PrintJob("a"); });
 }
 
 TEST_F(PrinterTest, FailedReportLeavesNoFileAndLosesNone) {
@@ -223,7 +164,7 @@ TEST_F(PrinterTest, FailedReportLeavesNoFileAndLosesNone) {
   port.PrintJob(kJob);
   {
     FileSizeLimit limit(1000);
-    EXPECT_EQ(ErrorOf([&] { port.PrintJob(std::string(5000, 'x')); }), kErrDeviceIO);
+    ExpectRunTimeError(kErrDeviceIO, [&] { port.PrintJob(std::string(5000, 'x')); });
   }
   EXPECT_EQ(ReadFile("REPORT01.TXT"), kJobText);
   EXPECT_EQ(Names(), std::vector<std::string>{"REPORT01.TXT"});
@@ -247,26 +188,26 @@ TEST_F(PrinterTest, FailedJobIsCutOffAFile) {
   DevicePrinter port("printer.prn");
   {
     FileSizeLimit limit(1000);
-    EXPECT_EQ(ErrorOf([&] { port.PrintJob(std::string(5000, 'x')); }), kErrDeviceIO);
+    ExpectRunTimeError(kErrDeviceIO, [&] { port.PrintJob(std::string(5000, 'x')); });
   }
   EXPECT_EQ(ReadFile("printer.prn"), "earlier job\r\n");
 }
 
 TEST_F(PrinterTest, DeviceFaults) {
-  EXPECT_EQ(ErrorOf([] { DevicePrinter("no-such-dir/lp").PrintJob(kJob); }), kErrDeviceIO);
+  ExpectRunTimeError(kErrDeviceIO, [] { DevicePrinter("no-such-dir/lp").PrintJob(kJob); });
   // A device that refuses for want of space: a parallel printer out of paper.
   if (fs::exists("/dev/full")) {
-    EXPECT_EQ(ErrorOf([] { DevicePrinter("/dev/full").PrintJob(kJob); }), kErrOutOfPaper);
+    ExpectRunTimeError(kErrOutOfPaper, [] { DevicePrinter("/dev/full").PrintJob(kJob); });
   }
   ASSERT_EQ(::mkfifo("lp", 0600), 0);
   // Nobody takes the bytes: a device that is not there.
-  EXPECT_EQ(ErrorOf([] { DevicePrinter("lp", milliseconds(200)).PrintJob(kJob); }), kErrDeviceIO);
+  ExpectRunTimeError(kErrDeviceIO, [] { DevicePrinter("lp", milliseconds(200)).PrintJob(kJob); });
   // A reader that takes nothing: the device is not ready, and the job times out.
   int reader = ::open("lp", O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
-  EXPECT_EQ(
-      ErrorOf([] { DevicePrinter("lp", milliseconds(200)).PrintJob(std::string(1 << 20, 'x')); }),
-      kErrDeviceTimeout);
+  ExpectRunTimeError(kErrDeviceTimeout, [] {
+    DevicePrinter("lp", milliseconds(200)).PrintJob(std::string(1 << 20, 'x'));
+  });
   ::close(reader);
 }
 
@@ -306,10 +247,11 @@ TEST_F(PrinterTest, CommandFaults) {
     // the shell on a busy machine cannot turn an I/O error into a time-out.
     const bool timesOut = c.error == kErrDeviceTimeout;
     CommandPrinter port(c.command, timesOut ? std::chrono::seconds(1) : std::chrono::seconds(30));
-    std::string detail;
-    EXPECT_EQ(ErrorOf([&] { port.PrintJob(c.bigJob ? big : kJob); }, &detail), c.error)
-        << c.command;
-    EXPECT_NE(detail.find(c.said), std::string::npos) << c.command << ": " << detail;
+    SCOPED_TRACE(c.command);
+    if (auto e = ExpectRunTimeError(c.error, [&] { port.PrintJob(c.bigJob ? big : kJob); })) {
+      EXPECT_NE(e->detail().find(c.said), std::string::npos) << c.command << ": " << e->detail();
+    }
+
   }
 }
 
@@ -328,7 +270,7 @@ bool Ended(pid_t pid, int seconds) {
 
 TEST_F(PrinterTest, TimeOutEndsEverythingTheCommandStarted) {
   CommandPrinter port("sleep 60 & echo $! > pid.txt; wait", std::chrono::seconds(2));
-  EXPECT_EQ(ErrorOf([&] { port.PrintJob(kJob); }), kErrDeviceTimeout);
+  ExpectRunTimeError(kErrDeviceTimeout, [&] { port.PrintJob(kJob); });
   const std::string pid = ReadFile("pid.txt");
   ASSERT_FALSE(pid.empty()) << "the command did not start its background child in time";
   pid_t background = std::stoi(pid);

@@ -6,9 +6,12 @@
 #include "windows/Kit.h"
 #include "windows/Windows.h"
 #include "model/RunTimeError.h"
+#include "support/VeloxTest.h"
 
 namespace velox {
 namespace {
+
+using namespace testkit;
 
 class WindowStackTest : public ::testing::Test {
  protected:
@@ -162,13 +165,10 @@ TEST_F(WindowStackTest, ThirtiethWindowIsARunTimeError) {
   for (int k = 0; k < WindowStack::kMaxOpen; ++k) win.OpenWindow({.row = 1, .col = 1, .height = 3,
                                                                   .width = 3, .text = 23,
                                                                   .border = 23, .style = 1});
-  try {
+  ExpectRunTimeError(kErrWindowLimit, [&] {
     win.OpenWindow({.row = 1, .col = 1, .height = 3, .width = 3, .text = 23, .border = 23,
                     .style = 1});
-    FAIL() << "no error";
-  } catch (const RunTimeError& e) {
-    EXPECT_EQ(e.type(), kErrWindowLimit);
-  }
+  });
   EXPECT_EQ(win.WinLevel(), WindowStack::kMaxOpen);
 }
 
@@ -182,12 +182,9 @@ TEST_F(WindowStackTest, FullSavePoolIsARunTimeError) {
   }
   EXPECT_EQ(win.WinSaveOfs(4), 3 * 3840);  // two words reserved per cell
   EXPECT_EQ(win.PoolInUse(), 6 * 1920);
-  try {
+  ExpectRunTimeError(kErrWindowLimit, [&] {
     win.OpenWindow({.row = 1, .col = 1, .height = 24, .width = 80, .text = 23, .border = 23});
-    FAIL() << "no error";
-  } catch (const RunTimeError& e) {
-    EXPECT_EQ(e.type(), kErrWindowLimit);
-  }
+  });
   EXPECT_EQ(win.WinLevel(), 6);
   EXPECT_EQ(con.screen().Get(2, 2).ch, '6');
   win.CloseAllWindows();

@@ -1,0 +1,239 @@
+#pragma once
+// The test kit shared by the unit tests, the scenario tests and the benchmarks.
+//
+// Each part needs only the layers it names, so every test program can include this one
+// header: a part whose layer the program does not link is left out (the layer's headers are
+// not on that program's include path). The GoogleTest parts are left out where
+// VELOX_TESTKIT_NO_GTEST is defined (the benchmarks).
+//
+//   Files (always):          ReadFile, WriteFile, DeliveredDatabase, TempFolder, FileSizeLimit
+//   Run-time errors (model): CatchRunTimeError, ExpectRunTimeError
+//   Screens (platform):      Rect, kWholeScreen, WindowText, Cells, AttrText
+//   Ui (input):              TestUi
+//   Fixtures (GoogleTest):   TempFolderTest, UiTest
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
+#include <optional>
+#include <source_location>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "model/RunTimeError.h"
+
+#if __has_include("platform/Console.h")
+#define VELOX_TESTKIT_SCREENS 1
+#include "platform/Console.h"
+#include "platform/Cp437.h"
+#include "platform/VirtualConsole.h"
+#endif
+
+#if __has_include("input/Ui.h")
+#define VELOX_TESTKIT_UI 1
+#include "input/Ui.h"
+#endif
+
+#ifndef VELOX_TESTKIT_NO_GTEST
+#include <gtest/gtest.h>
+#endif
+
+namespace velox::testkit {
+
+// ---- Files -----------------------------------------------------------------------------
+
+// The whole file as bytes; empty when it cannot be read.
+inline std::string ReadFile(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Writes `bytes` as the whole file (created or truncated).
+inline void WriteFile(const std::filesystem::path& p, std::string_view bytes) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The gas database the program is delivered with.
+inline std::filesystem::path DeliveredDatabase() {
+  return std::filesystem::path(VELOX_SOURCE_DIR) / "data" / "VELOX4.DTA";
+}
+
+// While alive: a fresh folder under /tmp is the current directory. The old current
+// directory comes back and the folder is removed with all it holds at the end.
+class TempFolder {
+ public:
+  explicit TempFolder(const std::string& tag = "test") : old_(std::filesystem::current_path()) {
+    std::string tmpl = "/tmp/velox-" + tag + "-XXXXXX";
+    if (mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp failed: " + tmpl);
+    path_ = tmpl;
+    std::filesystem::current_path(path_);
+  }
+  ~TempFolder() {
+    std::error_code ec;
+    std::filesystem::current_path(old_, ec);
+    std::filesystem::remove_all(path_, ec);
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  // Copies the delivered gas database into the folder, as `as`.
+  void CopyDelivered(const std::string& as = "VELOX4.DTA") const {
+    std::filesystem::copy_file(DeliveredDatabase(), path_ / as);
+  }
+
+ private:
+  std::filesystem::path old_, path_;
+};
+
+// While alive, no file of this process can grow past `bytes`: a write beyond the limit fails
+// with EFBIG as on a full disk.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit lim = old_;
+    lim.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &lim);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, oldHandler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit old_{};
+  void (*oldHandler_)(int) = nullptr;
+};
+
+// ---- Run-time errors -------------------------------------------------------------------
+
+// The run-time error that `call` throws; empty when it returns normally.
+template <class Call>
+std::optional<RunTimeError> CatchRunTimeError(Call&& call) {
+  try {
+    std::forward<Call>(call)();
+  } catch (const RunTimeError& e) {
+    return e;
+  }
+  return std::nullopt;
+}
+
+#ifndef VELOX_TESTKIT_NO_GTEST
+// A test failure at the caller's line unless `call` throws a run-time error of `type`.
+// Returns the error when it has that type (for checks of its place and detail), else empty:
+//   if (auto e = ExpectRunTimeError(kErrDiskFull, [&] { Save(); })) EXPECT_EQ(e->place(), 7u);
+template <class Call>
+std::optional<RunTimeError> ExpectRunTimeError(
+    int type, Call&& call, std::source_location where = std::source_location::current()) {
+  std::optional<RunTimeError> e = CatchRunTimeError(std::forward<Call>(call));
+  if (!e) {
+    ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
+        << "expected run-time error " << type << ", none was raised";
+    return std::nullopt;
+  }
+  if (e->type() != type) {
+    ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
+        << "expected run-time error " << type << ", got " << e->type() << " (" << e->what()
+        << ")";
+    return std::nullopt;
+  }
+  return e;
+}
+#endif
+
+// ---- Screens ---------------------------------------------------------------------------
+
+#ifdef VELOX_TESTKIT_SCREENS
+// A rectangle of the cell screen: top row and left column (1-based), height and width, in
+// the order OpenWindow takes them.
+struct Rect {
+  int row, col, height, width;
+};
+inline constexpr Rect kWholeScreen{1, 1, kScreenRows, kScreenCols};
+
+// The characters of the rectangle as UTF-8, one line per row, each line ending in '\n'
+// (trailing blanks kept), so that a screen is checked against one literal picture:
+//   EXPECT_EQ(WindowText(s, {5, 1, 3, 6}),
+//             "╔════╗\n"
+//             "║ OK ║\n"
+//             "╚════╝\n");
+inline std::string WindowText(const CellScreen& s, Rect r) {
+  std::string text;
+  for (int row = r.row; row < r.row + r.height; ++row) {
+    for (int col = r.col; col < r.col + r.width; ++col) text += Cp437ToUtf8(s.Get(row, col).ch);
+    text += '\n';
+  }
+  return text;
+}
+
+// The characters of `width` cells of row `row` from column `col`, as the code page 437
+// bytes the screen holds (no line end); for a field or a value, where WindowText is too much.
+inline std::string Cells(const CellScreen& s, int row, int col, int width) {
+  std::string bytes;
+  for (int c = col; c < col + width; ++c) bytes += static_cast<char>(s.Get(row, c).ch);
+  return bytes;
+}
+
+// The attributes of the rectangle as a picture in the same shape: each cell shows the letter
+// the legend gives its attribute, '?' for an attribute the legend does not name.
+//   EXPECT_EQ(AttrText(s, {5, 1, 2, 4}, {{48, 'h'}, {176, 'B'}}), "hhhh\nhBBh\n");
+inline std::string AttrText(const CellScreen& s, Rect r,
+                            std::initializer_list<std::pair<int, char>> legend) {
+  std::string text;
+  for (int row = r.row; row < r.row + r.height; ++row) {
+    for (int col = r.col; col < r.col + r.width; ++col) {
+      char letter = '?';
+      for (const auto& [attr, mark] : legend)
+        if (attr == s.Get(row, col).attr) letter = mark;
+      text += letter;
+    }
+    text += '\n';
+  }
+  return text;
+}
+#endif
+
+// ---- Ui --------------------------------------------------------------------------------
+
+#ifdef VELOX_TESTKIT_UI
+// A Ui on a virtual console (ready once constructed: window stack set up, key strings made,
+// the normal colour current), with the console's snapshots at hand.
+struct TestUi {
+  // The screen as it was at the script's {Snap:name}.
+  const CellScreen& Snap(const std::string& name) const { return con.snap(name).screen; }
+
+  VirtualConsole con;
+  Ui ui{con};
+};
+#endif
+
+// ---- Fixtures --------------------------------------------------------------------------
+
+#ifndef VELOX_TESTKIT_NO_GTEST
+// Each test runs in a fresh temporary folder as the current directory (see TempFolder).
+class TempFolderTest : public ::testing::Test {
+ protected:
+  void CopyDelivered(const std::string& as = "VELOX4.DTA") const { folder_.CopyDelivered(as); }
+
+  TempFolder folder_;
+  const std::filesystem::path dir_ = folder_.path();
+};
+
+#ifdef VELOX_TESTKIT_UI
+// Each test gets a fresh TestUi: members con and ui, and Snap.
+class UiTest : public ::testing::Test, protected TestUi {};
+#endif
+#endif
+
+}  // namespace velox::testkit
