@@ -7,12 +7,15 @@
 // VELOX_TESTKIT_NO_GTEST is defined (the benchmarks).
 //
 //   Files (always):          ReadFile, WriteFile, DeliveredDatabase, TempFolder, FileSizeLimit
+//   Text (always):           TextDiff
 //   Run-time errors (model): CatchRunTimeError, ExpectRunTimeError
-//   Screens (platform):      Rect, kWholeScreen, WindowText, Cells, AttrText
+//   Screens (platform):      Rect, kWholeScreen, WindowText, ExpectWindowText, Cells,
+//                            AttrText
 //   Ui (input):              TestUi
 //   Fixtures (GoogleTest):   TempFolderTest, UiTest
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -25,6 +28,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "model/RunTimeError.h"
 
@@ -116,6 +120,36 @@ class FileSizeLimit {
   void (*oldHandler_)(int) = nullptr;
 };
 
+// ---- Text -----------------------------------------------------------------------------
+
+// The lines in which two texts differ, each shown as expected and actual between bars so
+// that trailing blanks show; empty when the texts are the same.
+inline std::string TextDiff(const std::string& actual, const std::string& expected) {
+  auto lines = [](const std::string& text) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    while (start < text.size()) {
+      std::size_t end = text.find('\n', start);
+      if (end == std::string::npos) end = text.size();
+      out.push_back(text.substr(start, end - start));
+      start = end + 1;
+    }
+    return out;
+  };
+  if (actual == expected) return {};
+  const std::vector<std::string> a = lines(actual), e = lines(expected);
+  std::string diff;
+  for (std::size_t i = 0; i < std::max(a.size(), e.size()); ++i) {
+    const std::string* ai = i < a.size() ? &a[i] : nullptr;
+    const std::string* ei = i < e.size() ? &e[i] : nullptr;
+    if (ai && ei && *ai == *ei) continue;
+    diff += "line " + std::to_string(i + 1) + "\n  expected: " + (ei ? "|" + *ei + "|" : "(none)") +
+            "\n  actual:   " + (ai ? "|" + *ai + "|" : "(none)") + "\n";
+  }
+  if (diff.empty()) diff = "the texts differ only in their line ends\n";
+  return diff;
+}
+
 // ---- Run-time errors -------------------------------------------------------------------
 
 // The run-time error that `call` throws; empty when it returns normally.
@@ -184,6 +218,20 @@ inline std::string Cells(const CellScreen& s, int row, int col, int width) {
   for (int c = col; c < col + width; ++c) bytes += static_cast<char>(s.Get(row, c).ch);
   return bytes;
 }
+
+#ifndef VELOX_TESTKIT_NO_GTEST
+// A test failure at the caller's line, with the lines that differ, unless the rectangle
+// shows `picture` (WindowText's form: one line per row, each ending in '\n').
+inline void ExpectWindowText(const CellScreen& s, Rect r, const std::string& picture,
+                             std::source_location where = std::source_location::current()) {
+  const std::string diff = TextDiff(WindowText(s, r), picture);
+  if (!diff.empty())
+    ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
+        << "the screen rectangle at row " << r.row << ", column " << r.col << " (" << r.height
+        << " x " << r.width << ") is not the picture:\n"
+        << diff;
+}
+#endif
 
 // The attributes of the rectangle as a picture in the same shape: each cell shows the letter
 // the legend gives its attribute, '?' for an attribute the legend does not name.

@@ -1,26 +1,188 @@
+// The help window: every topic's pages against the reviewed golden file
+// tests/data/help_pages.txt, the window's colours, the page counts, the exact restore of the
+// screen beneath, and F1 and F4 pressed while a page waits.
+//
+// The golden file holds each page as the whole 80 x 25 screen shows it over a blank screen.
+// After a deliberate change of a help text, rewrite it with
+//   VELOX_UPDATE_GOLDEN=1 build/release/unit_help --gtest_filter='HelpPagesTest.*'
+// (the run then fails on purpose), review the diff line by line and run the tests again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "help/Help.h"
 #include "input/Ui.h"
 #include "platform/VirtualConsole.h"
+#include "support/VeloxTest.h"
 
 namespace velox {
 namespace {
 
+using namespace testkit;
+
 constexpr int kHelpAttr = 48;  // black on cyan
+constexpr Rect kHelpWindow{5, 1, 20, 80};
+
+// The topics with a text of their own, and 0 standing for every topic without one.
+constexpr int kGoldenTopics[] = {1, 18, 21, 22, 23, 24, 25, 31, 32, 35, 42, 45, 0};
+// Topics without a text: each shows the page of topic 0.
+constexpr int kTopicsWithoutText[] = {35, 42, 45, 2, 19, 26, 33, -1, -7, 999, 32767, -32768};
+
+std::filesystem::path GoldenPath() {
+  return std::filesystem::path(VELOX_SOURCE_DIR) / "tests" / "data" / "help_pages.txt";
+}
+
+std::string PageTitle(int topic, int page, int pages) {
+  return "==== topic " + std::to_string(topic) + ", page " + std::to_string(page) + " of " +
+         std::to_string(pages);
+}
+
+// The pages of `topic` as the screen shows them each time the help waits for a key, on a
+// fresh blank screen.
+std::vector<CellScreen> RenderPages(int topic) {
+  TestUi t;
+  t.ui.helpTopic = static_cast<HelpTopic>(topic);
+  constexpr int kMostPages = 10;
+  for (int k = 1; k <= kMostPages; ++k) t.con.AddScript("{Snap:p" + std::to_string(k) + "}x");
+  HelpKey(t.ui);
+  std::vector<CellScreen> pages;
+  for (int k = 1; t.con.HasSnap("p" + std::to_string(k)); ++k)
+    pages.push_back(t.con.snap("p" + std::to_string(k)).screen);
+  return pages;
+}
+
+// Page title to page text, for every golden topic as the program renders it.
+std::map<std::string, std::string> RenderedPages() {
+  std::map<std::string, std::string> all;
+  for (int topic : kGoldenTopics) {
+    const std::vector<CellScreen> pages = RenderPages(topic);
+    for (std::size_t p = 0; p < pages.size(); ++p)
+      all[PageTitle(topic, static_cast<int>(p) + 1, static_cast<int>(pages.size()))] =
+          WindowText(pages[p], kWholeScreen);
+  }
+  return all;
+}
+
+// The golden file read into page title to page text; lines before the first title are
+// its heading.
+std::map<std::string, std::string> GoldenPages() {
+  std::map<std::string, std::string> all;
+  std::istringstream in(ReadFile(GoldenPath()));
+  std::string line, title;
+  while (std::getline(in, line)) {
+    if (line.rfind("==== ", 0) == 0) {
+      title = line;
+      all[title];
+    } else if (!title.empty()) {
+      all[title] += line + "\n";
+    }
+  }
+  return all;
+}
+
+// The help window's rows of golden page `page` of `topic`.
+std::string GoldenWindow(int topic, int page, int pages) {
+  const std::string screen = GoldenPages()[PageTitle(topic, page, pages)];
+  std::istringstream in(screen);
+  std::string line, window;
+  for (int row = 1; std::getline(in, line); ++row)
+    if (row >= kHelpWindow.row && row < kHelpWindow.row + kHelpWindow.height) window += line + "\n";
+  return window;
+}
+
+// Topics in the order of kGoldenTopics, then pages in order: the order of the golden file.
+bool GoldenOrder(const std::string& a, const std::string& b) {
+  auto key = [](const std::string& title) {
+    int topic = 0, page = 0;
+    std::sscanf(title.c_str(), "==== topic %d, page %d", &topic, &page);
+    int index = 0;
+    while (kGoldenTopics[index] != topic) ++index;
+    return std::pair{index, page};
+  };
+  return key(a) < key(b);
+}
+
+void WriteGolden(const std::map<std::string, std::string>& pages) {
+  std::vector<std::string> titles;
+  for (const auto& [title, text] : pages) titles.push_back(title);
+  std::sort(titles.begin(), titles.end(), GoldenOrder);
+  std::string doc =
+      "Help pages: each topic's pages as the 80 x 25 screen shows them over a blank screen,\n"
+      "reviewed line by line against the help texts. Topic 0 stands for every topic without\n"
+      "a text. Written by VELOX_UPDATE_GOLDEN=1 build/release/unit_help "
+      "--gtest_filter='HelpPagesTest.*'\n";
+  for (const std::string& t : titles) doc += t + "\n" + pages.at(t);
+  WriteFile(GoldenPath(), doc);
+}
+
+TEST(HelpPagesTest, EveryPageIsTheGoldenPage) {
+  const std::map<std::string, std::string> rendered = RenderedPages();
+  if (const char* update = std::getenv("VELOX_UPDATE_GOLDEN"); update && *update) {
+    WriteGolden(rendered);
+    FAIL() << "wrote " << GoldenPath() << "; review it, then run the tests without "
+           << "VELOX_UPDATE_GOLDEN";
+  }
+  const std::map<std::string, std::string> golden = GoldenPages();
+  ASSERT_FALSE(golden.empty()) << "cannot read " << GoldenPath();
+  std::vector<std::string> renderedTitles, goldenTitles;
+  for (const auto& [title, text] : rendered) renderedTitles.push_back(title);
+  for (const auto& [title, text] : golden) goldenTitles.push_back(title);
+  // The same topics with the same page counts.
+  EXPECT_EQ(renderedTitles, goldenTitles);
+  for (const auto& [title, text] : rendered) {
+    auto it = golden.find(title);
+    if (it == golden.end()) continue;
+    const std::string diff = TextDiff(text, it->second);
+    EXPECT_TRUE(diff.empty()) << title << " is not the page of " << GoldenPath() << ":\n" << diff;
+  }
+}
+
+TEST(HelpPagesTest, TopicsWithoutTextShowTheNoFurtherHelpPage) {
+  const std::string golden = GoldenPages()[PageTitle(0, 1, 1)];
+  ASSERT_NE(golden, "");
+  for (int topic : kTopicsWithoutText) {
+    const std::vector<CellScreen> pages = RenderPages(topic);
+    ASSERT_EQ(pages.size(), 1u) << "topic " << topic;
+    EXPECT_EQ(WindowText(pages[0], kWholeScreen), golden) << "topic " << topic;
+  }
+}
+
+TEST(HelpPagesTest, WindowColoursAndTheScreenAroundIt) {
+  // The whole window black on cyan, the bottom title blinking (176).
+  std::string colours;
+  for (int row = 1; row < kHelpWindow.height; ++row) colours += std::string(80, 'h') + "\n";
+  colours += std::string(27, 'h') + std::string(27, 'B') + std::string(26, 'h') + "\n";
+  for (int topic : kGoldenTopics) {
+    const std::vector<CellScreen> pages = RenderPages(topic);
+    const CellScreen blank = TestUi().con.screen();
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+      SCOPED_TRACE("topic " + std::to_string(topic) + " page " + std::to_string(p + 1));
+      EXPECT_EQ(AttrText(pages[p], kHelpWindow, {{kHelpAttr, 'h'}, {176, 'B'}}), colours);
+      // Outside the window nothing changes.
+      CellScreen outside = pages[p];
+      for (int row = kHelpWindow.row; row < kHelpWindow.row + kHelpWindow.height; ++row)
+        for (int col = 1; col <= 80; ++col) outside.Put(row, col, blank.Get(row, col));
+      EXPECT_TRUE(outside == blank);
+    }
+  }
+}
 
 // A screen whose every cell differs, under a window as a screen would have it, so that a
 // wrong restore cannot go unnoticed.
-class HelpTest : public ::testing::Test {
+class HelpTest : public UiTest {
  protected:
   HelpTest() {
     for (int i = 0; i < CellScreen::kCells; ++i)
       con.screen().PutIndex(
           i, Cell{static_cast<std::uint8_t>(i % 251 + 1), static_cast<std::uint8_t>(i % 127)});
-    ui.win.Setup();
+    ui.win.Setup();  // level 0 takes its colour from the busy screen
     ui.SetNormalColour();
     ui.win.OpenWindow({.row = 3, .col = 10, .height = 12, .width = 50, .text = 23, .border = 23});
     ui.win.PrintAt(2, 3, "THE SCREEN BENEATH");
@@ -41,25 +203,9 @@ class HelpTest : public ::testing::Test {
     return pages;
   }
 
-  VirtualConsole con;
-  Ui ui{con};
   CellScreen before;
   int beforeRow = 0, beforeCol = 0;
 };
-
-// Checks one interior row of the help window cell by cell: `text` at window column `col`,
-// blanks elsewhere, everything in the help colour.
-void ExpectHelpRow(const CellScreen& s, int row, int col, const std::string& text,
-                   const std::string& where) {
-  std::string expected(78, ' ');
-  expected.replace(static_cast<std::size_t>(col - 1), text.size(), text);
-  for (int c = 2; c <= 79; ++c) {
-    const Cell cell = s.Get(5 + row, c);
-    ASSERT_EQ(cell.ch, static_cast<std::uint8_t>(expected[static_cast<std::size_t>(c - 2)]))
-        << where << ", window row " << row << ", screen column " << c;
-    ASSERT_EQ(cell.attr, kHelpAttr) << where << ", window row " << row << ", screen column " << c;
-  }
-}
 
 TEST_F(HelpTest, PageCountsAndExactRestore) {
   struct Case {
@@ -95,149 +241,6 @@ TEST_F(HelpTest, PageCountsAndExactRestore) {
   }
 }
 
-TEST_F(HelpTest, WindowFrameAndTitles) {
-  const CellScreen s = RunHelp(25, 1)[0];
-  EXPECT_EQ(s.Get(5, 1), (Cell{201, kHelpAttr}));
-  EXPECT_EQ(s.Get(5, 80), (Cell{187, kHelpAttr}));
-  EXPECT_EQ(s.Get(24, 1), (Cell{200, kHelpAttr}));
-  EXPECT_EQ(s.Get(24, 80), (Cell{188, kHelpAttr}));
-  EXPECT_EQ(s.Get(5, 34), (Cell{205, kHelpAttr}));
-  EXPECT_EQ(s.Get(24, 27), (Cell{205, kHelpAttr}));
-  EXPECT_EQ(s.Get(4, 1), before.Get(4, 1));
-  EXPECT_EQ(s.Get(25, 1), before.Get(25, 1));
-  const std::string top = " HELP SCREEN ";
-  for (std::size_t i = 0; i < top.size(); ++i)
-    EXPECT_EQ(s.Get(5, 35 + static_cast<int>(i)),
-              (Cell{static_cast<std::uint8_t>(top[i]), kHelpAttr}))
-        << i;
-  EXPECT_EQ(s.Get(5, 48), (Cell{205, kHelpAttr}));
-  const std::string bottom = " Press Any Key to Continue ";
-  for (std::size_t i = 0; i < bottom.size(); ++i)
-    EXPECT_EQ(s.Get(24, 28 + static_cast<int>(i)),
-              (Cell{static_cast<std::uint8_t>(bottom[i]), 176}))
-        << i;
-  EXPECT_EQ(s.Get(24, 55), (Cell{205, kHelpAttr}));
-}
-
-TEST_F(HelpTest, BlankPageOfTheGasPropertiesScreen) {
-  const CellScreen s = RunHelp(23, 1)[0];
-  for (int r = 1; r <= 18; ++r) ExpectHelpRow(s, r, 1, "", "topic 23");
-}
-
-TEST_F(HelpTest, NoFurtherHelpIsCentredOnTheFirstRow) {
-  for (int topic : {35, 42, 45, 0, 2, 19, 26, 33, -7}) {
-    const std::string where = "topic " + std::to_string(topic);
-    const CellScreen s = RunHelp(topic, 1)[0];
-    // Column 1 + 80 \ 2 - 29 \ 2 = 27 on the screen, window column 26.
-    ExpectHelpRow(s, 1, 26, "No furthur help is available.", where);
-    for (int r = 2; r <= 18; ++r) ExpectHelpRow(s, r, 1, "", where);
-  }
-}
-
-struct Line {
-  int row, col;
-  std::string text;
-};
-
-struct PageCase {
-  int topic, pages, page;
-  std::vector<Line> lines;
-  std::vector<int> blankRows;
-};
-
-TEST_F(HelpTest, PageLinesCellByCell) {
-  const PageCase cases[] = {
-      {1,
-       3,
-       1,
-       {{1, 3, "VELOX, Centrifugal Compressor Calculations, consists of four routines,"},
-        {2, 3, "Compressor Design, Compressor Performance, Gas Mixture Properties, and."},
-        {4, 3, "Test Performance.  "},
-        {8, 3, "Rate [ICFM]; Qd, for a hypothetical centrifugal compressor and a given"},
-        {12, 3, "design operating conditions,  VELOX will calculate actual operating"},
-        {13, 3, "conditions for changes in molecular weight, inlet pressure, or compressor"},
-        {15, 3, "performance curves on the screen."}},
-       {3, 5, 16, 17, 18}},
-      {1,
-       3,
-       2,
-       {{2, 3, "Gas Mixture Properties will calculate the properties of a gas mixture"},
-        {4, 3, "includes 21 constituent gases, and can be expanded by the user."}},
-       {1, 5, 6, 12, 15, 18}},
-      {1,
-       3,
-       3,
-       {{1, 3, "Use the [UP-ARROW], [DOWN-ARROW] and the [CR] keys to move between the"},
-        {2, 3, "menu choices.  Press [ENTER] to select an option.  You and also select"},
-        {9, 3, "Function Keys:"},
-        {12, 3, "  [F3]  - To delete a user-defined gas from the database."},
-        {13, 3, "  [F4]  - Information about VELOX and its documentation."},
-        {14, 3, "  [F10] - To exit program."}},
-       {4, 5, 8, 15, 18}},
-      {18,
-       1,
-       1,
-       {{2, 3, "SAVE DATA TO FILE:"},
-        {3, 3, "To store your input information and results in a file for later use, "},
-        {9, 3, "LOAD DATA FROM FILE:"},
-        {13, 3, "will list the available data files.  Data files must be in the defualt"},
-        {17, 3, "The Default file name is 'COMPR', with the extension '.VX'"}},
-       {1, 8, 16, 18}},
-      {21,
-       1,
-       1,
-       {{1, 3, "Use the [UP-ARROW], [DOWN-ARROW] and the [CR] keys to move between entry"},
-        {3, 3, "key, [ESC], to continue to next Input Screen or on to the Results Screen."},
-        {9, 10, "'*' denotes Default value or entry."},
-        {11, 10, "Press [F4] for information about VELOX."},
-        {12, 10, "Press [F10] to exit program."}},
-       {5, 8, 13, 18}},
-      {22,
-       1,
-       1,
-       {{4, 3, "Most entry fields have default values."},
-        {10, 10, "Press [F1] for additional help."},
-        {11, 10, "Press [F4] for information about VELOX."}},
-       {5, 8, 13}},
-      {24,
-       1,
-       1,
-       {{2, 3, "Use the [UP-ARROW], [DOWN-ARROW] and the [CR] keys to move between entry"},
-        {6, 3, "not equal 100%, VELOX will display this, and will allow you to reenter"},
-        {7, 3, "your composition, or it can normalize the percentages for you."}},
-       {1, 8, 18}},
-      {25,
-       1,
-       1,
-       {{4, 3, "compressor.  A Summary Results Screen displays the cummulative"},
-        {7, 3, "Refer to the User's Manual for more information on how these results"},
-        {8, 3, "were calculated."}},
-       {1, 6, 9, 18}},
-      {31,
-       1,
-       1,
-       {{3, 3, "Enter all of the information that is known.  The follwoing is a list of"},
-        {8, 3, "Molecular Weight               17.34"},
-        {11, 3, "Speed [rpm]                  6000"},
-        {15, 3, "given.  For flow in [SCFM], enter standard conditions; 14.7 psia, 60F."}},
-       {1, 5, 12, 16, 18}},
-      {32,
-       1,
-       1,
-       {{3, 3, "Enter as many operating points as you want.  You do not have to have ten"},
-        {5, 3, "to highest flow rate or reversed."}},
-       {1, 6, 18}},
-  };
-  for (const PageCase& c : cases) {
-    const std::string where =
-        "topic " + std::to_string(c.topic) + " page " + std::to_string(c.page);
-    const std::vector<CellScreen> pages = RunHelp(c.topic, c.pages);
-    const CellScreen& s = pages[static_cast<std::size_t>(c.page - 1)];
-    for (const Line& l : c.lines) ExpectHelpRow(s, l.row, l.col, l.text, where);
-    for (int r : c.blankRows) ExpectHelpRow(s, r, 1, "", where);
-  }
-}
-
 TEST_F(HelpTest, HeldF1ShowsTheHelpAgainAfterItCloses) {
   std::vector<int> entryLevels;
   ui.keys.Define(1, " HELP ", [&] {
@@ -251,8 +254,9 @@ TEST_F(HelpTest, HeldF1ShowsTheHelpAgainAfterItCloses) {
   // Both runs start over the screen beneath: the second waited for the first to close.
   EXPECT_EQ(entryLevels, (std::vector<int>{1, 1}));
   EXPECT_TRUE(con.snap("a1held").screen == con.snap("a1").screen);
-  ExpectHelpRow(con.snap("a2").screen, 2, 3,
-                "Gas Mixture Properties will calculate the properties of a gas mixture", "a2");
+  EXPECT_EQ(WindowText(con.snap("a1").screen, kHelpWindow), GoldenWindow(1, 1, 3));
+  EXPECT_EQ(WindowText(con.snap("a2").screen, kHelpWindow), GoldenWindow(1, 2, 3));
+  EXPECT_EQ(WindowText(con.snap("a3").screen, kHelpWindow), GoldenWindow(1, 3, 3));
   EXPECT_TRUE(con.snap("b1").screen == con.snap("a1").screen);
   EXPECT_TRUE(con.snap("b3").screen == con.snap("a3").screen);
   EXPECT_TRUE(con.snap("after").screen == before);
@@ -273,10 +277,8 @@ TEST_F(HelpTest, F4OverHelpReturnsToTheSamePage) {
   EXPECT_TRUE(VirtualConsole::ScreenContains(con.snap("info").screen, "ABOUT"));
   EXPECT_FALSE(VirtualConsole::ScreenContains(con.snap("p1").screen, "ABOUT"));
   EXPECT_TRUE(con.snap("back").screen == con.snap("p1").screen);
-  ExpectHelpRow(con.snap("back").screen, 1, 3,
-                "VELOX, Centrifugal Compressor Calculations, consists of four routines,", "back");
-  ExpectHelpRow(con.snap("p2").screen, 4, 3,
-                "includes 21 constituent gases, and can be expanded by the user.", "p2");
+  EXPECT_EQ(WindowText(con.snap("back").screen, kHelpWindow), GoldenWindow(1, 1, 3));
+  EXPECT_EQ(WindowText(con.snap("p2").screen, kHelpWindow), GoldenWindow(1, 2, 3));
   EXPECT_TRUE(con.screen() == before);
 }
 
