@@ -67,16 +67,28 @@ TEST_F(GasEditTest, AddedGasGoesToTheEndInCapitals) {
   EXPECT_EQ(ui.helpTopic, HelpTopic::kOverview);
 
   const CellScreen& s = Snap("form");
-  EXPECT_TRUE(VirtualConsole::ScreenContains(s, " INPUT NEW GAS "));
-  EXPECT_TRUE(VirtualConsole::ScreenContains(s, " GASES IN DATABASE "));
-  EXPECT_EQ(Cells(s, 12, 6, 22), "Specific Heat Ratio, k");
-  EXPECT_EQ(Cells(s, 13, 54, 24), "don't want to add a gas.");
-  // Four columns of eight names.
-  EXPECT_EQ(Cells(s, 16, 4, 7), "METHANE");
-  EXPECT_EQ(Cells(s, 23, 4, 8), "N-HEXANE");    // record 8
-  EXPECT_EQ(Cells(s, 16, 24, 9), "N-HEPTANE");  // record 9
-  EXPECT_EQ(Cells(s, 17, 24, 8), "ETHYLENE");   // record 10
-  EXPECT_EQ(Cells(s, 20, 44, 5), "ARGON");      // record 21
+  // Four columns of eight names: records 1 to 8, 9 to 16, 17 to 21.
+  ExpectWindowText(s, {5, 1, 20, 80},
+                   "╔═════════════════ INPUT NEW GAS ════════════════╗╔════════ HELP WINDOW ═══════╗\n"
+                   "║                                                ║║                            ║\n"
+                   "║    Name of Gas                                 ║║  Enter the name, formula   ║\n"
+                   "║    Chem. Formula                               ║║  and properties of the new ║\n"
+                   "║    Molecular Weight                            ║║  gas that you want to add  ║\n"
+                   "║    Critical Press [psia]                       ║║  to the gas properties     ║\n"
+                   "║    Critical Temp [R]                           ║║  database.  Leave the name ║\n"
+                   "║    Specific Heat Ratio, k                      ║║  input field blank if you  ║\n"
+                   "║                                                ║║  don't want to add a gas.  ║\n"
+                   "╚════════════ Press [ESC] to Continue ═══════════╝╚════════════════════════════╝\n"
+                   "╔══════════════════════════════ GASES IN DATABASE ═════════════════════════════╗\n"
+                   "║  METHANE             N-HEPTANE           HYDROGEN                            ║\n"
+                   "║  ETHANE              ETHYLENE            CARBON MONOXIDE                     ║\n"
+                   "║  PROPANE             PROPYLENE           WATER VAPOR                         ║\n"
+                   "║  I-BUTANE            NITROGEN            HELIUM                              ║\n"
+                   "║  N-BUTANE            OXYGEN              ARGON                               ║\n"
+                   "║  I-PENTANE           CARBON DIOXIDE                                          ║\n"
+                   "║  N-PENTANE           AIR                                                     ║\n"
+                   "║  N-HEXANE            H2 SULFIDE                                              ║\n"
+                   "╚══════════════════════════════════════════════════════════════════════════════╝\n");
 }
 
 TEST_F(GasEditTest, TwentyNinthGasFillsTheTableAndThenItIsFull) {

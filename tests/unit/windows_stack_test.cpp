@@ -22,9 +22,11 @@ class WindowStackTest : public ::testing::Test {
                                     static_cast<std::uint8_t>(i % 127)});
     con.SetCursor(3, 7);
     win.Setup();
+    before_ = con.screen();
   }
   VirtualConsole con;
   WindowStack win;
+  CellScreen before_;  // the screen as the fixture made it
 };
 
 TEST(ColourAttrTest, AttributeFunctions) {
@@ -47,20 +49,40 @@ TEST_F(WindowStackTest, SetupTakesTheAttributeUnderTheCursor) {
 
 TEST_F(WindowStackTest, OpenDrawsFrameInteriorAndMovesCursor) {
   win.OpenWindow({.row = 5, .col = 1, .height = 11, .width = 40, .text = 31, .border = 46});
-  const CellScreen& s = con.screen();
-  EXPECT_EQ(s.Get(5, 1), (Cell{201, 46}));
-  EXPECT_EQ(s.Get(5, 40), (Cell{187, 46}));
-  EXPECT_EQ(s.Get(15, 1), (Cell{200, 46}));
-  EXPECT_EQ(s.Get(15, 40), (Cell{188, 46}));
-  EXPECT_EQ(s.Get(5, 20), (Cell{205, 46}));
-  EXPECT_EQ(s.Get(10, 1), (Cell{186, 46}));
-  EXPECT_EQ(s.Get(10, 20), (Cell{32, 31}));
   EXPECT_EQ(con.cursorRow(), 6);
   EXPECT_EQ(con.cursorCol(), 2);
   EXPECT_EQ(win.textAttr(), 31);
   win.PrintAt(1, 2, "AB");
-  EXPECT_EQ(s.Get(6, 3), (Cell{'A', 31}));
-  EXPECT_EQ(s.Get(6, 4), (Cell{'B', 31}));
+  const CellScreen& s = con.screen();
+  ExpectWindowText(s, {5, 1, 11, 40},
+                   "╔══════════════════════════════════════╗\n"
+                   "║ AB                                   ║\n"
+                   "║                                      ║\n"
+                   "║                                      ║\n"
+                   "║                                      ║\n"
+                   "║                                      ║\n"
+                   "║                                      ║\n"
+                   "║                                      ║\n"
+                   "║                                      ║\n"
+                   "║                                      ║\n"
+                   "╚══════════════════════════════════════╝\n");
+  EXPECT_EQ(AttrText(s, {5, 1, 11, 40}, {{46, 'f'}, {31, '.'}}),
+            "ffffffffffffffffffffffffffffffffffffffff\n"
+            "f......................................f\n"
+            "f......................................f\n"
+            "f......................................f\n"
+            "f......................................f\n"
+            "f......................................f\n"
+            "f......................................f\n"
+            "f......................................f\n"
+            "f......................................f\n"
+            "f......................................f\n"
+            "ffffffffffffffffffffffffffffffffffffffff\n");
+  // Around the window the screen is as it was.
+  CellScreen around = s;
+  for (int r = 5; r <= 15; ++r)
+    for (int c = 1; c <= 40; ++c) around.Put(r, c, before_.Get(r, c));
+  EXPECT_EQ(around, before_);
 }
 
 TEST_F(WindowStackTest, PrintCentredAndTitles) {
@@ -239,16 +261,21 @@ TEST_F(WindowStackTest, ScrollWindowMovesInteriorRows) {
                   .border = 23});  // interior rows 2 to 5
   for (int r = 1; r <= 4; ++r) win.PrintAt(r, 1, std::string(1, static_cast<char>('0' + r)));
   win.ScrollWindow("U");
-  EXPECT_EQ(con.screen().Get(2, 2).ch, '2');
-  EXPECT_EQ(con.screen().Get(3, 2).ch, '3');
-  EXPECT_EQ(con.screen().Get(4, 2).ch, '4');
-  EXPECT_EQ(con.screen().Get(5, 2).ch, ' ');
+  ExpectWindowText(con.screen(), {1, 1, 6, 10},
+                   "╔════════╗\n"
+                   "║2       ║\n"
+                   "║3       ║\n"
+                   "║4       ║\n"
+                   "║        ║\n"
+                   "╚════════╝\n");
   win.ScrollWindow("D");
-  EXPECT_EQ(con.screen().Get(2, 2).ch, ' ');
-  EXPECT_EQ(con.screen().Get(3, 2).ch, '2');
-  EXPECT_EQ(con.screen().Get(4, 2).ch, '3');
-  EXPECT_EQ(con.screen().Get(5, 2).ch, '4');
-  EXPECT_EQ(con.screen().Get(1, 1).ch, 201);  // the frame is untouched
+  ExpectWindowText(con.screen(), {1, 1, 6, 10},
+                   "╔════════╗\n"
+                   "║        ║\n"
+                   "║2       ║\n"
+                   "║3       ║\n"
+                   "║4       ║\n"
+                   "╚════════╝\n");
 }
 
 TEST_F(WindowStackTest, DrawFrameSavesNothing) {
