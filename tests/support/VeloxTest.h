@@ -178,8 +178,7 @@ std::optional<RunTimeError> ExpectRunTimeError(
   }
   if (e->type() != type) {
     ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
-        << "expected run-time error " << type << ", got " << e->type() << " (" << e->what()
-        << ")";
+        << "expected run-time error " << type << ", got " << e->type() << " (" << e->what() << ")";
     return std::nullopt;
   }
   return e;

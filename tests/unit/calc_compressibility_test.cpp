@@ -71,7 +71,8 @@ class CompressibilityFaultTest : public ::testing::TestWithParam<FaultCase> {};
 
 TEST_P(CompressibilityFaultTest, IsADivisionByZero) {
   const FaultCase& c = GetParam();
-  if (auto e = ExpectRunTimeError(kErrDivisionByZero, [&] { Compressibility(c.t, c.p, c.tc, c.pc); })) {
+  if (auto e =
+          ExpectRunTimeError(kErrDivisionByZero, [&] { Compressibility(c.t, c.p, c.tc, c.pc); })) {
     EXPECT_GT(e->place(), kPlaceCompressibility);
     EXPECT_LT(e->place(), kPlaceCompressibility + 100);
   }

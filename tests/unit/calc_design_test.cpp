@@ -6,8 +6,8 @@
 #include "calc/Compressibility.h"
 #include "calc/Design.h"
 #include "model/RunTimeError.h"
-#include "unit/calc_cases.h"
 #include "support/VeloxTest.h"
+#include "unit/calc_cases.h"
 
 namespace velox {
 namespace {

@@ -151,7 +151,8 @@ class PerformanceFaultTest : public ::testing::TestWithParam<FaultCase> {};
 TEST_P(PerformanceFaultTest, RaisesWhereItHappens) {
   CaseRecord rec = CurveCase();
   GetParam().setUp(rec);
-  if (auto e = ExpectRunTimeError(GetParam().error, [&] { PerformanceCalc(rec, Column::kDesign, Column::kActual); })) {
+  if (auto e = ExpectRunTimeError(
+          GetParam().error, [&] { PerformanceCalc(rec, Column::kDesign, Column::kActual); })) {
     EXPECT_GT(e->place(), kPlacePerformance);
     EXPECT_LT(e->place(), kPlacePerformance + 100);
   }

@@ -59,7 +59,8 @@ TEST(DataFileWriterTest, KeepsTheFileReadable) {
 TEST(DataFileWriterTest, NonFiniteValueThrowsBeforeWriting) {
   DataFileWriter w(4100);
   w.Number(1);
-  if (auto e = ExpectRunTimeError(kErrOverflow, [&] { w.Number(std::numeric_limits<double>::infinity()); })) {
+  if (auto e = ExpectRunTimeError(kErrOverflow,
+                                  [&] { w.Number(std::numeric_limits<double>::infinity()); })) {
     EXPECT_EQ(e->place(), 4100u);
   }
   ExpectRunTimeError(kErrIllegalFunctionCall, [&] { w.Number(std::nan("")); });

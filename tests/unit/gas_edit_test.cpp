@@ -16,7 +16,6 @@ namespace {
 
 using namespace testkit;
 
-
 using gastest::ExpectSameTable;
 
 class GasEditTest : public gastest::GasScreenTest {
@@ -68,27 +67,28 @@ TEST_F(GasEditTest, AddedGasGoesToTheEndInCapitals) {
 
   const CellScreen& s = Snap("form");
   // Four columns of eight names: records 1 to 8, 9 to 16, 17 to 21.
-  ExpectWindowText(s, {5, 1, 20, 80},
-                   "╔═════════════════ INPUT NEW GAS ════════════════╗╔════════ HELP WINDOW ═══════╗\n"
-                   "║                                                ║║                            ║\n"
-                   "║    Name of Gas                                 ║║  Enter the name, formula   ║\n"
-                   "║    Chem. Formula                               ║║  and properties of the new ║\n"
-                   "║    Molecular Weight                            ║║  gas that you want to add  ║\n"
-                   "║    Critical Press [psia]                       ║║  to the gas properties     ║\n"
-                   "║    Critical Temp [R]                           ║║  database.  Leave the name ║\n"
-                   "║    Specific Heat Ratio, k                      ║║  input field blank if you  ║\n"
-                   "║                                                ║║  don't want to add a gas.  ║\n"
-                   "╚════════════ Press [ESC] to Continue ═══════════╝╚════════════════════════════╝\n"
-                   "╔══════════════════════════════ GASES IN DATABASE ═════════════════════════════╗\n"
-                   "║  METHANE             N-HEPTANE           HYDROGEN                            ║\n"
-                   "║  ETHANE              ETHYLENE            CARBON MONOXIDE                     ║\n"
-                   "║  PROPANE             PROPYLENE           WATER VAPOR                         ║\n"
-                   "║  I-BUTANE            NITROGEN            HELIUM                              ║\n"
-                   "║  N-BUTANE            OXYGEN              ARGON                               ║\n"
-                   "║  I-PENTANE           CARBON DIOXIDE                                          ║\n"
-                   "║  N-PENTANE           AIR                                                     ║\n"
-                   "║  N-HEXANE            H2 SULFIDE                                              ║\n"
-                   "╚══════════════════════════════════════════════════════════════════════════════╝\n");
+  ExpectWindowText(
+      s, {5, 1, 20, 80},
+      "╔═════════════════ INPUT NEW GAS ════════════════╗╔════════ HELP WINDOW ═══════╗\n"
+      "║                                                ║║                            ║\n"
+      "║    Name of Gas                                 ║║  Enter the name, formula   ║\n"
+      "║    Chem. Formula                               ║║  and properties of the new ║\n"
+      "║    Molecular Weight                            ║║  gas that you want to add  ║\n"
+      "║    Critical Press [psia]                       ║║  to the gas properties     ║\n"
+      "║    Critical Temp [R]                           ║║  database.  Leave the name ║\n"
+      "║    Specific Heat Ratio, k                      ║║  input field blank if you  ║\n"
+      "║                                                ║║  don't want to add a gas.  ║\n"
+      "╚════════════ Press [ESC] to Continue ═══════════╝╚════════════════════════════╝\n"
+      "╔══════════════════════════════ GASES IN DATABASE ═════════════════════════════╗\n"
+      "║  METHANE             N-HEPTANE           HYDROGEN                            ║\n"
+      "║  ETHANE              ETHYLENE            CARBON MONOXIDE                     ║\n"
+      "║  PROPANE             PROPYLENE           WATER VAPOR                         ║\n"
+      "║  I-BUTANE            NITROGEN            HELIUM                              ║\n"
+      "║  N-BUTANE            OXYGEN              ARGON                               ║\n"
+      "║  I-PENTANE           CARBON DIOXIDE                                          ║\n"
+      "║  N-PENTANE           AIR                                                     ║\n"
+      "║  N-HEXANE            H2 SULFIDE                                              ║\n"
+      "╚══════════════════════════════════════════════════════════════════════════════╝\n");
 }
 
 TEST_F(GasEditTest, TwentyNinthGasFillsTheTableAndThenItIsFull) {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "model/RunTimeError.h"
 #include "gas/GasFile.h"
 #include "gas_test_support.h"
+#include "model/RunTimeError.h"
 
 namespace velox {
 namespace {

@@ -17,7 +17,6 @@ namespace {
 
 using namespace testkit;
 
-
 class GasMixtureTest : public gastest::GasScreenTest {
  protected:
   // Runs the composition screen on `script`; every key of it must be used.
@@ -50,27 +49,28 @@ TEST_F(GasMixtureTest, LayoutListsEveryGasAndItsPercentage) {
   const CellScreen& s = Snap("form");
   EXPECT_EQ(ui.helpTopic, HelpTopic::kGasComposition);
   // The cursor waits in the methane field, which shows a zero as ".00" while it is edited.
-  ExpectWindowText(s, {5, 1, 20, 80},
-                   "╔═══════════════════════════ GAS MIXTURE COMPOSITION ══════════════════════════╗\n"
-                   "║  GAS COMPONENT             VOL %        GAS COMPONENT            VOL %       ║\n"
-                   "║                                                                              ║\n"
-                   "║    METHANE, CH4              .00          H2 SULFIDE, H2S         0.0        ║\n"
-                   "║    ETHANE, C2H6             0.0           HYDROGEN, H2            0.0        ║\n"
-                   "║    PROPANE, C3H8            0.0           CARBON MONOXIDE, CO     0.0        ║\n"
-                   "║    I-BUTANE, C4H10          0.0           WATER VAPOR, H2O        0.0        ║\n"
-                   "║    N-BUTANE, C4H10          0.0           HELIUM, HE              0.0        ║\n"
-                   "║    I-PENTANE, C5H12         0.0           ARGON, AR               0.0        ║\n"
-                   "║    N-PENTANE, C5H12         0.0           NEON, NE                0.0        ║\n"
-                   "║    N-HEXANE, C6H14          0.0           KRYPTON, KR            12.3        ║\n"
-                   "║    N-HEPTANE, C7H16         0.0                                              ║\n"
-                   "║    ETHYLENE, C2H4           0.0                                              ║\n"
-                   "║    PROPYLENE, C3H6          0.0                                              ║\n"
-                   "║    NITROGEN, N2             0.0                                              ║\n"
-                   "║    OXYGEN, O2               0.0                                              ║\n"
-                   "║    CARBON DIOXIDE, CO2      0.0                                              ║\n"
-                   "║    AIR, AIR                87.8                                              ║\n"
-                   "║                          VELOX will default 100% Air                         ║\n"
-                   "╚═══════════════════════════ Press [ESC] to Continue ══════════════════════════╝\n");
+  ExpectWindowText(
+      s, {5, 1, 20, 80},
+      "╔═══════════════════════════ GAS MIXTURE COMPOSITION ══════════════════════════╗\n"
+      "║  GAS COMPONENT             VOL %        GAS COMPONENT            VOL %       ║\n"
+      "║                                                                              ║\n"
+      "║    METHANE, CH4              .00          H2 SULFIDE, H2S         0.0        ║\n"
+      "║    ETHANE, C2H6             0.0           HYDROGEN, H2            0.0        ║\n"
+      "║    PROPANE, C3H8            0.0           CARBON MONOXIDE, CO     0.0        ║\n"
+      "║    I-BUTANE, C4H10          0.0           WATER VAPOR, H2O        0.0        ║\n"
+      "║    N-BUTANE, C4H10          0.0           HELIUM, HE              0.0        ║\n"
+      "║    I-PENTANE, C5H12         0.0           ARGON, AR               0.0        ║\n"
+      "║    N-PENTANE, C5H12         0.0           NEON, NE                0.0        ║\n"
+      "║    N-HEXANE, C6H14          0.0           KRYPTON, KR            12.3        ║\n"
+      "║    N-HEPTANE, C7H16         0.0                                              ║\n"
+      "║    ETHYLENE, C2H4           0.0                                              ║\n"
+      "║    PROPYLENE, C3H6          0.0                                              ║\n"
+      "║    NITROGEN, N2             0.0                                              ║\n"
+      "║    OXYGEN, O2               0.0                                              ║\n"
+      "║    CARBON DIOXIDE, CO2      0.0                                              ║\n"
+      "║    AIR, AIR                87.8                                              ║\n"
+      "║                          VELOX will default 100% Air                         ║\n"
+      "╚═══════════════════════════ Press [ESC] to Continue ══════════════════════════╝\n");
 }
 
 TEST_F(GasMixtureTest, SumWithinTheBandIsTakenUnchanged) {

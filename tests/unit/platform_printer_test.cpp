@@ -251,7 +251,6 @@ TEST_F(PrinterTest, CommandFaults) {
     if (auto e = ExpectRunTimeError(c.error, [&] { port.PrintJob(c.bigJob ? big : kJob); })) {
       EXPECT_NE(e->detail().find(c.said), std::string::npos) << c.command << ": " << e->detail();
     }
-
   }
 }
 

@@ -2,11 +2,11 @@
 
 #include <random>
 
+#include "model/RunTimeError.h"
 #include "platform/VirtualConsole.h"
+#include "support/VeloxTest.h"
 #include "windows/Kit.h"
 #include "windows/Windows.h"
-#include "model/RunTimeError.h"
-#include "support/VeloxTest.h"
 
 namespace velox {
 namespace {
