@@ -1,5 +1,7 @@
 #include "platform/KeyDecoder.h"
 
+#include <algorithm>
+
 #include "platform/Cp437.h"
 #include "platform/Keys.h"
 
@@ -28,18 +30,18 @@ std::string CsiKey(int param, char final) {
     case 'Q':
     case 'R':
     case 'S':
-      return keys::F(final - 'P' + 1);  // xterm's modified F1 to F4: ESC [ 1 ; 5 P
-    case 'a':  // rxvt: Shift-Up, and so on (CSI) or Ctrl-Up, and so on (SS3)
+      return keys::F(final - 'P' + 1);  // modified F1 to F4: ESC [ 1 ; 5 P
+    case 'a':  // lowercase finals: Shift-Up and so on (CSI), Ctrl-Up and so on (SS3)
     case 'b':
     case 'c':
     case 'd':
       return CsiKey(0, static_cast<char>(final - 'a' + 'A'));
     case 'Z':
-      return keys::Extended(15);  // Shift-Tab, as on the PC
+      return keys::Extended(15);  // Shift-Tab: scan code 15
     case '~':
-    case '$':  // rxvt: Shift
-    case '^':  // rxvt: Ctrl
-    case '@':  // rxvt: Ctrl-Shift
+    case '$':  // the key with Shift
+    case '^':  // with Ctrl
+    case '@':  // with Ctrl and Shift
       switch (param) {
         case 1:
         case 7:
@@ -112,11 +114,54 @@ bool IsContinuation(unsigned char b) {
   return (b & 0xC0) == 0x80;
 }
 
+bool IsPrintable(unsigned char b) {
+  return b >= 0x20 && b <= 0x7E;
+}
+
+// The scan code of the extended key that Alt and the printable character `c` make, or 0
+// when that key has none. Alt with Shift and a letter is the letter's Alt key.
+int AltScanCode(char c) {
+  static constexpr int kLetters[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
+                                       49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+  if (c >= 'a' && c <= 'z') return kLetters[c - 'a'];
+  if (c >= 'A' && c <= 'Z') return kLetters[c - 'A'];
+  if (c >= '1' && c <= '9') return 120 + (c - '1');
+  switch (c) {
+    case '0':
+      return 129;
+    case '-':
+      return 130;
+    case '=':
+      return 131;
+    case '[':
+      return 26;
+    case ']':
+      return 27;
+    case ';':
+      return 39;
+    case '\'':
+      return 40;
+    case '`':
+      return 41;
+    case '\\':
+      return 43;
+    case ',':
+      return 51;
+    case '.':
+      return 52;
+    case '/':
+      return 53;
+    default:
+      return 0;
+  }
+}
+
 }  // namespace
 
 void KeyDecoder::AddSequence(const std::string& sequence, const std::string& key) {
   if (sequence.size() < 2 || sequence[0] != kEscByte) return;
   sequences_[sequence] = key;
+  longest_ = std::max(longest_, sequence.size());
 }
 
 void KeyDecoder::Feed(const char* data, std::size_t n, TimePoint now) {
@@ -140,30 +185,51 @@ bool KeyDecoder::HasKey(TimePoint now) {
 }
 
 std::optional<KeyDecoder::TimePoint> KeyDecoder::Deadline() const {
-  if (pending_.empty()) return std::nullopt;
+  if (pending_.empty() && !dropping_) return std::nullopt;
   return lastByte_ + kEscapeWait;
 }
 
 void KeyDecoder::Clear() {
   pending_.clear();
+  dropping_ = false;
   keys_.clear();
 }
 
 void KeyDecoder::Drain(TimePoint now) {
-  const bool timedOut = !pending_.empty() && now - lastByte_ >= kEscapeWait;
-  while (!pending_.empty()) {
-    Step step = Decode(timedOut);
+  const bool timedOut = (!pending_.empty() || dropping_) && now - lastByte_ >= kEscapeWait;
+  std::string_view rest = pending_;
+  while (!rest.empty()) {
+    if (dropping_) {
+      rest.remove_prefix(DropSequenceRest(rest));
+      continue;
+    }
+    Step step = Decode(rest, timedOut);
     if (step.result == Result::kNeedMore) break;
     if (step.result == Result::kKey) keys_.push_back(std::move(step.key));
-    pending_.erase(0, step.length);
+    if (step.result == Result::kTooLong) dropping_ = true;
+    rest.remove_prefix(step.length);
   }
+  // Once the wait is over every held byte has been decided on, and an over-long sequence
+  // that stopped short of its final byte has ended.
+  if (timedOut) dropping_ = false;
+  pending_.erase(0, pending_.size() - rest.size());
 }
 
-KeyDecoder::Step KeyDecoder::Decode(bool timedOut) const {
-  const unsigned char b = static_cast<unsigned char>(pending_[0]);
+std::size_t KeyDecoder::DropSequenceRest(std::string_view bytes) {
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(bytes[i]);
+    if (c >= 0x20 && c <= 0x3F) continue;  // parameters and intermediates
+    dropping_ = false;
+    return c >= 0x40 && c <= 0x7E ? i + 1 : i;  // a final byte ends it; anything else is a key
+  }
+  return bytes.size();
+}
+
+KeyDecoder::Step KeyDecoder::Decode(std::string_view bytes, bool timedOut) const {
+  const unsigned char b = static_cast<unsigned char>(bytes[0]);
   switch (b) {
     case 0x1b:
-      return DecodeEscape(timedOut);
+      return DecodeEscape(bytes, timedOut);
     case 3:
       return KeyStep(1, keys::F(10));
     case 13:
@@ -178,45 +244,53 @@ KeyDecoder::Step KeyDecoder::Decode(bool timedOut) const {
       break;
   }
   if (b < 0x80) return KeyStep(1, std::string(1, static_cast<char>(b)));
-  return DecodeUtf8(timedOut);
+  return DecodeUtf8(bytes, timedOut);
 }
 
-KeyDecoder::Step KeyDecoder::DecodeEscape(bool timedOut) const {
-  const std::size_t size = pending_.size();
-  const Step lone = KeyStep(1, keys::kEsc);  // Escape; what follows is a key of its own
-  if (size == 1) return timedOut ? lone : NeedMore();
+KeyDecoder::Step KeyDecoder::DecodeEscape(std::string_view bytes, bool timedOut) const {
+  const std::size_t size = bytes.size();
+  if (size == 1) return timedOut ? KeyStep(1, keys::kEsc) : NeedMore();
 
-  // The terminal's own sequences first.
-  bool prefixOfKnown = false;
+  // The terminal's own sequences first; none is longer than longest_.
   if (!sequences_.empty()) {
-    for (std::size_t len = 2; len <= size; ++len) {
-      auto it = sequences_.find(pending_.substr(0, len));
+    const std::size_t upTo = std::min(size, longest_);
+    for (std::size_t len = 2; len <= upTo; ++len) {
+      auto it = sequences_.find(bytes.substr(0, len));
       if (it != sequences_.end()) return KeyStep(len, it->second);
     }
-    auto it = sequences_.lower_bound(pending_);
-    prefixOfKnown = it != sequences_.end() && it->first.compare(0, size, pending_) == 0;
+    if (!timedOut && size < longest_) {
+      auto it = sequences_.lower_bound(bytes);
+      if (it != sequences_.end() && it->first.starts_with(bytes)) return NeedMore();
+    }
   }
-  if (prefixOfKnown && !timedOut) return NeedMore();
 
-  const char intro = pending_[1];
-  if (intro != '[' && intro != 'O') return lone;  // Alt-like ESC + key: Escape, then the key
-  if (size == 2) return timedOut ? lone : NeedMore();
+  const char intro = bytes[1];
+  // ESC [ and ESC O alone, once the wait is over, are Alt-[ and Alt-O.
+  const bool alt = (intro != '[' && intro != 'O') || (size == 2 && timedOut);
+  if (alt) {
+    // Escape and a control byte, an Escape or a UTF-8 character: Escape, then that key.
+    if (!IsPrintable(static_cast<unsigned char>(intro))) return KeyStep(1, keys::kEsc);
+    const int scan = AltScanCode(intro);
+    return scan == 0 ? Swallow(2) : KeyStep(2, keys::Extended(static_cast<char>(scan)));
+  }
+  if (size == 2) return NeedMore();
 
-  if (intro == '[' && pending_[2] == '[') {
-    // The Linux console's F1 to F5: ESC [ [ A to ESC [ [ E.
+  if (intro == '[' && bytes[2] == '[') {
+    // F1 to F5 as ESC [ [ A to ESC [ [ E.
     if (size == 3) return timedOut ? Swallow(3) : NeedMore();
-    const char f = pending_[3];
+    const char f = bytes[3];
     if (f >= 'A' && f <= 'E') return KeyStep(4, keys::F(f - 'A' + 1));
     return Swallow(4);
   }
 
-  // Parameters (0x30-0x3F), intermediates (0x20-0x2F), a final byte (0x40-0x7E). rxvt ends
-  // its Shift forms with '$', which counts as a final byte here.
+  // Parameters (0x30-0x3F), intermediates (0x20-0x2F), a final byte (0x40-0x7E); a '$'
+  // after a key number ends the Shift form of the key.
   int param = 0;
   bool firstParam = true;
   bool privateMarker = false;
-  for (std::size_t i = 2; i < size; ++i) {
-    const unsigned char c = static_cast<unsigned char>(pending_[i]);
+  const std::size_t scanned = std::min(size, kMaxSequence);
+  for (std::size_t i = 2; i < scanned; ++i) {
+    const unsigned char c = static_cast<unsigned char>(bytes[i]);
     if (c >= '0' && c <= '9') {
       if (firstParam && param < 10000) param = param * 10 + (c - '0');
     } else if (c == ';' || c == ':') {
@@ -230,7 +304,8 @@ KeyDecoder::Step KeyDecoder::DecodeEscape(bool timedOut) const {
       privateMarker = true;  // intermediates: nothing a key sends
     } else if (c >= 0x40 && c <= 0x7E) {
       std::string key;
-      if (!privateMarker) key = intro == '[' ? CsiKey(param, c) : Ss3Key(c);
+      if (!privateMarker)
+        key = intro == '[' ? CsiKey(param, static_cast<char>(c)) : Ss3Key(static_cast<char>(c));
       if (key.empty()) return Swallow(i + 1);
       return KeyStep(i + 1, key);
     } else {
@@ -238,11 +313,12 @@ KeyDecoder::Step KeyDecoder::DecodeEscape(bool timedOut) const {
       return Swallow(i);
     }
   }
+  if (size >= kMaxSequence) return TooLong(kMaxSequence);
   return timedOut ? Swallow(size) : NeedMore();
 }
 
-KeyDecoder::Step KeyDecoder::DecodeUtf8(bool timedOut) const {
-  const unsigned char b = static_cast<unsigned char>(pending_[0]);
+KeyDecoder::Step KeyDecoder::DecodeUtf8(std::string_view bytes, bool timedOut) {
+  const unsigned char b = static_cast<unsigned char>(bytes[0]);
   std::size_t len;
   char32_t cp;
   if (b >= 0xC2 && b <= 0xDF) {
@@ -258,8 +334,8 @@ KeyDecoder::Step KeyDecoder::DecodeUtf8(bool timedOut) const {
     return Swallow(1);
   }
   for (std::size_t k = 1; k < len; ++k) {
-    if (k >= pending_.size()) return timedOut ? Swallow(k) : NeedMore();
-    const unsigned char c = static_cast<unsigned char>(pending_[k]);
+    if (k >= bytes.size()) return timedOut ? Swallow(k) : NeedMore();
+    const unsigned char c = static_cast<unsigned char>(bytes[k]);
     if (!IsContinuation(c)) return Swallow(k);
     cp = (cp << 6) | (c & 0x3F);
   }

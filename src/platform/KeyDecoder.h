@@ -6,16 +6,24 @@
 // terminal has already sent measures the wait by time really spent waiting, not by time
 // spent busy between reads.
 //
-// Known: the CSI and SS3 keys of xterm, VT220, rxvt, the Linux console and tmux (modifiers
-// ignored), and any sequences terminfo names for the terminal (AddSequence). Enter is CR or
-// LF, Backspace 8 or 127, Ctrl-C (byte 3) is F10. UTF-8 characters become their code page
-// 437 byte where the code page has one. Unknown sequences are swallowed whole.
+// Known: the CSI (ESC [) and SS3 (ESC O) key sequences with or without modifier
+// parameters (modifiers ignored), with "~", "$", "^" or "@" after a key number, the
+// lowercase cursor finals, the ESC [ [ A to E form of F1 to F5, and any sequences the
+// terminal's own description names for it (AddSequence). Escape followed at once by a
+// printable character is Alt and that key: the extended key of its Alt scan code, or
+// nothing where the key has none. Enter is CR or LF, Backspace 8 or 127, Ctrl-C (byte 3)
+// is F10. UTF-8 characters become their code page 437 byte where the code page has one.
+// Unknown sequences are swallowed whole; a control sequence longer than kMaxSequence is
+// swallowed whole too, as it goes on, so that endless input costs time in proportion to its
+// length.
 #include <chrono>
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace velox {
 
@@ -24,6 +32,8 @@ class KeyDecoder {
   using Clock = std::chrono::steady_clock;
   using TimePoint = Clock::time_point;
   static constexpr std::chrono::milliseconds kEscapeWait{25};
+  // The longest control sequence decoded as a key; a key sequence is at most a dozen bytes.
+  static constexpr std::size_t kMaxSequence = 48;
 
   KeyDecoder() = default;
 
@@ -39,14 +49,14 @@ class KeyDecoder {
   std::optional<std::string> Next(TimePoint now);
   // True when Next(now) would return a key.
   bool HasKey(TimePoint now);
-  // The time at which bytes held back now (an Escape that may start a sequence) become
-  // keys, or nothing when none are held.
+  // The time at which bytes held back now (an Escape that may start a sequence, or the
+  // rest of an over-long sequence) time out, or nothing when none are held.
   std::optional<TimePoint> Deadline() const;
   // Forgets held bytes and decoded keys.
   void Clear();
 
  private:
-  enum class Result { kKey, kSwallow, kNeedMore };
+  enum class Result { kKey, kSwallow, kNeedMore, kTooLong };
   struct Step {
     Result result;
     std::size_t length = 0;  // bytes used
@@ -57,14 +67,19 @@ class KeyDecoder {
   }
   static Step Swallow(std::size_t length) { return {Result::kSwallow, length, {}}; }
   static Step NeedMore() { return {Result::kNeedMore, 0, {}}; }
+  static Step TooLong(std::size_t length) { return {Result::kTooLong, length, {}}; }
 
   void Drain(TimePoint now);
-  Step Decode(bool timedOut) const;
-  Step DecodeEscape(bool timedOut) const;
-  Step DecodeUtf8(bool timedOut) const;
+  Step Decode(std::string_view bytes, bool timedOut) const;
+  Step DecodeEscape(std::string_view bytes, bool timedOut) const;
+  static Step DecodeUtf8(std::string_view bytes, bool timedOut);
+  // Drops the bytes of an over-long sequence up to and with its final byte; the count used.
+  std::size_t DropSequenceRest(std::string_view bytes);
 
-  std::map<std::string, std::string> sequences_;
+  std::map<std::string, std::string, std::less<>> sequences_;
+  std::size_t longest_ = 0;  // of sequences_
   std::string pending_;
+  bool dropping_ = false;  // inside an over-long control sequence
   TimePoint lastByte_{};
   std::deque<std::string> keys_;
 };

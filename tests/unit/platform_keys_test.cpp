@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <term.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -177,6 +178,7 @@ TEST(KeyDecoder, EscapeStartingASequenceWithinTheWait) {
       {{"\x1bO", "P"}, keys::F(1)},
       {{"\x1b[", "[E"}, keys::F(5)},
       {{"\xc3", "\xa9"}, std::string(1, '\x82')},  // é split inside its UTF-8
+      {{"\x1b", "p"}, keys::Extended(25)},         // Alt-P
   };
   for (const Split& s : splits) {
     KeyDecoder d;
@@ -220,24 +222,118 @@ TEST(KeyDecoder, HeldBytesTimeOutOnlyWhenKeysAreAskedFor) {
   EXPECT_FALSE(d.HasKey(t0 + milliseconds(110)));
 }
 
-TEST(KeyDecoder, EscapeFollowedByOrdinaryBytes) {
+// Escape and a printable character in the same read, or within the Escape wait, is Alt and
+// that key: the PC's extended key of its Alt scan code, or nothing when it has none.
+TEST(KeyDecoder, EscapeAndAPrintableIsAnAltKey) {
+  using keys::Extended;
   struct Case {
     std::string bytes;
     std::vector<std::string> keys;
   };
   const Case cases[] = {
-      {"\x1bx", {keys::kEsc, "x"}},  // Alt-x
+      {"\x1bp", {Extended(25)}},  // Alt-P
+      {"\x1bP", {Extended(25)}},  // Alt-Shift-P: the same key
+      {"\x1bx", {Extended(45)}},
+      {"\x1b"
+       "1",
+       {Extended(static_cast<char>(120))}},
+      {"\x1b"
+       "9",
+       {Extended(static_cast<char>(128))}},
+      {"\x1b"
+       "0",
+       {Extended(static_cast<char>(129))}},
+      {"\x1b-", {Extended(static_cast<char>(130))}},
+      {"\x1b=", {Extended(static_cast<char>(131))}},
+      {"\x1b;", {Extended(39)}},
+      {"\x1b/", {Extended(53)}},
+      {"\x1b[", {Extended(26)}},  // Alt-[ alone, once the wait is over
+      {"\x1bO", {Extended(24)}},  // Alt-O alone
+      {"\x1b!", {}},              // no Alt key: dropped
+      {"\x1b ", {}},
+      {"\x1b~z", {"z"}},
       {"\x1b"
        "a\x1b"
        "b",
-       {keys::kEsc, "a", keys::kEsc, "b"}},
+       {Extended(30), Extended(48)}},
+      {"\x1bpx", {Extended(25), "x"}},
+      // Escape and what is not printable: Escape, then that key.
       {"\x1b\x1b", {keys::kEsc, keys::kEsc}},
-      {"\x1b\x1b[A", {keys::kEsc, keys::kUp}},  // rxvt's Alt-Up
+      {"\x1b\x1b[A", {keys::kEsc, keys::kUp}},  // Alt-Up
       {"\x1b\r", {keys::kEsc, keys::kEnter}},
-      {"\x1b[", {keys::kEsc, "["}},  // Alt-[ alone
-      {"\x1bO", {keys::kEsc, "O"}},  // Alt-O alone
+      {"\x1b\x7f", {keys::kEsc, keys::kBackspace}},
+      {"\x1b\xc3\xa9", {keys::kEsc, "\x82"}},
   };
   for (const Case& c : cases) EXPECT_EQ(DecodeAll(c.bytes), c.keys) << Show({c.bytes});
+
+  // Every letter, by the rows of the keyboard: Q to P are scan codes 16 to 25, A to L 30 to
+  // 38, Z to M 44 to 50.
+  const std::pair<const char*, int> rows[] = {
+      {"qwertyuiop", 16}, {"asdfghjkl", 30}, {"zxcvbnm", 44}};
+  int letters = 0;
+  for (const auto& [row, first] : rows) {
+    for (int k = 0; row[k] != '\0'; ++k, ++letters) {
+      const std::string alt = std::string("\x1b") + row[k];
+      EXPECT_EQ(DecodeAll(alt), std::vector<std::string>{Extended(static_cast<char>(first + k))})
+          << row[k];
+    }
+  }
+  EXPECT_EQ(letters, 26);
+
+  // The Escape key, the wait seen to pass, then a letter: two keys.
+  KeyDecoder d;
+  d.Feed("\x1b", 1, t0);
+  EXPECT_EQ(d.Next(t0 + milliseconds(40)), keys::kEsc);
+  d.Feed("p", 1, t0 + milliseconds(40));
+  EXPECT_EQ(d.Next(t0 + milliseconds(40)), "p");
+}
+
+// A control sequence that never ends (a paste of ESC [ and a megabyte of digits) is dropped
+// as one unknown key up to its final byte; what follows decodes as ever. Fed in one piece and
+// in reads of 4096 bytes, with and without the terminal's own sequences.
+TEST(KeyDecoder, EndlessControlSequenceIsDroppedAsOneKey) {
+  const std::string digits(1 << 20, '7');
+  const std::string input = "\x1b[" + digits + "~\x1b[Ax\x1bOP";
+  const std::vector<std::string> after = {keys::kUp, "x", keys::F(1)};
+  for (bool ownSequences : {false, true}) {
+    for (std::size_t piece : {input.size(), std::size_t{4096}, std::size_t{1}}) {
+      if (piece == 1 && ownSequences) continue;  // a million reads once is enough
+      KeyDecoder d;
+      if (ownSequences) {
+        d.AddSequence("\x1bOA", keys::kUp);
+        d.AddSequence("\x1b[21~", keys::F(10));
+      }
+      std::vector<std::string> got;
+      for (std::size_t at = 0; at < input.size(); at += piece) {
+        d.Feed(input.data() + at, std::min(piece, input.size() - at), t0);
+        while (auto k = d.Next(t0)) got.push_back(*k);
+      }
+      EXPECT_EQ(got, after) << "pieces of " << piece << (ownSequences ? " with" : " without");
+      EXPECT_FALSE(d.Deadline().has_value());
+    }
+  }
+
+  // Within the limit a sequence is still a key; one byte more and it is dropped whole.
+  const std::size_t limit = KeyDecoder::kMaxSequence;
+  const std::string longest = "\x1b[5;" + std::string(limit - 5, '1') + "~";
+  ASSERT_EQ(longest.size(), limit);
+  EXPECT_EQ(DecodeAll(longest), std::vector<std::string>{keys::kPgUp});
+  const std::string tooLong = "\x1b[5;" + std::string(limit - 4, '1') + "~";
+  EXPECT_EQ(DecodeAll(tooLong + "y"), std::vector<std::string>{"y"});
+  // Ended by a byte that cannot belong to it: that byte is a key.
+  EXPECT_EQ(DecodeAll("\x1b[" + std::string(500, '1') + "\r"),
+            std::vector<std::string>{keys::kEnter});
+
+  // Cut off without a final byte: once the wait is over, new bytes are keys of their own.
+  KeyDecoder d;
+  d.Feed(input.data(), 1000, t0);
+  EXPECT_FALSE(d.Next(t0 + milliseconds(10)).has_value());
+  ASSERT_TRUE(d.Deadline().has_value());
+  EXPECT_FALSE(d.Next(t0 + milliseconds(40)).has_value());
+  EXPECT_FALSE(d.Deadline().has_value());
+  d.Feed("55", 2, t0 + milliseconds(50));
+  EXPECT_EQ(d.Next(t0 + milliseconds(50)), "5");
+  EXPECT_EQ(d.Next(t0 + milliseconds(50)), "5");
 }
 
 TEST(KeyDecoder, UnknownSequencesAreSwallowedWhole) {
@@ -295,11 +391,12 @@ TEST(KeyDecoder, TerminalOwnSequences) {
   EXPECT_FALSE(d.Next(t0 + milliseconds(5)).has_value());
   d.Feed("h", 1, t0 + milliseconds(5));
   EXPECT_EQ(d.Next(t0 + milliseconds(5)), keys::kHome);
-  // ...and is Escape and a key when the rest does not come.
+  // ...and when the rest does not come it is Escape and a printable: Alt-!, which is no key.
   d.Feed("\x1b!", 2, t0 + milliseconds(10));
-  std::vector<std::string> keys;
-  while (auto k = d.Next(t0 + milliseconds(50))) keys.push_back(*k);
-  EXPECT_EQ(keys, (std::vector<std::string>{keys::kEsc, "!"}));
+  EXPECT_FALSE(d.Next(t0 + milliseconds(50)).has_value());
+  EXPECT_FALSE(d.Deadline().has_value());
+  d.Feed("\x1b!\x1b", 3, t0 + milliseconds(60));  // the same, then an Escape key
+  EXPECT_EQ(d.Next(t0 + milliseconds(100)), keys::kEsc);
   KeyDecoder plain;
   EXPECT_EQ(DecodeAll(plain, "\x1b[M"), std::vector<std::string>{});
 }
