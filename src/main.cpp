@@ -1,5 +1,4 @@
 // VELOX: makes the terminal console and runs the main line.
-#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -26,15 +25,7 @@ int main() {
     console.reset();  // the terminal is given back before the message
   }
   if (!message.empty()) std::fprintf(stderr, "velox: %s\n", message.c_str());
-  if (endSignal != 0) {
-    // Ended by SIGINT, SIGTERM or SIGHUP: end by that signal, so that the parent sees it.
-    std::fflush(nullptr);
-    std::signal(endSignal, SIG_DFL);
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, endSignal);
-    sigprocmask(SIG_UNBLOCK, &set, nullptr);
-    std::raise(endSignal);
-  }
+  // Ended by a signal: end by that signal, so that the parent sees it.
+  if (endSignal != 0) velox::EndBySignal(endSignal);
   return status;
 }

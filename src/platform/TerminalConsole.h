@@ -1,24 +1,30 @@
 #pragma once
-// The console on a real terminal: the controlling terminal in raw mode on its alternate
-// screen, the cell screen sent as differences (TermWriter), keys decoded from the
-// terminal's bytes (KeyDecoder), what the terminal is taken from terminfo.
+// The console on a real terminal. It puts together the parts that each do one thing:
+// TerminalModes (raw mode and back), TerminalSignals (the signals it acts on),
+// TerminalCaps (what terminfo says of the terminal), TerminalSize (the size and the asking
+// for room), TermWriter (the cell screen as differences) and KeyDecoder (keys from bytes).
+// Every wait (for a key, for a large enough terminal, for a pause, for a terminal asked to
+// grow) is the one event wait, Await, over the terminal, the signals' self-pipe and a time
+// limit.
 //
 // The terminal is given back as it was on every way out: the destructor or Restore(), a
-// run-time failure that unwinds through the owner, SIGINT, SIGTERM and SIGHUP (the next
-// ReadKey, KeyAvailable, Present or Pause restores it and throws InputClosed; a second one
-// before that restores it from the handler and ends with the signal), a crash (SIGSEGV,
-// SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGXCPU, SIGXFSZ, SIGQUIT: restored
-// from the signal handler, on a stack of its own, then the signal's default action), and a
-// suspend (SIGTSTP: restored, stopped; on SIGCONT raw mode again and
-// the screen redrawn). Only one TerminalConsole may be open at a time.
-#include <termios.h>
-
+// run-time failure that unwinds through the owner, an ending signal (SIGINT, SIGTERM,
+// SIGHUP and the others TerminalSignals names: the next ReadKey, KeyAvailable, Present or
+// Pause gives it back and throws InputClosed; a second one before that gives it back from
+// the handler and ends with the signal), a crash (given back from the signal handler, then
+// the signal's default action), and a suspend (SIGTSTP: given back, stopped; on SIGCONT
+// raw mode again and the screen redrawn). Only one TerminalConsole may be open at a time.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/Console.h"
 #include "platform/KeyDecoder.h"
 #include "platform/TermWriter.h"
+#include "platform/TerminalCaps.h"
+#include "platform/TerminalModes.h"
+#include "platform/TerminalSignals.h"
+#include "platform/TerminalSize.h"
 
 namespace velox {
 
@@ -29,7 +35,7 @@ class TerminalConsole : public Console {
     std::string ttyPath = "/dev/tty";
     // The terminal type for terminfo; empty means the TERM of the environment.
     std::string term;
-    // Ask a terminal smaller than 80 x 25 to grow (xterm's window-size sequence).
+    // Ask a terminal smaller than 80 x 25 to grow (TerminalSize).
     bool askResize = true;
   };
 
@@ -45,8 +51,8 @@ class TerminalConsole : public Console {
   // Presents the screen; while the terminal is smaller than 80 x 25 it shows a one-line
   // message instead and waits until the terminal is large enough.
   void Present() override;
-  // Throws InputClosed at the end of input, when the terminal is lost and after SIGINT,
-  // SIGTERM or SIGHUP; the terminal has been restored by then.
+  // Throws InputClosed at the end of input, when the terminal is lost and after an ending
+  // signal; the terminal has been restored by then.
   std::string ReadKey() override;
   bool KeyAvailable() override;
   void Beep() override;
@@ -56,56 +62,50 @@ class TerminalConsole : public Console {
   // Gives the terminal back now (the destructor does it too); afterwards nothing more is
   // shown and reading a key throws InputClosed.
   void Restore();
-  // The signal (SIGINT, SIGTERM, SIGHUP) that ended the program, or 0; the owner may
-  // re-raise it once everything is cleaned up.
+  // The ending signal that ended the program, or 0; the owner ends the process by it
+  // (EndBySignal) once everything is cleaned up.
   int endSignal() const { return endSignal_; }
   // Terminal size as last seen.
-  int rows() const { return rows_; }
-  int cols() const { return cols_; }
+  int rows() const { return size_.rows(); }
+  int cols() const { return size_.cols(); }
   ColourDepth colourDepth() const { return writer_.depth(); }
 
  private:
+  using Clock = KeyDecoder::Clock;
+  using TimePoint = KeyDecoder::TimePoint;
+  // What the one event wait watches besides the time, and what it reports having acted on.
+  enum Watch : unsigned { kInput = 1, kSignals = 2 };
+
   TerminalConsole() = default;
   void Start(const Options& options);
-  void LoadTerminfo(const std::string& term);
-  // Raw mode and the alternate screen; `when` is TCSAFLUSH at the start (keys typed before
-  // the program ran are dropped), TCSADRAIN on resume.
+  unsigned Await(std::optional<TimePoint> until, unsigned watch);
   void EnterRawMode(int when);
-  bool InOurModes() const;
   void LeaveRawMode(bool final);
+  std::string GiveBackBytes() const;
   void AskForSize();
-  bool ReadSize();
-  void HandleEvents();
+  void HandleSignals();
   void WaitForSize();
   void Show();
   void ReadInput();
-  KeyDecoder::TimePoint ReadWaiting();
   void WriteAll(const std::string& bytes);
   void Suspend();
   void Resume();
   [[noreturn]] void End(const std::string& message);
-  void SetRestoreString();
 
   int fd_ = -1;
-  termios saved_{};
-  termios raw_{};          // the modes we set
-  bool active_ = false;    // raw mode and the alternate screen are on
-  bool restored_ = false;  // given back for good
-  bool lost_ = false;
-  std::string endMessage_;
-  int endSignal_ = 0;
+  TerminalModes modes_;
+  TerminalCaps caps_;
+  TerminalSize size_;
+  std::unique_ptr<TerminalSignals> signals_;
   TermWriter writer_;
   KeyDecoder decoder_;
   int videoMode_ = 3;
-  std::string enter_;  // raw mode entered: alternate screen, keypad keys, auto-wrap off
-  std::string leave_;  // the reverse
-  std::string bell_ = "\a";
-  int rows_ = 0;
-  int cols_ = 0;
-  int startRows_ = 0;
-  int startCols_ = 0;
-  bool sizeAsked_ = false;  // asked to grow: its old size is asked back at exit
+  bool active_ = false;    // raw mode and the alternate screen are on
+  bool restored_ = false;  // given back for good
+  bool lost_ = false;
   bool messageShown_ = false;
+  std::string endMessage_;
+  int endSignal_ = 0;
 };
 
 }  // namespace velox
