@@ -16,9 +16,11 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/Keys.h"
 #include "platform/TerminalConsole.h"
+#include "platform/TerminalSignals.h"
 
 #if VELOX_HAVE_VTERM
 #include "unit/platform_vterm.h"
@@ -257,18 +259,43 @@ TEST(TerminalConsole, OnlyOneAtATime) {
   EXPECT_THROW(TerminalConsole::Open(On(pty)), std::logic_error);
 }
 
+// Every signal whose default action ends the process without a core dump, by its name.
+struct EndingSignal {
+  int sig;
+  std::string name;
+};
+std::vector<EndingSignal> EndingSignalTable() {
+  std::vector<EndingSignal> table = {
+      {SIGINT, "SIGINT"},       {SIGTERM, "SIGTERM"},         {SIGHUP, "SIGHUP"},
+      {SIGUSR1, "SIGUSR1"},     {SIGUSR2, "SIGUSR2"},         {SIGPIPE, "SIGPIPE"},
+      {SIGALRM, "SIGALRM"},     {SIGVTALRM, "SIGVTALRM"},     {SIGPROF, "SIGPROF"},
+      {SIGSTKFLT, "SIGSTKFLT"}, {SIGPWR, "SIGPWR"},           {SIGIO, "SIGIO"},
+      {SIGRTMIN, "SIGRTMIN"},   {SIGRTMIN + 1, "SIGRTMIN+1"}, {SIGRTMAX - 1, "SIGRTMAX-1"},
+      {SIGRTMAX, "SIGRTMAX"},
+  };
+  for (int sig = SIGRTMIN + 2; sig < SIGRTMAX - 1; ++sig) table.push_back({sig, ""});
+  return table;
+}
+
 TEST(TerminalConsole, EndingSignalsRestoreAndCloseInput) {
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+  for (const EndingSignal& e : EndingSignalTable()) {
     Pty pty(25, 80);
     auto console = TerminalConsole::Open(On(pty));
     ASSERT_TRUE(pty.Raw());
-    raise(sig);
-    EXPECT_THROW(console->ReadKey(), InputClosed) << sig;
-    EXPECT_EQ(console->endSignal(), sig);
-    EXPECT_FALSE(pty.Raw()) << sig;
+    raise(e.sig);
+    try {
+      console->ReadKey();
+      ADD_FAILURE() << "a key after signal " << e.sig;
+    } catch (const InputClosed& closed) {
+      if (!e.name.empty()) {
+        EXPECT_EQ(std::string(closed.what()), "VELOX was ended by " + e.name);
+      }
+    }
+    EXPECT_EQ(console->endSignal(), e.sig);
+    EXPECT_FALSE(pty.Raw()) << e.sig;
     EXPECT_THROW(console->ReadKey(), InputClosed);
     console->Present();  // shows nothing more, and does not fail
-    EXPECT_TRUE(pty.WaitFor("\x1b[?1049l"));
+    EXPECT_TRUE(pty.WaitFor("\x1b[?1049l")) << e.sig;
   }
 }
 
@@ -494,7 +521,8 @@ TEST(TerminalConsole, StackOverflowRestoresTheTerminal) {
 // A second ending signal while the first has not been acted on (the program is busy or a
 // write is stalled) restores the terminal and ends with that signal at once.
 TEST(TerminalConsole, SecondEndingSignalEndsAtOnce) {
-  const int pairs[][2] = {{SIGINT, SIGINT}, {SIGTERM, SIGHUP}, {SIGHUP, SIGTERM}};
+  const int pairs[][2] = {{SIGINT, SIGINT},   {SIGTERM, SIGHUP},   {SIGHUP, SIGTERM},
+                          {SIGUSR1, SIGUSR1}, {SIGALRM, SIGRTMIN}, {SIGRTMAX, SIGPIPE}};
   for (const auto& pair : pairs) {
     Pty pty(25, 80);
     const pid_t child = pty.Fork();
@@ -512,6 +540,46 @@ TEST(TerminalConsole, SecondEndingSignalEndsAtOnce) {
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == pair[1]) << pair[1] << " " << status;
     EXPECT_FALSE(pty.Raw()) << pair[1];
     EXPECT_TRUE(pty.WaitFor("\x1b[?1049l")) << pair[1];
+  }
+}
+
+// The whole way out by a signal sent while the program waits for a key, in a child process
+// as the main line does it: the terminal given back, the message shown, then the process
+// ended by that same signal.
+TEST(TerminalConsole, EndingSignalEndsTheProcessByItselfWithTheTerminalGivenBack) {
+  for (const EndingSignal& e : EndingSignalTable()) {
+    Pty pty(25, 80);
+    const pid_t child = pty.Fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      int endSignal = 0;
+      std::string message;
+      {
+        auto console = TerminalConsole::Open(On(pty));
+        try {
+          console->ReadKey();
+          _exit(3);
+        } catch (const InputClosed& closed) {
+          message = closed.what();
+        }
+        endSignal = console->endSignal();
+      }
+      const int tty = open(pty.path().c_str(), O_WRONLY | O_NOCTTY);
+      message = "velox: " + message + "\r\n";
+      [[maybe_unused]] ssize_t n = write(tty, message.data(), message.size());
+      close(tty);
+      EndBySignal(endSignal);
+    }
+    ASSERT_TRUE(Pty::WaitUntil([&] { return pty.Raw(); })) << e.sig;
+    kill(child, e.sig);
+    int status = 0;
+    ASSERT_TRUE(WaitChild(child, 0, status)) << e.sig;
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == e.sig) << e.sig << " " << status;
+    EXPECT_FALSE(pty.Raw()) << e.sig;
+    const std::string said = "velox: VELOX was ended by " + (e.name.empty() ? "SIG" : e.name);
+    ASSERT_TRUE(pty.WaitFor(said)) << e.sig;
+    // Given back before the message.
+    EXPECT_LT(pty.output().find("\x1b[?1049l"), pty.output().find(said)) << e.sig;
   }
 }
 

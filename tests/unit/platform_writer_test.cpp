@@ -1,5 +1,6 @@
-// The terminal writer checked by a terminal emulator: after every update the emulated
-// terminal must show the cell screen, characters and colours, with the cursor in place.
+// The terminal writer: the exact bytes of the usual updates, and (with libvterm) a terminal
+// emulator that must show the cell screen after every update, characters and colours, with
+// the cursor in place.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -8,6 +9,122 @@
 #include "platform/Console.h"
 #include "platform/Cp437.h"
 #include "platform/TermWriter.h"
+
+namespace velox {
+namespace {
+
+// Cursor hidden, auto-wrap off, default colours, home, the whole terminal cleared.
+const std::string kFullFrameStart = "\x1b[?25l\x1b[?7l\x1b[0m\x1b[H\x1b[2J";
+
+std::string Spaces(int n) {
+  return std::string(static_cast<std::size_t>(n), ' ');
+}
+
+TEST(TermWriterBytes, FirstFullFrame) {
+  TermWriter w(ColourDepth::kSixteen);
+  CellScreen s;
+  s.Put(1, 1, Cell{201, 0x1F});  // a double-line corner, bright white on blue
+  s.Put(1, 2, Cell{'A', 0x1F});
+  // The colours as a delta from the default ones, the code page 437 corner as UTF-8, the
+  // same colours kept for the next cell, the white on black of the rest, then each row
+  // reached from the end of the one before by CR LF.
+  std::string want = kFullFrameStart + "\x1b[97;44m\xe2\x95\x94" "A\x1b[37;40m" + Spaces(78);
+  for (int row = 2; row <= 25; ++row) want += "\r\n" + Spaces(80);
+  EXPECT_EQ(w.Update(s, 0, 0), want);
+  EXPECT_TRUE(w.valid());
+}
+
+TEST(TermWriterBytes, NothingChangedSendsNothing) {
+  TermWriter w;
+  CellScreen s;
+  s.Put(3, 3, Cell{'x', 0x4E});
+  ASSERT_FALSE(w.Update(s, 5, 5).empty());
+  EXPECT_EQ(w.Update(s, 5, 5), "");
+  EXPECT_EQ(w.Update(s, 5, 5), "");
+  s.Put(3, 3, Cell{'x', 0x4E});  // written again, the same
+  EXPECT_EQ(w.Update(s, 5, 5), "");
+  w.Invalidate();  // a redraw request sends the whole screen again
+  EXPECT_EQ(w.Update(s, 5, 5).substr(0, kFullFrameStart.size()), kFullFrameStart);
+}
+
+TEST(TermWriterBytes, OneCellChange) {
+  TermWriter w;
+  CellScreen s;
+  w.Update(s, 0, 0);
+  s.Put(10, 20, Cell{'X', 0x07});
+  EXPECT_EQ(w.Update(s, 0, 0), "\x1b[10;20HX");  // the colours are those of the last cell
+  s.Put(10, 22, Cell{'Y', 0x07});
+  EXPECT_EQ(w.Update(s, 0, 0), " Y");  // the blank between written again: shorter than a move
+  s.Put(10, 30, Cell{'Z', 0x07});
+  EXPECT_EQ(w.Update(s, 0, 0), "\x1b[7CZ");
+  s.Put(25, 80, Cell{196, 0x07});  // the last cell of all
+  EXPECT_EQ(w.Update(s, 0, 0), "\x1b[25;80H\xe2\x94\x80");
+  // A change while the cursor shows hides it first and shows it again after.
+  EXPECT_EQ(w.Update(s, 12, 40), "\x1b[12;40H\x1b[?25h");
+  s.Put(12, 41, Cell{'!', 0x07});
+  EXPECT_EQ(w.Update(s, 12, 40), "\x1b[?25l !\x1b[2D\x1b[?25h");
+}
+
+TEST(TermWriterBytes, CursorMoves) {
+  TermWriter w;
+  CellScreen s;
+  w.Update(s, 0, 0);
+  struct Move {
+    int row, col;
+    std::string bytes;
+  };
+  const Move moves[] = {
+      {5, 10, "\x1b[5;10H\x1b[?25h"},  // from an unknown column: absolute, then shown
+      {5, 12, "  "},                   // two blanks written again
+      {5, 1, "\r"},
+      {5, 8, "\x1b[7C"},
+      {3, 8, "\x1b[2A"},
+      {7, 8, "\x1b[4B"},
+      {7, 3, "\x1b[5D"},
+      {9, 1, "\r\n\n"},
+      {1, 1, "\x1b[H"},
+      {1, 1, ""},
+      {0, 0, "\x1b[?25l"},  // off the screen: hidden
+      {26, 1, ""},
+      {25, 80, "\x1b[25;80H\x1b[?25h"},
+  };
+  for (const Move& m : moves)
+    EXPECT_EQ(w.Update(s, m.row, m.col), m.bytes) << m.row << "," << m.col;
+}
+
+// One cell's attribute changed on a screen of another: the shorter of the SGR delta and a
+// reset with the new look.
+TEST(TermWriterBytes, ColourDelta) {
+  struct Case {
+    ColourDepth depth;
+    std::uint8_t from, to;
+    std::string sgr;
+  };
+  const Case cases[] = {
+      {ColourDepth::kSixteen, 0x07, 0x1E, "\x1b[93;44m"},  // yellow (bright brown) on blue
+      {ColourDepth::kSixteen, 0x1E, 0x9E, "\x1b[5m"},      // blinking
+      {ColourDepth::kSixteen, 0x9E, 0x17, "\x1b[25;37m"},
+      {ColourDepth::kSixteen, 0x17, 0x71, "\x1b[34;47m"},  // blue on white
+      {ColourDepth::kSixteen, 0x17, 0x17, ""},
+      {ColourDepth::kEight, 0x07, 0x0E, "\x1b[1;33m"},  // bright as bold
+      {ColourDepth::kEight, 0x0E, 0x06, "\x1b[22m"},
+      {ColourDepth::kMono, 0x07, 0x70, "\x1b[7m"},    // dark on light: inverse
+      {ColourDepth::kMono, 0x07, 0x01, "\x1b[4m"},    // blue on black: underlined
+      {ColourDepth::kMono, 0x70, 0x0F, "\x1b[0;1m"},  // the reset is shorter than 1;27
+  };
+  for (const Case& c : cases) {
+    TermWriter w(c.depth);
+    CellScreen s;
+    for (int i = 0; i < CellScreen::kCells; ++i) s.PutIndex(i, Cell{'A', c.from});
+    w.Update(s, 0, 0);
+    s.Put(1, 1, Cell{'A', c.to});
+    const std::string want = c.from == c.to ? "" : "\x1b[H" + c.sgr + "A";
+    EXPECT_EQ(w.Update(s, 0, 0), want) << int(c.from) << " to " << int(c.to);
+  }
+}
+
+}  // namespace
+}  // namespace velox
 
 #if VELOX_HAVE_VTERM
 #include "unit/platform_vterm.h"
@@ -263,7 +380,9 @@ TEST(TermWriter, MonochromeRendering) {
 }  // namespace
 }  // namespace velox
 #else
-// Without libvterm the terminal writer cannot be checked against an emulated terminal; say so
-// rather than let its tests vanish.
-TEST(TermWriter, NeedsLibvterm) { GTEST_SKIP() << "libvterm is not installed"; }
+// Without libvterm the screens the writer's bytes draw cannot be checked against an emulated
+// terminal; say so rather than let those tests vanish.
+TEST(TermWriter, NeedsLibvterm) {
+  GTEST_SKIP() << "libvterm is not installed";
+}
 #endif
