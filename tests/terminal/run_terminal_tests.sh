@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Runs the real program in tmux at 80 x 25 and checks the terminal path: the title and the
-# menu with their box characters, F1 pages, F10 then "x" ends and leaves a usable shell.
+# menu with their box characters, F1 pages, F10 then "x" ends and leaves a usable shell; Alt
+# and a letter at the menu is a key the menu ignores; a signal that ends the program gives
+# the terminal back, says so and ends the program by that signal.
 # Usage: run_terminal_tests.sh VELOX_BINARY VELOX4.DTA
 set -u
 velox=$(realpath "$1")
@@ -70,6 +72,30 @@ tm send-keys -t t x Enter
 check "program ended with status 0" "EXIT-STATUS:0"
 tm send-keys -t t "stty -a | tr ' ' '\n' | grep -x -e icanon -e echo | tr '\n' ' '; echo SHELL-OK" Enter
 check "terminal restored: canonical mode and echo" "icanon echo SHELL-OK"
+
+
+# Alt-P (Escape and "p" in one write) at the menu: ignored, so "q" then picks Quit Program.
+tm send-keys -t t "clear; $velox; echo ALT-STATUS:\$?" Enter
+check "title screen again" "Press Any Key to Continue"
+tm send-keys -t t Enter
+check "main menu again" "[ MAIN MENU ]"
+tm send-keys -t t M-p
+tm send-keys -t t q
+check "Alt-P ignored at the menu, then Quit Program" "ALT-STATUS:0"
+
+# Ending signals while the program waits for a key.
+for sig in USR1 USR2 PIPE ALRM VTALRM PROF IO PWR RTMIN RTMIN+1 RTMAX; do
+  num=$(kill -l "$sig")
+  rm -f "$work/pid"
+  tm send-keys -t t "clear; sh -c 'echo \$\$ > $work/pid; exec $velox'; echo STATUS-$sig:\$?" Enter
+  if wait_for "Press Any Key to Continue" && [ -s "$work/pid" ]; then
+    kill -s "$sig" "$(cat "$work/pid")"
+  fi
+  check "SIG$sig: message" "velox: VELOX was ended by SIG$sig"
+  check "SIG$sig: ended by the signal" "STATUS-$sig:$((128 + num))"
+  tm send-keys -t t "clear; stty -a | tr ' ' '\n' | grep -x -e icanon -e echo | tr '\n' ' '; echo SHELL-$sig" Enter
+  check "SIG$sig: terminal restored" "icanon echo SHELL-$sig"
+done
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
