@@ -19,7 +19,8 @@ const std::array<std::string, 256>& Glyphs() {
   return table;
 }
 
-// Perceived brightness of the sixteen PC colours (CGA palette, ITU-R 601 weights, x1000).
+// Perceived brightness of the sixteen PC colours: red, green and blue weighted 0.299, 0.587
+// and 0.114, x1000.
 constexpr std::array<int, 16> kLuma = {0,      19380,  99790,  119170, 50830,  70210,
                                        100105, 169830, 85000,  104380, 184790, 204170,
                                        135830, 155210, 235790, 255000};
@@ -106,7 +107,7 @@ TermStyle TermWriter::StyleOf(std::uint8_t attr) const {
       break;
     case ColourDepth::kMono:
       // Dark on light is inverse video, light on dark plain; bright text on a dark ground is
-      // bold; blue on black underlines, as on the monochrome adapter. Where foreground and
+      // bold; blue on black is underlined. Where foreground and
       // background are the same colour only the ground shows.
       if (fg == bg) {
         s.reverse = kLuma[bg] > kLuma[8];

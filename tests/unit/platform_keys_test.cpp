@@ -41,7 +41,7 @@ std::string Show(const std::vector<std::string>& keys) {
 }
 
 struct SequenceCase {
-  const char* terminal;
+  const char* form;
   const char* bytes;
   std::string key;
 };
@@ -49,83 +49,83 @@ struct SequenceCase {
 TEST(KeyDecoder, SequencesOfRealTerminals) {
   using namespace keys;
   const SequenceCase cases[] = {
-      // xterm, normal and application cursor mode, and its modified forms.
-      {"xterm", "\x1b[A", kUp},
-      {"xterm", "\x1b[B", kDown},
-      {"xterm", "\x1b[C", kRight},
-      {"xterm", "\x1b[D", kLeft},
-      {"xterm", "\x1bOA", kUp},
-      {"xterm", "\x1bOB", kDown},
-      {"xterm", "\x1bOC", kRight},
-      {"xterm", "\x1bOD", kLeft},
-      {"xterm", "\x1b[H", kHome},
-      {"xterm", "\x1b[F", kEnd},
-      {"xterm", "\x1bOH", kHome},
-      {"xterm", "\x1bOF", kEnd},
-      {"xterm", "\x1b[2~", kIns},
-      {"xterm", "\x1b[3~", kDel},
-      {"xterm", "\x1b[5~", kPgUp},
-      {"xterm", "\x1b[6~", kPgDn},
-      {"xterm", "\x1bOP", F(1)},
-      {"xterm", "\x1bOQ", F(2)},
-      {"xterm", "\x1bOR", F(3)},
-      {"xterm", "\x1bOS", F(4)},
-      {"xterm", "\x1b[15~", F(5)},
-      {"xterm", "\x1b[17~", F(6)},
-      {"xterm", "\x1b[18~", F(7)},
-      {"xterm", "\x1b[19~", F(8)},
-      {"xterm", "\x1b[20~", F(9)},
-      {"xterm", "\x1b[21~", F(10)},
-      {"xterm", "\x1b[1;5A", kUp},
-      {"xterm", "\x1b[1;2D", kLeft},
-      {"xterm", "\x1b[1;3H", kHome},
-      {"xterm", "\x1b[3;5~", kDel},
-      {"xterm", "\x1b[1;2P", F(1)},
-      {"xterm", "\x1b[15;2~", F(5)},
-      {"xterm", "\x1b[21;5~", F(10)},
-      {"xterm", "\x1bO5P", F(1)},
-      {"xterm keypad", "\x1bOM", kEnter},
-      {"xterm keypad", "\x1bOp", "0"},
-      {"xterm keypad", "\x1bOy", "9"},
-      {"xterm keypad", "\x1bOk", "+"},
-      {"xterm keypad", "\x1bOn", "."},
-      // VT220: Find, Select and the editing keypad.
-      {"vt220", "\x1b[1~", kHome},
-      {"vt220", "\x1b[4~", kEnd},
-      {"vt220", "\x1b[2~", kIns},
-      {"vt220", "\x1b[3~", kDel},
-      {"vt220", "\x1b[5~", kPgUp},
-      {"vt220", "\x1b[6~", kPgDn},
-      {"vt220", "\x1bOP", F(1)},
-      {"vt220", "\x1b[17~", F(6)},
-      // rxvt: its own Home and End, F1 to F5 as CSI 11 to 15, modifiers as $ ^ @.
-      {"rxvt", "\x1b[7~", kHome},
-      {"rxvt", "\x1b[8~", kEnd},
-      {"rxvt", "\x1b[11~", F(1)},
-      {"rxvt", "\x1b[12~", F(2)},
-      {"rxvt", "\x1b[13~", F(3)},
-      {"rxvt", "\x1b[14~", F(4)},
-      {"rxvt", "\x1b[15~", F(5)},
-      {"rxvt", "\x1b[2$", kIns},
-      {"rxvt", "\x1b[11^", F(1)},
-      {"rxvt", "\x1b[3@", kDel},
-      {"rxvt", "\x1b[a", kUp},
-      {"rxvt", "\x1bOd", kLeft},
-      // The Linux console.
-      {"linux", "\x1b[[A", F(1)},
-      {"linux", "\x1b[[B", F(2)},
-      {"linux", "\x1b[[C", F(3)},
-      {"linux", "\x1b[[D", F(4)},
-      {"linux", "\x1b[[E", F(5)},
-      {"linux", "\x1b[1~", kHome},
-      {"linux", "\x1b[4~", kEnd},
-      {"linux", "\x1b[21~", F(10)},
-      // tmux (TERM screen or tmux).
-      {"tmux", "\x1bOA", kUp},
-      {"tmux", "\x1b[1~", kHome},
-      {"tmux", "\x1b[4~", kEnd},
-      {"tmux", "\x1bOP", F(1)},
-      {"tmux", "\x1b[1;5C", kRight},
+      // CSI and SS3 cursor, editing and function keys, and their modified forms.
+      {"CSI/SS3", "\x1b[A", kUp},
+      {"CSI/SS3", "\x1b[B", kDown},
+      {"CSI/SS3", "\x1b[C", kRight},
+      {"CSI/SS3", "\x1b[D", kLeft},
+      {"CSI/SS3", "\x1bOA", kUp},
+      {"CSI/SS3", "\x1bOB", kDown},
+      {"CSI/SS3", "\x1bOC", kRight},
+      {"CSI/SS3", "\x1bOD", kLeft},
+      {"CSI/SS3", "\x1b[H", kHome},
+      {"CSI/SS3", "\x1b[F", kEnd},
+      {"CSI/SS3", "\x1bOH", kHome},
+      {"CSI/SS3", "\x1bOF", kEnd},
+      {"CSI/SS3", "\x1b[2~", kIns},
+      {"CSI/SS3", "\x1b[3~", kDel},
+      {"CSI/SS3", "\x1b[5~", kPgUp},
+      {"CSI/SS3", "\x1b[6~", kPgDn},
+      {"CSI/SS3", "\x1bOP", F(1)},
+      {"CSI/SS3", "\x1bOQ", F(2)},
+      {"CSI/SS3", "\x1bOR", F(3)},
+      {"CSI/SS3", "\x1bOS", F(4)},
+      {"CSI/SS3", "\x1b[15~", F(5)},
+      {"CSI/SS3", "\x1b[17~", F(6)},
+      {"CSI/SS3", "\x1b[18~", F(7)},
+      {"CSI/SS3", "\x1b[19~", F(8)},
+      {"CSI/SS3", "\x1b[20~", F(9)},
+      {"CSI/SS3", "\x1b[21~", F(10)},
+      {"CSI/SS3", "\x1b[1;5A", kUp},
+      {"CSI/SS3", "\x1b[1;2D", kLeft},
+      {"CSI/SS3", "\x1b[1;3H", kHome},
+      {"CSI/SS3", "\x1b[3;5~", kDel},
+      {"CSI/SS3", "\x1b[1;2P", F(1)},
+      {"CSI/SS3", "\x1b[15;2~", F(5)},
+      {"CSI/SS3", "\x1b[21;5~", F(10)},
+      {"CSI/SS3", "\x1bO5P", F(1)},
+      {"keypad", "\x1bOM", kEnter},
+      {"keypad", "\x1bOp", "0"},
+      {"keypad", "\x1bOy", "9"},
+      {"keypad", "\x1bOk", "+"},
+      {"keypad", "\x1bOn", "."},
+      // The editing keypad, Find and Select as Home and End.
+      {"editing keypad", "\x1b[1~", kHome},
+      {"editing keypad", "\x1b[4~", kEnd},
+      {"editing keypad", "\x1b[2~", kIns},
+      {"editing keypad", "\x1b[3~", kDel},
+      {"editing keypad", "\x1b[5~", kPgUp},
+      {"editing keypad", "\x1b[6~", kPgDn},
+      {"editing keypad", "\x1bOP", F(1)},
+      {"editing keypad", "\x1b[17~", F(6)},
+      // Home and End as 7 and 8, F1 to F5 as 11 to 15, Shift and Ctrl as $ ^ @, lowercase finals.
+      {"numbered", "\x1b[7~", kHome},
+      {"numbered", "\x1b[8~", kEnd},
+      {"numbered", "\x1b[11~", F(1)},
+      {"numbered", "\x1b[12~", F(2)},
+      {"numbered", "\x1b[13~", F(3)},
+      {"numbered", "\x1b[14~", F(4)},
+      {"numbered", "\x1b[15~", F(5)},
+      {"numbered", "\x1b[2$", kIns},
+      {"numbered", "\x1b[11^", F(1)},
+      {"numbered", "\x1b[3@", kDel},
+      {"numbered", "\x1b[a", kUp},
+      {"numbered", "\x1bOd", kLeft},
+      // F1 to F5 as ESC [ [ A to E, Home and End as 1 and 4.
+      {"double bracket", "\x1b[[A", F(1)},
+      {"double bracket", "\x1b[[B", F(2)},
+      {"double bracket", "\x1b[[C", F(3)},
+      {"double bracket", "\x1b[[D", F(4)},
+      {"double bracket", "\x1b[[E", F(5)},
+      {"double bracket", "\x1b[1~", kHome},
+      {"double bracket", "\x1b[4~", kEnd},
+      {"double bracket", "\x1b[21~", F(10)},
+      // SS3 cursor and F1 keys with numbered Home and End.
+      {"mixed", "\x1bOA", kUp},
+      {"mixed", "\x1b[1~", kHome},
+      {"mixed", "\x1b[4~", kEnd},
+      {"mixed", "\x1bOP", F(1)},
+      {"mixed", "\x1b[1;5C", kRight},
       // Plain bytes.
       {"any", "\r", kEnter},
       {"any", "\n", kEnter},
@@ -144,9 +144,9 @@ TEST(KeyDecoder, SequencesOfRealTerminals) {
     d.Feed(bytes.data(), bytes.size(), t0);
     // A complete sequence is a key at once, without waiting.
     auto key = d.Next(t0);
-    ASSERT_TRUE(key.has_value()) << c.terminal << " " << Show({bytes});
-    EXPECT_EQ(*key, c.key) << c.terminal << " " << Show({bytes});
-    EXPECT_FALSE(d.Next(t0 + milliseconds(100)).has_value()) << c.terminal << Show({bytes});
+    ASSERT_TRUE(key.has_value()) << c.form << " " << Show({bytes});
+    EXPECT_EQ(*key, c.key) << c.form << " " << Show({bytes});
+    EXPECT_FALSE(d.Next(t0 + milliseconds(100)).has_value()) << c.form << Show({bytes});
     EXPECT_FALSE(d.Deadline().has_value());
   }
 }
@@ -419,7 +419,7 @@ TEST(KeyDecoder, TerminfoKeysOfRealTerminals) {
   };
   int checked = 0;
   for (const char* term :
-       {"xterm", "xterm-256color", "vt220", "rxvt", "linux", "screen", "tmux", "tmux-256color"}) {
+       {"CSI/SS3", "xterm-256color", "vt220", "rxvt", "linux", "screen", "tmux", "tmux-256color"}) {
     int err = 0;
     if (setupterm(term, -1, &err) != 0) continue;
     std::vector<std::pair<std::string, std::string>> found;
