@@ -11,6 +11,8 @@
 
 namespace velox {
 
+class RunTimeError;
+
 // Ready once constructed: the window stack is set up, the key strings hold their keys and the
 // normal colours are current.
 struct Ui {
@@ -26,6 +28,10 @@ struct Ui {
   Routine activeRoutine = Routine::kNone;
   // The F7 handler (prints the report of the running routine); set by the main line.
   std::function<void()> printKey;
+  // Shows the run-time error window over whatever is shown and returns; set by the main
+  // line. Only a key handler whose screen goes on after the failure calls it (a picture
+  // save that failed over the plot); every other error goes to the main line's trap.
+  std::function<void(const RunTimeError&)> errorWindow;
 
   // White on blue with a blue border: ordinary text, and what every key definition sets
   // first so that the key line is drawn in it.

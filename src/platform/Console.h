@@ -1,11 +1,15 @@
 #pragma once
 // The host in place of the PC screen and keyboard: an 80 x 25 cell screen (a code page 437
 // character and a PC attribute byte per cell, like video memory), PC key strings in, a beep,
-// a cursor and a video mode. TerminalConsole drives a real terminal, VirtualConsole runs tests.
+// a cursor and a video mode, and a 640 x 200 graphics screen it can show in place of the
+// cells. TerminalConsole drives a real terminal, VirtualConsole runs tests.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
+
+#include "platform/GraphicsScreen.h"
 
 namespace velox {
 
@@ -17,6 +21,9 @@ struct Cell {
   std::uint8_t attr = 7;
   bool operator==(const Cell&) const = default;
 };
+
+// In graphics mode a cell of the cell screen that holds this lets the picture show through.
+inline constexpr Cell kSeeThrough{0, 0};
 
 // The cell screen. Rows and columns are 1-based; cells are stored row by row, so a write
 // that runs past column 80 continues on the next row. Writes outside the screen are dropped.
@@ -71,6 +78,32 @@ class Console {
   int cursorRow() const { return cursorRow_; }
   int cursorCol() const { return cursorCol_; }
 
+  // The graphics screen. In graphics mode the console shows its picture in place of the
+  // text screen, and the cell screen lies over the picture as a layer: a cell that holds
+  // kSeeThrough shows the picture, any other cell (a window opened over the plot, the
+  // function-key line) shows itself. A window closed again puts back the see-through
+  // cells it saved, so the picture is whole again.
+  GraphicsScreen& graphics() { return *graphics_; }
+  const GraphicsScreen& graphics() const { return *graphics_; }
+  bool graphicsMode() const { return graphicsMode_; }
+  // Graphics mode on: the picture cleared, the text screen put aside and every cell of
+  // the cell screen see-through. Nothing happens when graphics mode is on already.
+  void EnterGraphicsMode() {
+    if (graphicsMode_) return;
+    graphics_->Clear();
+    textScreen_ = screen_;
+    screen_.cells().fill(kSeeThrough);
+    graphicsMode_ = true;
+  }
+  // Text mode again: the text screen put aside comes back under whatever cells the layer
+  // still shows (windows left open over the picture stay on the screen).
+  void LeaveGraphicsMode() {
+    if (!graphicsMode_) return;
+    for (int i = 0; i < CellScreen::kCells; ++i)
+      if (screen_.GetIndex(i) == kSeeThrough) screen_.PutIndex(i, textScreen_.GetIndex(i));
+    graphicsMode_ = false;
+  }
+
   // The screen border (overscan) colour; kept for completeness, a terminal has none.
   void SetBorderColour(int colour) { borderColour_ = colour; }
   int borderColour() const { return borderColour_; }
@@ -91,6 +124,9 @@ class Console {
 
  private:
   CellScreen screen_;
+  CellScreen textScreen_;  // the text screen while graphics mode is on
+  std::unique_ptr<GraphicsScreen> graphics_ = std::make_unique<GraphicsScreen>();
+  bool graphicsMode_ = false;
   int cursorRow_ = 1;
   int cursorCol_ = 1;
   int borderColour_ = 0;

@@ -9,11 +9,11 @@ namespace {
 
 constexpr const char* kEsc = "\x1b[";
 
-// UTF-8 of every code page 437 character, made once.
-const std::array<std::string, 256>& Glyphs() {
-  static const std::array<std::string, 256> table = [] {
-    std::array<std::string, 256> t;
-    for (int c = 0; c < 256; ++c) t[c] = Cp437ToUtf8(static_cast<std::uint8_t>(c));
+// UTF-8 of every code page 437 character and every braille pattern, made once.
+const std::array<std::string, 512>& Glyphs() {
+  static const std::array<std::string, 512> table = [] {
+    std::array<std::string, 512> t;
+    for (int g = 0; g < 512; ++g) t[g] = DisplayGlyphUtf8(static_cast<std::uint16_t>(g));
     return t;
   }();
   return table;
@@ -126,6 +126,11 @@ std::uint8_t TermWriter::GlyphOf(Cell cell) const {
   return cell.ch;
 }
 
+const std::string& TermWriter::GlyphBytes(DisplayCell cell) const {
+  if (cell.glyph < kBrailleGlyph) return Glyphs()[GlyphOf(Cell{static_cast<std::uint8_t>(cell.glyph), cell.attr})];
+  return Glyphs()[cell.glyph & 511];
+}
+
 void TermWriter::SetStyle(std::string& out, const TermStyle& style) {
   if (styleKnown_ && style == style_) return;
   std::string params = FromReset(style);
@@ -155,11 +160,11 @@ void TermWriter::MoveTo(std::string& out, int row, int col) {
       std::string fill;
       bool ok = true;
       for (int c = col_; c < col && ok && fill.size() < best.size(); ++c) {
-        Cell cell = shown_.Get(row, c);
+        const DisplayCell cell = shown_[static_cast<std::size_t>(CellScreen::Index(row, c))];
         if (!(StyleOf(cell.attr) == style_) || !styleKnown_)
           ok = false;
         else
-          fill += Glyphs()[GlyphOf(cell)];
+          fill += GlyphBytes(cell);
       }
       if (ok) consider(fill);
     } else if (col_ > 0 && col < col_) {
@@ -178,6 +183,21 @@ void TermWriter::MoveTo(std::string& out, int row, int col) {
 }
 
 std::string TermWriter::Update(const CellScreen& screen, int cursorRow, int cursorCol) {
+  const auto& cells = screen.cells();
+  for (std::size_t i = 0; i < next_.size(); ++i) next_[i] = DisplayCell{cells[i].ch, cells[i].attr};
+  return UpdateCells(next_, cursorRow, cursorCol);
+}
+
+std::string TermWriter::UpdatePicture(const GraphicsScreen& g, const CellScreen& layer,
+                                      int cursorRow, int cursorCol) {
+  for (int i = 0; i < CellScreen::kCells; ++i)
+    next_[static_cast<std::size_t>(i)] = PictureCell(g, layer, i);
+  const bool overLayer = cursorRow >= 1 && cursorRow <= kScreenRows && cursorCol >= 1 &&
+                         cursorCol <= kScreenCols && layer.Get(cursorRow, cursorCol) != kSeeThrough;
+  return overLayer ? UpdateCells(next_, cursorRow, cursorCol) : UpdateCells(next_, 0, 0);
+}
+
+std::string TermWriter::UpdateCells(const Cells& cells, int cursorRow, int cursorCol) {
   std::string out;
   const bool full = !valid_;
   if (full) {
@@ -191,10 +211,9 @@ std::string TermWriter::Update(const CellScreen& screen, int cursorRow, int curs
     valid_ = true;
   }
   bool drawn = false;
-  const auto& cells = screen.cells();
   for (int i = 0; i < CellScreen::kCells; ++i) {
-    const Cell cell = cells[i];
-    if (!full && cell == shown_.cells()[i]) continue;
+    const DisplayCell cell = cells[static_cast<std::size_t>(i)];
+    if (!full && cell == shown_[static_cast<std::size_t>(i)]) continue;
     if (!drawn && cursorVisible_) {
       out += "\x1b[?25l";
       cursorVisible_ = false;
@@ -204,8 +223,8 @@ std::string TermWriter::Update(const CellScreen& screen, int cursorRow, int curs
     const int col = i % kScreenCols + 1;
     MoveTo(out, row, col);
     SetStyle(out, StyleOf(cell.attr));
-    out += Glyphs()[GlyphOf(cell)];
-    shown_.cells()[i] = cell;
+    out += GlyphBytes(cell);
+    shown_[static_cast<std::size_t>(i)] = cell;
     // After the last column the cursor stays there on an 80-column terminal and moves on
     // on a wider one: its column is no longer known.
     col_ = col < kScreenCols ? col + 1 : 0;

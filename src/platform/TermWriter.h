@@ -6,10 +6,12 @@
 // The terminal is expected to run with auto-wrap off (the writer turns it off on every
 // full redraw and TerminalConsole turns it back on at exit), so that writing the last
 // cell of row 25 never scrolls the screen.
+#include <array>
 #include <cstdint>
 #include <string>
 
 #include "platform/Console.h"
+#include "platform/PictureView.h"
 
 namespace velox {
 
@@ -55,14 +57,23 @@ class TermWriter {
   // (cursorRow, cursorCol); a cursor outside the 80 x 25 screen stays hidden. Empty when
   // nothing changed.
   std::string Update(const CellScreen& screen, int cursorRow, int cursorCol);
+  // The same for graphics mode: the picture `g` as braille and text cells, with the
+  // cells of `layer` that are not see-through over it. The cursor shows only where it
+  // stands on such a cell (a window's input field); over the picture it is hidden.
+  std::string UpdatePicture(const GraphicsScreen& g, const CellScreen& layer, int cursorRow,
+                            int cursorCol);
 
  private:
+  using Cells = std::array<DisplayCell, CellScreen::kCells>;
+  std::string UpdateCells(const Cells& cells, int cursorRow, int cursorCol);
+  const std::string& GlyphBytes(DisplayCell cell) const;
   void MoveTo(std::string& out, int row, int col);
   void SetStyle(std::string& out, const TermStyle& style);
 
   ColourDepth depth_;
   bool valid_ = false;
-  CellScreen shown_;
+  Cells shown_{};
+  Cells next_{};
   // Where the terminal's cursor is (0 = not known) and whether it is visible.
   int row_ = 0;
   int col_ = 0;

@@ -253,7 +253,8 @@ void TerminalConsole::Show() {
   if (lost_) End("the terminal was lost");
   WaitForSize();
   std::string out = writer_.valid() ? std::string() : std::string(kResetRegion);
-  out += writer_.Update(screen(), cursorRow(), cursorCol());
+  out += graphicsMode() ? writer_.UpdatePicture(graphics(), screen(), cursorRow(), cursorCol())
+                        : writer_.Update(screen(), cursorRow(), cursorCol());
   WriteAll(out);
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/Cp437.h"
 #include "platform/Keys.h"
+#include "platform/PictureView.h"
 
 namespace velox {
 namespace {
@@ -49,7 +50,9 @@ void VirtualConsole::TakeSnaps() {
   while (!items_.empty() && items_.front().snap) {
     const std::string name = items_.front().value;
     items_.pop_front();
-    snaps_[name] = Snapshot{screen(), cursorRow(), cursorCol()};
+    snaps_[name] = Snapshot{screen(), cursorRow(), cursorCol(),
+                            graphicsMode() ? std::make_shared<const GraphicsScreen>(graphics())
+                                           : nullptr};
     snapOrder_.push_back(name);
   }
 }
@@ -80,6 +83,10 @@ std::string VirtualConsole::RowUtf8(const CellScreen& s, int row) {
   std::string out;
   for (int c = 1; c <= kScreenCols; ++c) out += Cp437ToUtf8(s.Get(row, c).ch);
   return out;
+}
+
+std::string VirtualConsole::ShownRowUtf8(const Snapshot& s, int row) {
+  return s.picture ? PictureRowUtf8(*s.picture, s.screen, row) : RowUtf8(s.screen, row);
 }
 
 bool VirtualConsole::ScreenContains(const CellScreen& s, const std::string& text) {

@@ -1,8 +1,10 @@
 #pragma once
 // A console for tests: the same cell screen, keys from a script, snapshots of the screen at
-// marked moments. When the script has run out, ReadKey throws InputClosed, so no run hangs.
+// marked moments (with the picture, when graphics mode is on). When the script has run out,
+// ReadKey throws InputClosed, so no run hangs.
 #include <deque>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,9 +15,11 @@ namespace velox {
 class VirtualConsole : public Console {
  public:
   struct Snapshot {
-    CellScreen screen;
+    CellScreen screen;  // in graphics mode the layer over the picture
     int cursorRow = 0;
     int cursorCol = 0;
+    // The picture, when graphics mode was on.
+    std::shared_ptr<const GraphicsScreen> picture;
   };
 
   VirtualConsole() = default;
@@ -57,6 +61,9 @@ class VirtualConsole : public Console {
   // from code page 437 to UTF-8.
   static std::string RowUtf8(const CellScreen& s, int row);
   std::string Row(int row) const { return RowUtf8(screen(), row); }
+  // Row `row` of what a snapshot shows, as UTF-8: the cells, or in graphics mode the
+  // picture in braille with the layer over it, as the terminal shows it.
+  static std::string ShownRowUtf8(const Snapshot& s, int row);
   // True when `text` (UTF-8) appears anywhere on the screen.
   static bool ScreenContains(const CellScreen& s, const std::string& text);
   bool Contains(const std::string& text) const { return ScreenContains(screen(), text); }

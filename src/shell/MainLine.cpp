@@ -68,6 +68,7 @@ void StartUp(Program& p) {
 int RunProgram(Program& p) {
   if (!p.printer) p.printer = MakePrinterPort();
   p.printKey = [&p] { PrintReport(p, p.rec, p.gas, *p.printer); };
+  p.errorWindow = [&p](const RunTimeError& e) { RunTimeErrorWindow(p, e); };
   enum class Entry { kRestart, kRebuild } entry = Entry::kRestart;
   std::optional<RunTimeError> error;
   bool errorAtLoad = false;

@@ -1,0 +1,148 @@
+#include "platform/NumberedFile.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <set>
+
+#include "model/RunTimeError.h"
+
+namespace velox {
+namespace {
+
+std::string Upper(std::string_view s) {
+  std::string u(s);
+  for (char& c : u)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return u;
+}
+
+int ErrorType(int err) {
+  switch (err) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return kErrDiskFull;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return kErrPermissionDenied;
+    default:
+      return kErrPathAccess;
+  }
+}
+
+[[noreturn]] void Fail(std::uint32_t place, const std::string& what, int err) {
+  throw RunTimeError(ErrorType(err), place,
+                     err == 0 ? what : what + ": " + std::string(std::strerror(err)));
+}
+
+// The first number from `from` whose name no entry of `directory` has; 0 when none is free.
+int FirstFree(const std::string& directory, std::string_view prefix, std::string_view ext,
+              int from) {
+  std::set<std::string> taken;
+  const std::string up = Upper(prefix);
+  if (DIR* d = ::opendir(directory.c_str())) {
+    while (dirent* e = ::readdir(d)) {
+      std::string u = Upper(e->d_name);
+      if (u.rfind(up, 0) == 0) taken.insert(std::move(u));
+    }
+    ::closedir(d);
+  }
+  for (int n = from; n <= kMaxFileNumber; ++n)
+    if (taken.count(Upper(NumberedName(prefix, n, ext))) == 0) return n;
+  return 0;
+}
+
+// Closes the descriptor and removes the temporary file on the way out.
+struct TempFile {
+  int fd = -1;
+  std::string path;
+  ~TempFile() {
+    if (fd >= 0) ::close(fd);
+    if (!path.empty()) ::unlink(path.c_str());
+  }
+};
+
+}  // namespace
+
+std::string NumberedName(std::string_view prefix, int n, std::string_view ext) {
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%02d", n);
+  return std::string(prefix) + digits + std::string(ext);
+}
+
+std::string NextNumberedName(const std::string& directory, std::string_view prefix,
+                             std::string_view ext) {
+  const int n = FirstFree(directory.empty() ? "." : directory, prefix, ext, 1);
+  return n == 0 ? std::string() : NumberedName(prefix, n, ext);
+}
+
+std::string WriteNumberedFile(const std::string& directoryIn, std::string_view prefix,
+                              std::string_view ext, std::string_view bytes, std::uint32_t place) {
+  const std::string directory = directoryIn.empty() ? "." : directoryIn;
+  const std::string label = std::string(prefix) + "nn" + std::string(ext);
+  TempFile temp;
+  for (int attempt = 0; attempt < 100 && temp.fd < 0; ++attempt) {
+    const std::string path = directory + "/." + std::string(prefix) + "-" +
+                             std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".tmp";
+    temp.fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (temp.fd >= 0) temp.path = path;
+    else if (errno != EEXIST) Fail(place, label, errno);
+  }
+  if (temp.fd < 0) Fail(place, label, EEXIST);
+
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(temp.fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) Fail(place, label, n < 0 ? errno : ENOSPC);
+    done += static_cast<std::size_t>(n);
+  }
+  if (::fsync(temp.fd) != 0) Fail(place, label, errno);
+  const int fd = temp.fd;
+  temp.fd = -1;
+  if (::close(fd) != 0) Fail(place, label, errno);
+
+  int n = FirstFree(directory, prefix, ext, 1);
+  std::string name;
+  for (;;) {
+    if (n == 0) Fail(place, "no free name " + label, 0);
+    name = NumberedName(prefix, n, ext);
+    const std::string path = directory + "/" + name;
+    if (::link(temp.path.c_str(), path.c_str()) == 0) break;
+    int err = errno;
+    if (err == EEXIST) {
+      n = FirstFree(directory, prefix, ext, n + 1);
+      continue;
+    }
+    if (err == EPERM || err == EOPNOTSUPP || err == ENOSYS) {
+      // A file system without hard links: a rename that never replaces.
+      if (::renameat2(AT_FDCWD, temp.path.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) {
+        temp.path.clear();
+        break;
+      }
+      if (errno == EEXIST) {
+        n = FirstFree(directory, prefix, ext, n + 1);
+        continue;
+      }
+      err = errno;
+    }
+    Fail(place, name, err);
+  }
+  // The directory entry itself to disk; a file system that cannot sync a directory still
+  // has the file.
+  const int dir = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return directory == "." ? name : directory + "/" + name;
+}
+
+}  // namespace velox
