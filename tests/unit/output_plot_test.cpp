@@ -1,0 +1,379 @@
+// The curve plot: scales, the drawn picture pixel by pixel and as braille, labels, the
+// save key and the way back to the text screen.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "format/RunTimeError.h"
+#include "output/Plot.h"
+#include "platform/PictureView.h"
+#include "platform/VirtualConsole.h"
+
+namespace velox {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Point3 {
+  double flow, first, second;
+};
+
+CurveTable Curve(std::initializer_list<Point3> points) {
+  CurveTable t{};
+  std::size_t i = 1;
+  for (const Point3& p : points) {
+    t[i][1] = p.flow;
+    t[i][2] = p.first;
+    t[i][3] = p.second;
+    ++i;
+  }
+  return t;
+}
+
+// A performance analysis result: the design curve and the curve at the actual conditions.
+const CurveTable kPerformance = Curve({{4000, 120, 110},
+                                       {5000, 118, 108.5},
+                                       {6000, 114, 104},
+                                       {7000, 108, 98},
+                                       {8000, 100, 90.5}});
+
+PlotLabels Labels() {
+  CaseRecord rec;
+  rec.compressorTitle = "K-101 BOOSTER";
+  return PerformancePlotLabels(rec);
+}
+
+// The text of cells (row, col) to (row, col + len - 1); '.' where a cell holds no text.
+std::string TextOf(const GraphicsScreen& g, int row, int col, int len) {
+  std::string s;
+  for (int c = col; c < col + len; ++c) {
+    const int t = g.TextAt(row, c);
+    s += t < 0 ? '.' : static_cast<char>(t);
+  }
+  return s;
+}
+
+GraphicsScreen Drawn(const CurveTable& curve, int n, const PlotLabels& labels = Labels()) {
+  GraphicsScreen g;
+  DrawPlot(g, curve, labels, n);
+  return g;
+}
+
+int PixelsBelowThePlotArea(const GraphicsScreen& g) {
+  int n = 0;
+  for (int y = 165; y < kGraphicsHeight; ++y)
+    for (int x = 0; x < kGraphicsWidth; ++x) n += g.Pixel(x, y);
+  return n;
+}
+
+TEST(PlotTest, RangesAndScales) {
+  struct Case {
+    const char* what;
+    CurveTable curve;
+    int n;
+    double xmin, xmax, ymin, ymax;
+    bool squareLegend, secondMarkers;
+  } cases[] = {
+      {"performance", kPerformance, 5, 4000, 8000, 90.5, 120, true, true},
+      {"two test points", Curve({{1000, 50, 0}, {2000, 80, 0}}), 2, 1000, 2000, 50, 80, false, true},
+      {"decreasing flows", Curve({{3000, 100, 90}, {2000, 120, 110}, {1000, 130, 125}}), 3, 1000,
+       3000, 90, 130, true, true},
+      {"first second-curve value 0", Curve({{1000, 100, 0}, {2000, 90, 80}}), 2, 1000, 2000, 0,
+       100, false, true},
+      {"second curve above the first", Curve({{1000, 100, 140}, {2000, 90, 120}}), 2, 1000, 2000,
+       90, 140, true, true},
+      {"only the points counted", Curve({{1000, 100, 90}, {2000, 200, 180}, {9000, 900, 900}}), 2,
+       1000, 2000, 90, 200, true, true},
+      {"point 1 even with no points", Curve({{1000, 100, 90}, {2000, 200, 180}}), 0, 950, 1050, 90,
+       100, true, true},
+      // Points 3 to 10 hold zeros; a count beyond 10 stops there.
+      {"more than ten points", Curve({{1000, 100, 90}, {2000, 200, 180}}), 12, 0, 2000, 0, 200,
+       true, true},
+      // No range: 10 % of the value around it, or -1 to 1 around 0.
+      {"one point", Curve({{5000, 100, 95}}), 1, 4750, 5250, 95, 100, true, true},
+      {"one test point", Curve({{5000, 100, 0}}), 1, 4750, 5250, 95, 105, false, true},
+      {"one flow twice", Curve({{2000, 100, 90}, {2000, 110, 95}}), 2, 1900, 2100, 90, 110, true,
+       true},
+      {"all pressures equal", Curve({{1000, 100, 100}, {2000, 100, 100}}), 2, 1000, 2000, 95, 105,
+       true, true},
+      {"all test pressures equal", Curve({{1000, 100, 0}, {2000, 100, 0}}), 2, 1000, 2000, 95, 105,
+       false, true},
+      {"nothing entered", Curve({}), 0, -1, 1, -1, 1, false, false},
+      {"zero flow", Curve({{0, 100, 90}}), 1, -1, 1, 90, 100, true, true},
+  };
+  for (const Case& c : cases) {
+    const PlotScale s = CurveScale(c.curve, c.n);
+    EXPECT_DOUBLE_EQ(s.xmin, c.xmin) << c.what;
+    EXPECT_DOUBLE_EQ(s.xmax, c.xmax) << c.what;
+    EXPECT_DOUBLE_EQ(s.ymin, c.ymin) << c.what;
+    EXPECT_DOUBLE_EQ(s.ymax, c.ymax) << c.what;
+    EXPECT_DOUBLE_EQ(s.xrange, c.xmax - c.xmin) << c.what;
+    EXPECT_DOUBLE_EQ(s.yrange, c.ymax - c.ymin) << c.what;
+    EXPECT_EQ(s.squareLegend, c.squareLegend) << c.what;
+    EXPECT_EQ(s.secondMarkers, c.secondMarkers) << c.what;
+  }
+}
+
+TEST(PlotTest, FrameGridMarkersAndLinesPixelByPixel) {
+  const GraphicsScreen g = Drawn(kPerformance, 5);
+  struct Case {
+    int x, y;
+    bool on;
+    const char* what;
+  } cases[] = {
+      {200, 4, true, "frame top-left"},       {600, 4, true, "frame top-right"},
+      {200, 164, true, "frame bottom-left"},  {600, 164, true, "frame bottom-right"},
+      {199, 100, false, "left of the frame"}, {601, 100, false, "right of the frame"},
+      {400, 165, false, "below the frame"},   {400, 3, false, "above the frame"},
+      {240, 100, true, "grid x = 10"},        {560, 120, true, "grid x = 90"},
+      {450, 148, true, "grid y = 10"},        {450, 20, true, "grid y = 90"},
+      {241, 101, false, "between grid lines"},
+      // Point 3 (6000 ICFM, 114 psia): x 50, y 79.66 -> pixel (400, 37), its circle.
+      {400, 37, true, "point 3"},             {404, 37, true, "circle right"},
+      {396, 37, true, "circle left"},         {400, 35, true, "circle top"},
+      {400, 39, true, "circle bottom"},       {402, 37, false, "inside the circle"},
+      // Point 2's square (5000, 108.5 psia): y 61.02 -> pixel (300, 66), 296..304 x 64..68.
+      {296, 64, true, "square corner"},       {304, 68, true, "square corner"},
+      {300, 64, true, "square top"},          {300, 66, true, "point 2, second curve"},
+      {302, 65, false, "inside the square"},
+      // Point 1's circle is cut at the frame.
+      {196, 4, false, "circle clipped"},      {201, 6, true, "circle kept"},
+      // The first curve from point 1 (200, 4) to point 2 (300, 15).
+      {291, 14, true, "first curve line"},    {209, 5, true, "first curve line"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(g.Pixel(c.x, c.y), c.on) << c.what << " (" << c.x << "," << c.y << ")";
+  EXPECT_EQ(PixelsBelowThePlotArea(g), 0);
+}
+
+TEST(PlotTest, LegendAndValueLabels) {
+  const GraphicsScreen g = Drawn(kPerformance, 5);
+  EXPECT_EQ(TextOf(g, 2, 1, 18), "PERFORMANCE CURVE.");
+  EXPECT_EQ(TextOf(g, 4, 1, 14), "K-101 BOOSTER.");
+  EXPECT_EQ(TextOf(g, 9, 1, 8), "Circle:.");
+  EXPECT_EQ(TextOf(g, 10, 1, 18), ".Design Pd [psia].");
+  EXPECT_EQ(TextOf(g, 11, 1, 8), "Square:.");
+  EXPECT_EQ(TextOf(g, 12, 1, 18), ".Actual Pd [psia].");
+  // y: 90.5 + 29.5 k / 10 beside the grid lines, rows 21 up to 1.
+  EXPECT_EQ(TextOf(g, 21, 18, 7), ".   91.");
+  EXPECT_EQ(TextOf(g, 19, 19, 5), "   93");
+  EXPECT_EQ(TextOf(g, 11, 19, 5), "  105");
+  EXPECT_EQ(TextOf(g, 1, 19, 5), "  120");
+  EXPECT_EQ(TextOf(g, 20, 19, 5), ".....");
+  // x: staggered over rows 22 and 23, five columns apart.
+  EXPECT_EQ(TextOf(g, 22, 22, 16), ". 4000..... 4800");
+  EXPECT_EQ(TextOf(g, 23, 27, 6), ". 4400");
+  EXPECT_EQ(TextOf(g, 22, 73, 8), " 8000...");
+  EXPECT_EQ(TextOf(g, 23, 68, 6), " 7600.");
+  EXPECT_EQ(TextOf(g, 24, 39, 18), ".Flow Rate [ICFM].");
+  EXPECT_EQ(TextOf(g, 25, 1, 80), std::string(80, '.'));
+}
+
+// The reviewed picture of the performance curve above, as the terminal shows it.
+TEST(PlotTest, BrailleOfAKnownPlotMatchesTheReviewedBlock) {
+  const GraphicsScreen g = Drawn(kPerformance, 5);
+  CellScreen layer;
+  layer.cells().fill(kSeeThrough);
+  std::ifstream in(fs::path(VELOX_SOURCE_DIR) / "tests" / "data" / "plot_braille.txt");
+  ASSERT_TRUE(in) << "tests/data/plot_braille.txt";
+  std::string line;
+  for (int row = 1; row <= kScreenRows; ++row) {
+    ASSERT_TRUE(std::getline(in, line)) << "the block has fewer than 25 rows";
+    EXPECT_EQ(PictureRowUtf8(g, layer, row) + "|", line) << "row " << row;
+  }
+}
+
+TEST(PlotTest, PointsAreJoinedInTableOrderOnAnAxisFromSmallestToLargest) {
+  // Flows entered out of order: 8000, 4000, 6000.
+  const CurveTable curve = Curve({{8000, 100, 0}, {4000, 140, 0}, {6000, 130, 0}});
+  const GraphicsScreen g = Drawn(curve, 3, TestPlotLabels(CaseRecord{}));
+  EXPECT_EQ(TextOf(g, 22, 23, 5), " 4000");
+  EXPECT_EQ(TextOf(g, 22, 73, 5), " 8000");
+  // Point 1 at the right (600, 164), 2 at the left (200, 4), 3 at (400, 44).
+  EXPECT_TRUE(g.Pixel(400, 44));
+  EXPECT_TRUE(g.Pixel(500, 124));   // on the line 1 -> 2
+  EXPECT_TRUE(g.Pixel(300, 24));    // on the line 2 -> 3
+  EXPECT_FALSE(g.Pixel(500, 104));  // the line 3 -> 1 of points sorted by flow
+}
+
+TEST(PlotTest, SecondCurveLegendFollowsColumnThreeOfPointOne) {
+  struct Case {
+    const char* what;
+    CurveTable curve;
+    bool legend;
+    int squareX, squareY;  // a corner of point 2's square when drawn, else 0
+  } cases[] = {
+      {"performance plot", Curve({{1000, 120, 110}, {2000, 100, 90}}), true, 596, 162},
+      {"test plot", Curve({{1000, 120, 0}, {2000, 100, 0}}), false, 0, 0},
+      // The first point's design pressure was 0: no legend, the other squares still drawn.
+      {"first second-curve value 0", Curve({{1000, 120, 0}, {2000, 100, 90}}), false, 596, 42},
+  };
+  for (const Case& c : cases) {
+    PlotLabels labels = Labels();
+    const GraphicsScreen g = Drawn(c.curve, 2, labels);
+    EXPECT_EQ(TextOf(g, 11, 1, 7) == "Square:", c.legend) << c.what;
+    EXPECT_EQ(TextOf(g, 12, 2, 16) == "Actual Pd [psia]", c.legend) << c.what;
+    if (c.squareX != 0) {
+      EXPECT_TRUE(g.Pixel(c.squareX, c.squareY)) << c.what;
+    }
+  }
+}
+
+TEST(PlotTest, TestPlotsSecondCurveFallsBelowTheAreaAndIsClipped) {
+  // Pressures 10 to 110: the second curve's zeros scale to y = -10, 16 pixels below.
+  const CurveTable curve = Curve({{1000, 110, 0}, {2000, 60, 0}, {3000, 10, 0}});
+  const GraphicsScreen g = Drawn(curve, 3, TestPlotLabels(CaseRecord{}));
+  EXPECT_EQ(PixelsBelowThePlotArea(g), 0);
+  EXPECT_TRUE(g.Pixel(404, 84));  // the first curve's circle on point 2
+  EXPECT_EQ(TextOf(g, 9, 1, 7), "Circle:");
+  EXPECT_EQ(TextOf(g, 10, 2, 14), "Test Pd [psia]");
+  EXPECT_EQ(TextOf(g, 11, 1, 7), ".......");
+}
+
+TEST(PlotTest, OnePointShowsInTheMiddleWithoutAnyFault) {
+  struct Case {
+    const char* what;
+    CurveTable curve;
+    int y;  // pixel row of the first curve's point
+  } cases[] = {
+      {"performance", Curve({{5000, 100, 95}}), 4},
+      {"test", Curve({{5000, 100, 0}}), 84},
+      {"all zero", Curve({{0, 0, 0}}), 84},
+  };
+  for (const Case& c : cases) {
+    const GraphicsScreen g = Drawn(c.curve, 1);
+    EXPECT_TRUE(g.Pixel(400, c.y)) << c.what;
+    EXPECT_TRUE(g.Pixel(404, c.y)) << c.what;  // its circle
+    for (int row = 1; row <= 23; ++row)
+      for (int col = 19; col <= 80; ++col)
+        EXPECT_NE(g.TextAt(row, col), '%') << c.what << " " << row << "," << col;
+  }
+  const GraphicsScreen g = Drawn(Curve({{5000, 100, 0}}), 1);
+  EXPECT_EQ(TextOf(g, 22, 23, 5), " 4750");
+  EXPECT_EQ(TextOf(g, 23, 48, 5), " 5000");
+  EXPECT_EQ(TextOf(g, 21, 19, 5), "   95");
+  EXPECT_EQ(TextOf(g, 1, 19, 5), "  105");
+}
+
+TEST(PlotTest, WideValueLabelsAreCutAtColumnEighty) {
+  const CurveTable curve = Curve({{100000, 100, 0}, {12345678, 200, 0}});
+  const GraphicsScreen g = Drawn(curve, 2);
+  // "% 12345678 " from column 73: cut after "% 12345"; nothing runs on to the next row.
+  EXPECT_EQ(TextOf(g, 22, 73, 8), "% 123456");
+  EXPECT_EQ(TextOf(g, 23, 1, 1), ".");
+  // A title past column 80 as well.
+  PlotLabels labels = Labels();
+  labels[3] = std::string(60, 'T');
+  const GraphicsScreen t = Drawn(curve, 2, labels);
+  EXPECT_EQ(TextOf(t, 24, 80, 1), "T");
+  EXPECT_EQ(TextOf(t, 25, 1, 5), ".....");
+}
+
+// The plot on the console, with the save key.
+class PlotOnConsole : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/velox-plot-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    old_ = fs::current_path();
+    fs::current_path(dir_);
+    ui_.win.Setup();
+    ui_.SetNormalColour();
+    ui_.keys.SetKeyLine(true);
+    for (int i = 0; i < CellScreen::kCells; ++i)
+      con_.screen().PutIndex(i, Cell{static_cast<std::uint8_t>('a' + i % 26), 0x1E});
+    rec_.designCurve = kPerformance;
+    rec_.curvePointCount = 5;
+    rec_.compressorTitle = "K-101 BOOSTER";
+  }
+  void TearDown() override {
+    fs::current_path(old_);
+    fs::remove_all(dir_);
+  }
+  fs::path dir_, old_;
+  VirtualConsole con_;
+  Ui ui_{con_};
+  CaseRecord rec_;
+};
+
+TEST_F(PlotOnConsole, ShownUntilAKeyThenTheTextScreenIsFilled) {
+  con_.AddScript("{Snap:plot}{Down}{Snap:after}");
+  PerformancePlot(ui_, rec_);
+  const auto& plot = con_.snap("plot");
+  ASSERT_TRUE(plot.picture);
+  EXPECT_EQ(*plot.picture, Drawn(kPerformance, 5));
+  EXPECT_EQ(plot.screen.RowText(25).substr(48, 8), "7SAVE   ");
+  EXPECT_EQ(plot.screen.Get(10, 10), kSeeThrough);
+  EXPECT_EQ(VirtualConsole::ShownRowUtf8(plot, 2).substr(0, 17), "PERFORMANCE CURVE");
+
+  EXPECT_FALSE(con_.graphicsMode());
+  EXPECT_FALSE(ui_.keys.isOn(7));
+  EXPECT_EQ(ui_.keys.label(7), "");
+  for (const Cell& c : con_.screen().cells()) ASSERT_EQ(c, (Cell{0, 0x17}));
+  EXPECT_EQ(ui_.win.textAttr(), 0x17);
+  EXPECT_EQ(con_.borderColour(), 1);
+}
+
+TEST_F(PlotOnConsole, PlotCurvesReturnsTheTextScreenAsItWas) {
+  const CellScreen before = con_.screen();
+  con_.AddScript("x");
+  PlotCurves(ui_, rec_.designCurve, TestPlotLabels(rec_), 5);
+  EXPECT_FALSE(con_.graphicsMode());
+  for (int r = 1; r <= 24; ++r) EXPECT_EQ(con_.screen().RowText(r), before.RowText(r)) << r;
+  // The key line was drawn again over the plot when F7 was withdrawn, and stays.
+  EXPECT_EQ(con_.screen().RowText(25).substr(0, 16), "1       2       ");
+}
+
+TEST_F(PlotOnConsole, SaveKeyWritesNewPicturesAndDoesNotEndTheWait) {
+  std::ofstream("PLOT01.PNG") << "an earlier picture";
+  con_.AddScript("{F7}{Snap:saved}{Enter}{Snap:plot}{F7}{Esc}{Snap:still}q");
+  PlotCurves(ui_, rec_.designCurve, PerformancePlotLabels(rec_), 5);
+  const auto& saved = con_.snap("saved");
+  ASSERT_TRUE(saved.picture);
+  EXPECT_NE(VirtualConsole::ShownRowUtf8(saved, 12).find("Plot saved as PLOT02.PNG"), std::string::npos);
+  EXPECT_EQ(con_.snap("plot").screen.Get(12, 30), kSeeThrough);  // the window closed
+  EXPECT_TRUE(con_.snap("still").picture);
+  EXPECT_TRUE(con_.ScriptDone());
+  EXPECT_TRUE(fs::exists("PLOT02.PNG"));
+  EXPECT_TRUE(fs::exists("PLOT03.PNG"));
+  std::ifstream old("PLOT01.PNG");
+  std::string text;
+  std::getline(old, text);
+  EXPECT_EQ(text, "an earlier picture");
+}
+
+TEST_F(PlotOnConsole, FailedSaveShowsTheErrorWindowOverThePlotWhichWaitsOn) {
+  // The current folder is gone, so no file can be made.
+  fs::create_directory("gone");
+  fs::current_path("gone");
+  fs::remove(dir_ / "gone");
+  std::vector<int> shown;
+  ui_.errorWindow = [&](const RunTimeError& e) {
+    shown.push_back(e.type());
+    EXPECT_TRUE(con_.graphicsMode());
+    EXPECT_EQ(e.place(), kPlacePlot);
+  };
+  con_.AddScript("{F7}{Snap:plot}x");
+  PlotCurves(ui_, rec_.designCurve, PerformancePlotLabels(rec_), 5);
+  EXPECT_EQ(shown, (std::vector<int>{kErrPathAccess}));
+  EXPECT_TRUE(con_.snap("plot").picture);
+  EXPECT_TRUE(con_.ScriptDone());
+
+  // Without an error window the error leaves the plot like any transfer: text mode again,
+  // the key withdrawn.
+  ui_.errorWindow = nullptr;
+  con_.AddScript("{F7}");
+  EXPECT_THROW(PlotCurves(ui_, rec_.designCurve, PerformancePlotLabels(rec_), 5), RunTimeError);
+  EXPECT_FALSE(con_.graphicsMode());
+  EXPECT_FALSE(ui_.keys.isOn(7));
+}
+
+}  // namespace
+}  // namespace velox
