@@ -169,13 +169,17 @@ void PlotCurves(Ui& ui, const CurveTable& curve, const PlotLabels& labels, int p
 }
 
 PlotLabels PerformancePlotLabels(const CaseRecord& rec) {
-  return {"", "PERFORMANCE CURVE", rec.compressorTitle, "Flow Rate [ICFM]", "Design Pd [psia]",
+  return {"",
+          "PERFORMANCE CURVE",
+          rec.compressorTitle,
+          "Flow Rate [ICFM]",
+          "Design Pd [psia]",
           "Actual Pd [psia]"};
 }
 
 PlotLabels TestPlotLabels(const CaseRecord& rec) {
-  return {"", "TEST PERFORMANCE CURVE", rec.compressorTitle, "Flow Rate [ICFM]",
-          "Test Pd [psia]", ""};
+  return {"", "TEST PERFORMANCE CURVE", rec.compressorTitle, "Flow Rate [ICFM]", "Test Pd [psia]",
+          ""};
 }
 
 void PerformancePlot(Ui& ui, const CaseRecord& rec) {

@@ -42,8 +42,7 @@ PlotScale CurveScale(const CurveTable& curve, int pointCount);
 
 // Draws the plot into `g`: the viewport and logical window, frame and grid, legend, points
 // and markers, lines, value labels and the x-axis title. Texts are cut at column 80.
-void DrawPlot(GraphicsScreen& g, const CurveTable& curve, const PlotLabels& labels,
-              int pointCount);
+void DrawPlot(GraphicsScreen& g, const CurveTable& curve, const PlotLabels& labels, int pointCount);
 
 // Graphics mode on and the plot drawn; F7 "SAVE" defined, then one key waited for (F7,
 // F1, F4 and F10 run their handlers and do not end the wait); F7 withdrawn and text mode

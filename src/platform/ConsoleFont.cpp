@@ -55,14 +55,19 @@ std::string ReadAll(const std::string& path, std::uint32_t place) {
 
 std::uint32_t Le32(const std::string& b, std::size_t at) {
   std::uint32_t v = 0;
-  for (int k = 3; k >= 0; --k) v = (v << 8) | static_cast<unsigned char>(b[at + static_cast<std::size_t>(k)]);
+  for (int k = 3; k >= 0; --k)
+    v = (v << 8) | static_cast<unsigned char>(b[at + static_cast<std::size_t>(k)]);
   return v;
 }
 
 // One UTF-8 character from b[i]; i moves past it. Returns 0xFFFFFFFF for a bad byte.
 char32_t NextUtf8(const std::string& b, std::size_t& i, std::size_t end) {
   const auto c = static_cast<unsigned char>(b[i++]);
-  int more = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
+  int more = c < 0x80             ? 0
+             : (c & 0xE0) == 0xC0 ? 1
+             : (c & 0xF0) == 0xE0 ? 2
+             : (c & 0xF8) == 0xF0 ? 3
+                                  : -1;
   if (more < 0) return 0xFFFFFFFF;
   char32_t u = more == 0 ? c : c & (0x3F >> more);
   for (; more > 0; --more) {
@@ -110,11 +115,14 @@ ConsoleFont ConsoleFont::Load(const std::string& path, std::uint32_t place) {
     bool sequence = false;  // characters of a combining sequence map to no single glyph
     if (!version2) {
       while (i + 1 < b.size()) {
-        const unsigned u = static_cast<unsigned char>(b[i]) | (static_cast<unsigned char>(b[i + 1]) << 8);
+        const unsigned u =
+            static_cast<unsigned char>(b[i]) | (static_cast<unsigned char>(b[i + 1]) << 8);
         i += 2;
         if (u == 0xFFFF) break;
-        if (u == 0xFFFE) sequence = true;
-        else if (!sequence) font.unicode_.emplace(static_cast<char32_t>(u), static_cast<int>(g));
+        if (u == 0xFFFE)
+          sequence = true;
+        else if (!sequence)
+          font.unicode_.emplace(static_cast<char32_t>(u), static_cast<int>(g));
       }
     } else {
       while (i < b.size()) {

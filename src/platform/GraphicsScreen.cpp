@@ -128,8 +128,7 @@ void GraphicsScreen::SetCursor(double x, double y) {
 }
 
 void GraphicsScreen::ScreenLine(double x1, double y1, double x2, double y2) {
-  if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2))
-    return;
+  if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) return;
   x1 = Round(x1);
   y1 = Round(y1);
   x2 = Round(x2);
@@ -188,8 +187,8 @@ void GraphicsScreen::Circle(double x, double y, double radius) {
   const double ccx = Round(cx), ccy = Round(cy);
   // Whole-pixel offsets rounded away from the centre alike on every side, so that the
   // outline is symmetric; about one step per pixel of circumference.
-  const int steps =
-      static_cast<int>(std::clamp(std::ceil(2 * std::numbers::pi * std::max(rx, 1.0)), 16.0, 4096.0));
+  const int steps = static_cast<int>(
+      std::clamp(std::ceil(2 * std::numbers::pi * std::max(rx, 1.0)), 16.0, 4096.0));
   double px = ccx + std::round(rx), py = ccy;
   for (int i = 1; i <= steps; ++i) {
     const double a = 2 * std::numbers::pi * i / steps;
@@ -228,14 +227,34 @@ void GraphicsScreen::Draw(std::string_view turtle) {
       case 'N':
         back = true;
         continue;
-      case 'U': dy = -1; break;
-      case 'D': dy = 1; break;
-      case 'L': dx = -1; break;
-      case 'R': dx = 1; break;
-      case 'E': dx = 1; dy = -1; break;
-      case 'F': dx = 1; dy = 1; break;
-      case 'G': dx = -1; dy = 1; break;
-      case 'H': dx = -1; dy = -1; break;
+      case 'U':
+        dy = -1;
+        break;
+      case 'D':
+        dy = 1;
+        break;
+      case 'L':
+        dx = -1;
+        break;
+      case 'R':
+        dx = 1;
+        break;
+      case 'E':
+        dx = 1;
+        dy = -1;
+        break;
+      case 'F':
+        dx = 1;
+        dy = 1;
+        break;
+      case 'G':
+        dx = -1;
+        dy = 1;
+        break;
+      case 'H':
+        dx = -1;
+        dy = -1;
+        break;
       case 'M': {
         skipBlanks();
         const bool relative = i < n && (turtle[i] == '+' || turtle[i] == '-');
@@ -263,7 +282,8 @@ void GraphicsScreen::Draw(std::string_view turtle) {
       dx *= count;
       dy *= count;
     }
-    const long tx = ToLong(static_cast<double>(curX_ + dx)), ty = ToLong(static_cast<double>(curY_ + dy));
+    const long tx = ToLong(static_cast<double>(curX_ + dx)),
+               ty = ToLong(static_cast<double>(curY_ + dy));
     if (!blind)
       ScreenLine(static_cast<double>(curX_), static_cast<double>(curY_), static_cast<double>(tx),
                  static_cast<double>(ty));

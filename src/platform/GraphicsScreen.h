@@ -11,7 +11,7 @@ namespace velox {
 
 inline constexpr int kGraphicsWidth = 640;
 inline constexpr int kGraphicsHeight = 200;
-inline constexpr int kCellPixels = 8;  // a text cell is 8 x 8 pixels
+inline constexpr int kCellPixels = 8;                                // a text cell is 8 x 8 pixels
 inline constexpr int kGraphicsRows = kGraphicsHeight / kCellPixels;  // 25
 inline constexpr int kGraphicsCols = kGraphicsWidth / kCellPixels;   // 80
 
@@ -73,9 +73,7 @@ class GraphicsScreen {
   // Screen coordinates (unrounded) of a logical point.
   double ScreenX(double x) const;
   double ScreenY(double y) const;
-  bool InViewport(long x, long y) const {
-    return x >= vx1_ && x <= vx2_ && y >= vy1_ && y <= vy2_;
-  }
+  bool InViewport(long x, long y) const { return x >= vx1_ && x <= vx2_ && y >= vy1_ && y <= vy2_; }
   void Plot(long x, long y);
   // A line between two screen points, clipped to the viewport.
   void ScreenLine(double x1, double y1, double x2, double y2);

@@ -92,8 +92,10 @@ std::string WriteNumberedFile(const std::string& directoryIn, std::string_view p
     const std::string path = directory + "/." + std::string(prefix) + "-" +
                              std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".tmp";
     temp.fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (temp.fd >= 0) temp.path = path;
-    else if (errno != EEXIST) Fail(place, label, errno);
+    if (temp.fd >= 0)
+      temp.path = path;
+    else if (errno != EEXIST)
+      Fail(place, label, errno);
   }
   if (temp.fd < 0) Fail(place, label, EEXIST);
 

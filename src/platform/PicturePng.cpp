@@ -47,8 +47,8 @@ std::string EncodePicturePng(const GraphicsScreen& g, const ConsoleFont& font,
   image.format = PNG_FORMAT_RGB_COLORMAP;
   image.colormap_entries = 2;
   png_alloc_size_t size = 0;
-  if (png_image_write_to_memory(&image, nullptr, &size, 0, rows.data(), kPictureWidth,
-                                kPalette) == 0 ||
+  if (png_image_write_to_memory(&image, nullptr, &size, 0, rows.data(), kPictureWidth, kPalette) ==
+          0 ||
       size == 0) {
     const std::string why = image.message;
     png_image_free(&image);

@@ -19,8 +19,7 @@ inline constexpr int kPictureHeight = 2 * kGraphicsHeight;
 std::vector<std::uint8_t> RenderPicture(const GraphicsScreen& g, const ConsoleFont& font);
 
 // The PNG file of the picture. Throws RunTimeError at `place` when it cannot be made.
-std::string EncodePicturePng(const GraphicsScreen& g, const ConsoleFont& font,
-                             std::uint32_t place);
+std::string EncodePicturePng(const GraphicsScreen& g, const ConsoleFont& font, std::uint32_t place);
 
 // Saves the picture as a new file PLOT01.PNG, PLOT02.PNG, ... (the first free number, never
 // replacing a file) in `directory`, with the first font of `fontPaths` that exists, and

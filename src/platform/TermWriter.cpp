@@ -127,7 +127,8 @@ std::uint8_t TermWriter::GlyphOf(Cell cell) const {
 }
 
 const std::string& TermWriter::GlyphBytes(DisplayCell cell) const {
-  if (cell.glyph < kBrailleGlyph) return Glyphs()[GlyphOf(Cell{static_cast<std::uint8_t>(cell.glyph), cell.attr})];
+  if (cell.glyph < kBrailleGlyph)
+    return Glyphs()[GlyphOf(Cell{static_cast<std::uint8_t>(cell.glyph), cell.attr})];
   return Glyphs()[cell.glyph & 511];
 }
 

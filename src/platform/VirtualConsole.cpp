@@ -50,9 +50,9 @@ void VirtualConsole::TakeSnaps() {
   while (!items_.empty() && items_.front().snap) {
     const std::string name = items_.front().value;
     items_.pop_front();
-    snaps_[name] = Snapshot{screen(), cursorRow(), cursorCol(),
-                            graphicsMode() ? std::make_shared<const GraphicsScreen>(graphics())
-                                           : nullptr};
+    snaps_[name] =
+        Snapshot{screen(), cursorRow(), cursorCol(),
+                 graphicsMode() ? std::make_shared<const GraphicsScreen>(graphics()) : nullptr};
     snapOrder_.push_back(name);
   }
 }

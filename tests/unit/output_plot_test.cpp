@@ -37,11 +37,8 @@ CurveTable Curve(std::initializer_list<Point3> points) {
 }
 
 // A performance analysis result: the design curve and the curve at the actual conditions.
-const CurveTable kPerformance = Curve({{4000, 120, 110},
-                                       {5000, 118, 108.5},
-                                       {6000, 114, 104},
-                                       {7000, 108, 98},
-                                       {8000, 100, 90.5}});
+const CurveTable kPerformance = Curve(
+    {{4000, 120, 110}, {5000, 118, 108.5}, {6000, 114, 104}, {7000, 108, 98}, {8000, 100, 90.5}});
 
 PlotLabels Labels() {
   CaseRecord rec;
@@ -81,11 +78,12 @@ TEST(PlotTest, RangesAndScales) {
     bool squareLegend, secondMarkers;
   } cases[] = {
       {"performance", kPerformance, 5, 4000, 8000, 90.5, 120, true, true},
-      {"two test points", Curve({{1000, 50, 0}, {2000, 80, 0}}), 2, 1000, 2000, 50, 80, false, true},
+      {"two test points", Curve({{1000, 50, 0}, {2000, 80, 0}}), 2, 1000, 2000, 50, 80, false,
+       true},
       {"decreasing flows", Curve({{3000, 100, 90}, {2000, 120, 110}, {1000, 130, 125}}), 3, 1000,
        3000, 90, 130, true, true},
-      {"first second-curve value 0", Curve({{1000, 100, 0}, {2000, 90, 80}}), 2, 1000, 2000, 0,
-       100, false, true},
+      {"first second-curve value 0", Curve({{1000, 100, 0}, {2000, 90, 80}}), 2, 1000, 2000, 0, 100,
+       false, true},
       {"second curve above the first", Curve({{1000, 100, 140}, {2000, 90, 120}}), 2, 1000, 2000,
        90, 140, true, true},
       {"only the points counted", Curve({{1000, 100, 90}, {2000, 200, 180}, {9000, 900, 900}}), 2,
@@ -127,25 +125,38 @@ TEST(PlotTest, FrameGridMarkersAndLinesPixelByPixel) {
     bool on;
     const char* what;
   } cases[] = {
-      {200, 4, true, "frame top-left"},       {600, 4, true, "frame top-right"},
-      {200, 164, true, "frame bottom-left"},  {600, 164, true, "frame bottom-right"},
-      {199, 100, false, "left of the frame"}, {601, 100, false, "right of the frame"},
-      {400, 165, false, "below the frame"},   {400, 3, false, "above the frame"},
-      {240, 100, true, "grid x = 10"},        {560, 120, true, "grid x = 90"},
-      {450, 148, true, "grid y = 10"},        {450, 20, true, "grid y = 90"},
+      {200, 4, true, "frame top-left"},
+      {600, 4, true, "frame top-right"},
+      {200, 164, true, "frame bottom-left"},
+      {600, 164, true, "frame bottom-right"},
+      {199, 100, false, "left of the frame"},
+      {601, 100, false, "right of the frame"},
+      {400, 165, false, "below the frame"},
+      {400, 3, false, "above the frame"},
+      {240, 100, true, "grid x = 10"},
+      {560, 120, true, "grid x = 90"},
+      {450, 148, true, "grid y = 10"},
+      {450, 20, true, "grid y = 90"},
       {241, 101, false, "between grid lines"},
       // Point 3 (6000 ICFM, 114 psia): x 50, y 79.66 -> pixel (400, 37), its circle.
-      {400, 37, true, "point 3"},             {404, 37, true, "circle right"},
-      {396, 37, true, "circle left"},         {400, 35, true, "circle top"},
-      {400, 39, true, "circle bottom"},       {402, 37, false, "inside the circle"},
+      {400, 37, true, "point 3"},
+      {404, 37, true, "circle right"},
+      {396, 37, true, "circle left"},
+      {400, 35, true, "circle top"},
+      {400, 39, true, "circle bottom"},
+      {402, 37, false, "inside the circle"},
       // Point 2's square (5000, 108.5 psia): y 61.02 -> pixel (300, 66), 296..304 x 64..68.
-      {296, 64, true, "square corner"},       {304, 68, true, "square corner"},
-      {300, 64, true, "square top"},          {300, 66, true, "point 2, second curve"},
+      {296, 64, true, "square corner"},
+      {304, 68, true, "square corner"},
+      {300, 64, true, "square top"},
+      {300, 66, true, "point 2, second curve"},
       {302, 65, false, "inside the square"},
       // Point 1's circle is cut at the frame.
-      {196, 4, false, "circle clipped"},      {201, 6, true, "circle kept"},
+      {196, 4, false, "circle clipped"},
+      {201, 6, true, "circle kept"},
       // The first curve from point 1 (200, 4) to point 2 (300, 15).
-      {291, 14, true, "first curve line"},    {209, 5, true, "first curve line"},
+      {291, 14, true, "first curve line"},
+      {209, 5, true, "first curve line"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(g.Pixel(c.x, c.y), c.on) << c.what << " (" << c.x << "," << c.y << ")";
@@ -337,7 +348,8 @@ TEST_F(PlotOnConsole, SaveKeyWritesNewPicturesAndDoesNotEndTheWait) {
   PlotCurves(ui_, rec_.designCurve, PerformancePlotLabels(rec_), 5);
   const auto& saved = con_.snap("saved");
   ASSERT_TRUE(saved.picture);
-  EXPECT_NE(VirtualConsole::ShownRowUtf8(saved, 12).find("Plot saved as PLOT02.PNG"), std::string::npos);
+  EXPECT_NE(VirtualConsole::ShownRowUtf8(saved, 12).find("Plot saved as PLOT02.PNG"),
+            std::string::npos);
   EXPECT_EQ(con_.snap("plot").screen.Get(12, 30), kSeeThrough);  // the window closed
   EXPECT_TRUE(con_.snap("still").picture);
   EXPECT_TRUE(con_.ScriptDone());

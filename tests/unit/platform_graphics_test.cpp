@@ -37,9 +37,10 @@ TEST(GraphicsTest, LogicalWindowRunsUpwardsOverTheViewport) {
     double x, y;
     int px, py;
   } cases[] = {
-      {0, 0, 200, 164},   {100, 100, 600, 4}, {0, 100, 200, 4},   {100, 0, 600, 164},
-      {50, 50, 400, 84},  {10, 10, 240, 148}, {25, 12.5, 300, 144},
-      {0.124, 0.3, 200, 164},  // rounded to the nearest pixel: 200.5 and 163.52
+      {0, 0, 200, 164},     {100, 100, 600, 4},     {0, 100, 200, 4},
+      {100, 0, 600, 164},   {50, 50, 400, 84},      {10, 10, 240, 148},
+      {25, 12.5, 300, 144}, {0.124, 0.3, 200, 164},  // rounded to the nearest pixel: 200.5 and
+                                                     // 163.52
   };
   for (const Case& c : cases) {
     GraphicsScreen g = PlotArea();

@@ -131,7 +131,8 @@ TEST_F(PictureTest, MissingOrWrongFontIsARunTimeError) {
     std::vector<std::string> paths;
     const char* detail;
   } cases[] = {
-      {{(dir_ / "none.psf.gz").string(), (dir_ / "other.psf").string()}, "font none.psf.gz not found"},
+      {{(dir_ / "none.psf.gz").string(), (dir_ / "other.psf").string()},
+       "font none.psf.gz not found"},
       {{}, "font (none) not found"},
       {{(dir_ / "text.psf").string()}, "font text.psf is not a console font"},
       {{(dir_ / "tall.psf").string()}, "font tall.psf is not an 8 x 8 font"},
@@ -155,7 +156,7 @@ TEST_F(PictureTest, MissingOrWrongFontIsARunTimeError) {
 
 // The PNG decoded to 8-bit grey, row by row.
 std::vector<std::uint8_t> DecodeGrey(const std::string& png, png_uint_32& w, png_uint_32& h,
-                                    std::string& colourType) {
+                                     std::string& colourType) {
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
@@ -175,7 +176,7 @@ TEST_F(PictureTest, PngIsTheScreenWithRowsDoubledAndTextInTheFontsGlyphs) {
   g.SetPixel(0, 0, true);
   g.SetPixel(639, 199, true);
   g.SetPixel(100, 50, true);
-  g.Text(3, 2, "A?");  // cells at x 8..23, y 16..23
+  g.Text(3, 2, "A?");        // cells at x 8..23, y 16..23
   g.SetPixel(20, 17, true);  // drawn over the text afterwards
 
   const std::string name = SavePicturePng(g, dir_, {(dir_ / "font.psf").string()}, kPlace);
@@ -189,15 +190,17 @@ TEST_F(PictureTest, PngIsTheScreenWithRowsDoubledAndTextInTheFontsGlyphs) {
   ASSERT_EQ(w, 640u);
   ASSERT_EQ(h, 400u);
   EXPECT_EQ(type, "palette");
-  auto at = [&](int x, int y) { return px[static_cast<std::size_t>(y) * 640 + static_cast<std::size_t>(x)]; };
+  auto at = [&](int x, int y) {
+    return px[static_cast<std::size_t>(y) * 640 + static_cast<std::size_t>(x)];
+  };
   struct Case {
     int x, y;  // in the 640 x 200 screen
     int grey;
   } cases[] = {
-      {0, 0, 255},   {1, 0, 0},     {639, 199, 255}, {100, 50, 255}, {101, 50, 0},
-      {8, 16, 255},  {9, 17, 0},    {15, 18, 255},   // the frame glyph of 'A'
-      {16, 19, 255}, {16, 18, 0},   {23, 20, 255},   // the bar glyph of '?'
-      {20, 17, 255},                                 // drawn after the text
+      {0, 0, 255},   {1, 0, 0},    {639, 199, 255}, {100, 50, 255},
+      {101, 50, 0},  {8, 16, 255}, {9, 17, 0},      {15, 18, 255},  // the frame glyph of 'A'
+      {16, 19, 255}, {16, 18, 0},  {23, 20, 255},                   // the bar glyph of '?'
+      {20, 17, 255},                                                // drawn after the text
   };
   for (const Case& c : cases) {
     EXPECT_EQ(at(c.x, 2 * c.y), c.grey) << c.x << "," << c.y;
@@ -228,7 +231,8 @@ TEST_F(PictureTest, NumberedFilesNeverReplaceOne) {
   EXPECT_EQ(ReadFile(dir_ / "PLOT03.PNG"), "mine too");
   EXPECT_EQ(ReadFile(dir_ / "PLOT04.PNG"), "b");
   EXPECT_EQ(NumberedName("PLOT", 123, ".PNG"), "PLOT123.PNG");
-  EXPECT_EQ(Files(), (std::vector<std::string>{"PLOT02.PNG", "PLOT03.PNG", "PLOT04.PNG", "plot01.png"}));
+  EXPECT_EQ(Files(),
+            (std::vector<std::string>{"PLOT02.PNG", "PLOT03.PNG", "PLOT04.PNG", "plot01.png"}));
 }
 
 TEST_F(PictureTest, FailedWriteLeavesNoFile) {

@@ -71,14 +71,17 @@ TEST(TermWriterPicture, RandomDrawingAndWindowsOverThePicture) {
         g.SetPixel(pick(0, 639), pick(0, 199), pick(0, 3) != 0);
         break;
       case 2:
-        g.Text(pick(1, 25), pick(1, 80), std::string(static_cast<std::size_t>(pick(1, 12)), static_cast<char>(pick(33, 126))));
+        g.Text(
+            pick(1, 25), pick(1, 80),
+            std::string(static_cast<std::size_t>(pick(1, 12)), static_cast<char>(pick(33, 126))));
         break;
       case 3: {  // a window over the picture, or one closed again
         const int r = pick(1, 20), c = pick(1, 60), h = pick(2, 5), wd = pick(3, 20);
         const bool close = pick(0, 1) != 0;
         for (int i = 0; i < h; ++i)
           for (int j = 0; j < wd; ++j)
-            layer.Put(r + i, c + j, close ? kSeeThrough : Cell{static_cast<std::uint8_t>(pick(32, 255)), 0x4F});
+            layer.Put(r + i, c + j,
+                      close ? kSeeThrough : Cell{static_cast<std::uint8_t>(pick(32, 255)), 0x4F});
         break;
       }
       default:
