@@ -8,6 +8,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -221,6 +222,34 @@ TEST(TerminalConsole, DrawsOnTheAlternateScreenAndGivesItBack) {
   after.Feed(pty.output());
   EXPECT_FALSE(after.altScreen());
   EXPECT_TRUE(after.cursorVisible());
+}
+
+TEST(TerminalConsole, GraphicsModeShowsThePictureThenTheTextScreenAgain) {
+  Pty pty(25, 80);
+  auto console = TerminalConsole::Open(On(pty));
+  console->screen().Put(3, 3, Cell{'T', 0x1E});
+  console->EnterGraphicsMode();
+  console->graphics().Line(0, 20, 639, 20);  // text row 3, the dots of its third row
+  console->graphics().Text(5, 1, "Circle:");
+  console->Present();
+  console->Beep();
+  ASSERT_TRUE(pty.WaitFor("\a"));
+  testing::Emulator emu(25, 80);
+  emu.Feed(pty.output());
+  EXPECT_EQ(emu.Cell(3, 3).ch, U'\u2824');
+  EXPECT_EQ(emu.Cell(5, 1).ch, U'C');
+  EXPECT_FALSE(emu.cursorVisible());
+  console->LeaveGraphicsMode();
+  console->Present();
+  console->Beep();
+  ASSERT_TRUE(Pty::WaitUntil([&] {
+    const std::string out = pty.output();
+    return std::count(out.begin(), out.end(), '\a') == 2;
+  }));
+  testing::Emulator back(25, 80);
+  back.Feed(pty.output());
+  EXPECT_EQ(back.Cell(3, 3).ch, U'T');
+  EXPECT_EQ(back.Cell(5, 1).ch, U' ');
 }
 #endif
 
