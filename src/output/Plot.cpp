@@ -207,8 +207,13 @@ void SavePlotPicture(Ui& ui) {
     return;
   }
   MessageWindow(ui,
-                {.row = 10, .col = 24, .height = 5, .width = 34, .text = colour::kBright,
-                 .border = colour::kYellowOnGreen, .style = kDoubleSides},
+                {.row = 10,
+                 .col = 24,
+                 .height = 5,
+                 .width = 34,
+                 .text = colour::kBright,
+                 .border = colour::kYellowOnGreen,
+                 .style = kDoubleSides},
                 {{kTopCentre, colour::kBright, " PICTURE SAVED "},
                  {kBottomCentre, colour::kBright, " Press Any Key to Continue "}},
                 {{2, kCentred, "Plot saved as " + name}});

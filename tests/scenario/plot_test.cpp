@@ -28,7 +28,7 @@ class PlotScenario : public ScenarioTest {
           for (std::size_t c = 1; c <= 3; ++c) r.designCurve[i][c] = points[i - 1][c - 1];
         r.curvePointCount = 5;
         r.compressorTitle = "K-101 BOOSTER";
-        p.helpTopic = 0;
+        p.helpTopic = HelpTopic::kNone;  // "No furthur help", one page
         if (removeFolder) {
           // The working folder goes away: nothing can be saved any more.
           std::filesystem::create_directory(dir_ / "gone");

@@ -1,24 +1,28 @@
 // The curve plot: scales, the drawn picture pixel by pixel and as braille, labels, the
 // save key and the way back to the text screen.
+//
+// The golden block is the picture of one known plot as the terminal shows it. After a
+// deliberate change of the plot, rewrite it with
+//   VELOX_UPDATE_GOLDEN=1 build/release/unit_output --gtest_filter='PlotTest.Braille*'
+// (the run then fails on purpose), review it and run the tests again.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cmath>
+#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "format/RunTimeError.h"
+#include "model/RunTimeError.h"
 #include "output/Plot.h"
 #include "platform/PictureView.h"
 #include "platform/VirtualConsole.h"
+#include "support/VeloxTest.h"
 
 namespace velox {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace testkit;
 
 struct Point3 {
   double flow, first, second;
@@ -186,18 +190,27 @@ TEST(PlotTest, LegendAndValueLabels) {
   EXPECT_EQ(TextOf(g, 25, 1, 80), std::string(80, '.'));
 }
 
-// The reviewed picture of the performance curve above, as the terminal shows it.
+fs::path GoldenPath() {
+  return fs::path(VELOX_SOURCE_DIR) / "tests" / "data" / "plot_braille.txt";
+}
+
+// The reviewed picture of the performance curve above, as the terminal shows it: braille
+// for the pixels, the labels as text. Each row ends in a bar, so that its blanks show.
 TEST(PlotTest, BrailleOfAKnownPlotMatchesTheReviewedBlock) {
   const GraphicsScreen g = Drawn(kPerformance, 5);
   CellScreen layer;
   layer.cells().fill(kSeeThrough);
-  std::ifstream in(fs::path(VELOX_SOURCE_DIR) / "tests" / "data" / "plot_braille.txt");
-  ASSERT_TRUE(in) << "tests/data/plot_braille.txt";
-  std::string line;
-  for (int row = 1; row <= kScreenRows; ++row) {
-    ASSERT_TRUE(std::getline(in, line)) << "the block has fewer than 25 rows";
-    EXPECT_EQ(PictureRowUtf8(g, layer, row) + "|", line) << "row " << row;
+  std::string shown;
+  for (int row = 1; row <= kScreenRows; ++row) shown += PictureRowUtf8(g, layer, row) + "|\n";
+  if (const char* update = std::getenv("VELOX_UPDATE_GOLDEN"); update && *update) {
+    WriteFile(GoldenPath(), shown);
+    FAIL() << "wrote " << GoldenPath() << "; review it, then run the tests without "
+           << "VELOX_UPDATE_GOLDEN";
   }
+  const std::string golden = ReadFile(GoldenPath());
+  ASSERT_FALSE(golden.empty()) << "cannot read " << GoldenPath();
+  const std::string diff = TextDiff(shown, golden);
+  EXPECT_TRUE(diff.empty()) << "the plot is not the block of " << GoldenPath() << ":\n" << diff;
 }
 
 TEST(PlotTest, PointsAreJoinedInTableOrderOnAnAxisFromSmallestToLargest) {
@@ -286,79 +299,62 @@ TEST(PlotTest, WideValueLabelsAreCutAtColumnEighty) {
   EXPECT_EQ(TextOf(t, 25, 1, 5), ".....");
 }
 
-// The plot on the console, with the save key.
-class PlotOnConsole : public ::testing::Test {
+// The plot on the console, with the save key, in a folder of its own.
+class PlotOnConsole : public TempFolderTest, protected TestUi {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/velox-plot-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    old_ = fs::current_path();
-    fs::current_path(dir_);
-    ui_.win.Setup();
-    ui_.SetNormalColour();
-    ui_.keys.SetKeyLine(true);
+    ui.keys.SetKeyLine(true);
     for (int i = 0; i < CellScreen::kCells; ++i)
-      con_.screen().PutIndex(i, Cell{static_cast<std::uint8_t>('a' + i % 26), 0x1E});
+      con.screen().PutIndex(i, Cell{static_cast<std::uint8_t>('a' + i % 26), 0x1E});
     rec_.designCurve = kPerformance;
     rec_.curvePointCount = 5;
     rec_.compressorTitle = "K-101 BOOSTER";
   }
-  void TearDown() override {
-    fs::current_path(old_);
-    fs::remove_all(dir_);
-  }
-  fs::path dir_, old_;
-  VirtualConsole con_;
-  Ui ui_{con_};
   CaseRecord rec_;
 };
 
 TEST_F(PlotOnConsole, ShownUntilAKeyThenTheTextScreenIsFilled) {
-  con_.AddScript("{Snap:plot}{Down}{Snap:after}");
-  PerformancePlot(ui_, rec_);
-  const auto& plot = con_.snap("plot");
+  con.AddScript("{Snap:plot}{Down}{Snap:after}");
+  PerformancePlot(ui, rec_);
+  const auto& plot = con.snap("plot");
   ASSERT_TRUE(plot.picture);
   EXPECT_EQ(*plot.picture, Drawn(kPerformance, 5));
   EXPECT_EQ(plot.screen.RowText(25).substr(48, 8), "7SAVE   ");
   EXPECT_EQ(plot.screen.Get(10, 10), kSeeThrough);
   EXPECT_EQ(VirtualConsole::ShownRowUtf8(plot, 2).substr(0, 17), "PERFORMANCE CURVE");
 
-  EXPECT_FALSE(con_.graphicsMode());
-  EXPECT_FALSE(ui_.keys.isOn(7));
-  EXPECT_EQ(ui_.keys.label(7), "");
-  for (const Cell& c : con_.screen().cells()) ASSERT_EQ(c, (Cell{0, 0x17}));
-  EXPECT_EQ(ui_.win.textAttr(), 0x17);
-  EXPECT_EQ(con_.borderColour(), 1);
+  EXPECT_FALSE(con.graphicsMode());
+  EXPECT_FALSE(ui.keys.isOn(7));
+  EXPECT_EQ(ui.keys.label(7), "");
+  for (const Cell& c : con.screen().cells()) ASSERT_EQ(c, (Cell{0, 0x17}));
+  EXPECT_EQ(ui.win.textAttr(), 0x17);
+  EXPECT_EQ(con.borderColour(), 1);
 }
 
 TEST_F(PlotOnConsole, PlotCurvesReturnsTheTextScreenAsItWas) {
-  const CellScreen before = con_.screen();
-  con_.AddScript("x");
-  PlotCurves(ui_, rec_.designCurve, TestPlotLabels(rec_), 5);
-  EXPECT_FALSE(con_.graphicsMode());
-  for (int r = 1; r <= 24; ++r) EXPECT_EQ(con_.screen().RowText(r), before.RowText(r)) << r;
+  const CellScreen before = con.screen();
+  con.AddScript("x");
+  PlotCurves(ui, rec_.designCurve, TestPlotLabels(rec_), 5);
+  EXPECT_FALSE(con.graphicsMode());
+  for (int r = 1; r <= 24; ++r) EXPECT_EQ(con.screen().RowText(r), before.RowText(r)) << r;
   // The key line was drawn again over the plot when F7 was withdrawn, and stays.
-  EXPECT_EQ(con_.screen().RowText(25).substr(0, 16), "1       2       ");
+  EXPECT_EQ(con.screen().RowText(25).substr(0, 16), "1       2       ");
 }
 
 TEST_F(PlotOnConsole, SaveKeyWritesNewPicturesAndDoesNotEndTheWait) {
-  std::ofstream("PLOT01.PNG") << "an earlier picture";
-  con_.AddScript("{F7}{Snap:saved}{Enter}{Snap:plot}{F7}{Esc}{Snap:still}q");
-  PlotCurves(ui_, rec_.designCurve, PerformancePlotLabels(rec_), 5);
-  const auto& saved = con_.snap("saved");
+  WriteFile("PLOT01.PNG", "an earlier picture");
+  con.AddScript("{F7}{Snap:saved}{Enter}{Snap:plot}{F7}{Esc}{Snap:still}q");
+  PlotCurves(ui, rec_.designCurve, PerformancePlotLabels(rec_), 5);
+  const auto& saved = con.snap("saved");
   ASSERT_TRUE(saved.picture);
   EXPECT_NE(VirtualConsole::ShownRowUtf8(saved, 12).find("Plot saved as PLOT02.PNG"),
             std::string::npos);
-  EXPECT_EQ(con_.snap("plot").screen.Get(12, 30), kSeeThrough);  // the window closed
-  EXPECT_TRUE(con_.snap("still").picture);
-  EXPECT_TRUE(con_.ScriptDone());
+  EXPECT_EQ(con.snap("plot").screen.Get(12, 30), kSeeThrough);  // the window closed
+  EXPECT_TRUE(con.snap("still").picture);
+  EXPECT_TRUE(con.ScriptDone());
   EXPECT_TRUE(fs::exists("PLOT02.PNG"));
   EXPECT_TRUE(fs::exists("PLOT03.PNG"));
-  std::ifstream old("PLOT01.PNG");
-  std::string text;
-  std::getline(old, text);
-  EXPECT_EQ(text, "an earlier picture");
+  EXPECT_EQ(ReadFile("PLOT01.PNG"), "an earlier picture");
 }
 
 TEST_F(PlotOnConsole, FailedSaveShowsTheErrorWindowOverThePlotWhichWaitsOn) {
@@ -367,24 +363,25 @@ TEST_F(PlotOnConsole, FailedSaveShowsTheErrorWindowOverThePlotWhichWaitsOn) {
   fs::current_path("gone");
   fs::remove(dir_ / "gone");
   std::vector<int> shown;
-  ui_.errorWindow = [&](const RunTimeError& e) {
+  ui.errorWindow = [&](const RunTimeError& e) {
     shown.push_back(e.type());
-    EXPECT_TRUE(con_.graphicsMode());
+    EXPECT_TRUE(con.graphicsMode());
     EXPECT_EQ(e.place(), kPlacePlot);
   };
-  con_.AddScript("{F7}{Snap:plot}x");
-  PlotCurves(ui_, rec_.designCurve, PerformancePlotLabels(rec_), 5);
+  con.AddScript("{F7}{Snap:plot}x");
+  PlotCurves(ui, rec_.designCurve, PerformancePlotLabels(rec_), 5);
   EXPECT_EQ(shown, (std::vector<int>{kErrPathAccess}));
-  EXPECT_TRUE(con_.snap("plot").picture);
-  EXPECT_TRUE(con_.ScriptDone());
+  EXPECT_TRUE(con.snap("plot").picture);
+  EXPECT_TRUE(con.ScriptDone());
 
   // Without an error window the error leaves the plot like any transfer: text mode again,
   // the key withdrawn.
-  ui_.errorWindow = nullptr;
-  con_.AddScript("{F7}");
-  EXPECT_THROW(PlotCurves(ui_, rec_.designCurve, PerformancePlotLabels(rec_), 5), RunTimeError);
-  EXPECT_FALSE(con_.graphicsMode());
-  EXPECT_FALSE(ui_.keys.isOn(7));
+  ui.errorWindow = nullptr;
+  con.AddScript("{F7}");
+  ExpectRunTimeError(kErrPathAccess,
+                     [&] { PlotCurves(ui, rec_.designCurve, PerformancePlotLabels(rec_), 5); });
+  EXPECT_FALSE(con.graphicsMode());
+  EXPECT_FALSE(ui.keys.isOn(7));
 }
 
 }  // namespace

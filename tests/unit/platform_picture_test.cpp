@@ -8,46 +8,30 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
-#include "format/RunTimeError.h"
+#include "model/FaultPlace.h"
+#include "model/RunTimeError.h"
 #include "platform/ConsoleFont.h"
 #include "platform/NumberedFile.h"
 #include "platform/PicturePng.h"
+#include "support/VeloxTest.h"
 
 namespace velox {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace testkit;
 
-constexpr std::uint32_t kPlace = 7200;
+constexpr FaultPlace kPlace = kPlacePlot;
 
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void WriteFile(const fs::path& p, const std::string& bytes) {
-  std::ofstream(p, std::ios::binary) << bytes;
-}
-
-class PictureTest : public ::testing::Test {
+class PictureTest : public TempFolderTest {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/velox-picture-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
   std::vector<std::string> Files() const {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename());
     std::sort(names.begin(), names.end());
     return names;
   }
-  fs::path dir_;
 };
 
 // Fonts whose glyphs 0 and 1 are 'A' (a frame) and '?' (a bar), in PSF version 1 (256
@@ -139,18 +123,15 @@ TEST_F(PictureTest, MissingOrWrongFontIsARunTimeError) {
       {{(dir_ / "short.psf").string()}, "font short.psf is cut short"},
   };
   for (const Case& c : cases) {
-    try {
-      LoadConsoleFont(c.paths, kPlace);
-      ADD_FAILURE() << c.detail;
-    } catch (const RunTimeError& e) {
-      EXPECT_EQ(e.type(), kErrPathAccess);
-      EXPECT_EQ(e.place(), kPlace);
-      EXPECT_EQ(e.detail(), c.detail);
+    if (auto e = ExpectRunTimeError(kErrPathAccess, [&] { LoadConsoleFont(c.paths, kPlace); })) {
+      EXPECT_EQ(e->place(), kPlace);
+      EXPECT_EQ(e->detail(), c.detail);
     }
   }
   // The picture save fails the same way and leaves no file.
   GraphicsScreen g;
-  EXPECT_THROW(SavePicturePng(g, dir_, {(dir_ / "none.psf").string()}, kPlace), RunTimeError);
+  ExpectRunTimeError(kErrPathAccess,
+                     [&] { SavePicturePng(g, dir_, {(dir_ / "none.psf").string()}, kPlace); });
   EXPECT_EQ(Files(), (std::vector<std::string>{"short.psf", "tall.psf", "text.psf"}));
 }
 
@@ -238,19 +219,16 @@ TEST_F(PictureTest, NumberedFilesNeverReplaceOne) {
 TEST_F(PictureTest, FailedWriteLeavesNoFile) {
   // A folder that is gone: nothing can be created in it.
   const fs::path gone = dir_ / "gone";
-  try {
-    WriteNumberedFile(gone, "PLOT", ".PNG", "x", kPlace);
-    ADD_FAILURE() << "wrote into a missing folder";
-  } catch (const RunTimeError& e) {
-    EXPECT_EQ(e.type(), kErrPathAccess);
-    EXPECT_EQ(e.detail(), "PLOTnn.PNG: No such file or directory");
+  if (auto e = ExpectRunTimeError(kErrPathAccess,
+                                  [&] { WriteNumberedFile(gone, "PLOT", ".PNG", "x", kPlace); })) {
+    EXPECT_EQ(e->detail(), "PLOTnn.PNG: No such file or directory");
   }
   // No numbers left.
   for (int n = 1; n <= kMaxFileNumber; ++n) {
     std::ofstream(dir_ / NumberedName("PLOT", n, ".PNG"));
   }
   EXPECT_EQ(NextNumberedName(dir_, "PLOT", ".PNG"), "");
-  EXPECT_THROW(WriteNumberedFile(dir_, "PLOT", ".PNG", "x", kPlace), RunTimeError);
+  ExpectRunTimeError(kErrPathAccess, [&] { WriteNumberedFile(dir_, "PLOT", ".PNG", "x", kPlace); });
   EXPECT_EQ(static_cast<int>(Files().size()), kMaxFileNumber);  // no temporary file left
 }
 
