@@ -118,6 +118,21 @@ TEST_F(GasScenarioTest, HelpWhileAFieldWaitsShowsTheCompositionHelpAndReturnsToT
   EXPECT_DOUBLE_EQ(program_->rec.volPercent[1], 50);
 }
 
+// A long answer to the normalise question stops at the question's frame: once the question
+// is gone, the composition screen is as it was but for the normalised percentage.
+TEST_F(GasScenarioTest, LongAnswerToTheNormaliseQuestionLeavesNoDebris) {
+  const std::string answer = "normalize my input, please, and do not ask me!";
+  ASSERT_EQ(answer.size(), 46u);
+  Run("kg5{Snap:field}{Esc}" + answer + "{Enter}{Snap:back}{Esc}");
+  const CellScreen& field = Snap("field");
+  const CellScreen& back = Snap("back");
+  for (int row = 1; row <= kScreenRows; ++row) {
+    if (row == 8) continue;  // methane: 5 became 100
+    EXPECT_EQ(Row(back, row), Row(field, row)) << "row " << row;
+  }
+  EXPECT_DOUBLE_EQ(program_->rec.volPercent[1], 100);
+}
+
 // Each failing print restarts the program with the routine's windows left on the stack; the
 // rebuild point keeps that from ever filling the stack.
 TEST_F(GasScenarioTest, RepeatedErrorsInARoutineNeverFillTheWindowStack) {
