@@ -23,6 +23,7 @@ constexpr int kPrintKey = 7;
 
 // Records 1 to 15 are listed in the left column, 16 and up in the right one.
 constexpr int kLeftColumnGases = 15;
+constexpr int kPercentFieldWidth = 6;  // the width of the percentage fields
 
 // The sums of the percentages accepted as 100, bounds included. The slack keeps sums such as
 // 33.27 + 33.27 + 33.26 (99.80000000000001 in binary) and their like on the right side.
@@ -47,12 +48,28 @@ int PercentCol(int i) {
   return i <= kLeftColumnGases ? 29 : 67;
 }
 
-// Every percentage in the list format at its list position. The field's sixth column is
-// blanked, so that no digit of a visited field (shown as "###.##") is left beside it.
+// The cells a percentage owns on its row: from its column to the blank before the names of
+// the right column, or to the frame.
+int PercentCells(int i) {
+  return i <= kLeftColumnGases ? 44 - 29 + 1 : 79 - 67 + 1;
+}
+
+// Blanks the cells of percentage i that lie beyond its input field, so that nothing of a
+// wider list text (a "%" value) is left beside the field.
+void ClearBesideField(Ui& ui, int i, int fieldWidth) {
+  PrintScreenAt(ui, PercentRow(i), PercentCol(i) + fieldWidth,
+                std::string(static_cast<std::size_t>(PercentCells(i) - fieldWidth), ' '));
+}
+
+// Every percentage in the list format at its list position. Each is drawn over all the cells
+// it owns, so no character of an earlier, wider text (a value too wide for "###.#" shows as
+// "%" and the number, and a visited field shows "###.##") is left beside it, and a text
+// wider than those cells is cut at their end.
 void ShowPercentages(Ui& ui, const GasTable& gas, const CaseRecord& rec) {
   for (int i = 1; i <= gas.gasCount; ++i) {
-    PrintScreenAt(ui, PercentRow(i), PercentCol(i),
-                  FormatMask(rec.volPercent[static_cast<std::size_t>(i)], "###.#") + " ");
+    std::string text = FormatMask(rec.volPercent[static_cast<std::size_t>(i)], "###.#");
+    text.resize(static_cast<std::size_t>(PercentCells(i)), ' ');
+    PrintScreenAt(ui, PercentRow(i), PercentCol(i), text);
   }
 }
 
@@ -197,6 +214,7 @@ void GasCompositionScreen(Ui& ui, GasTable& gas, CaseRecord& rec) {
   int field = 1;
   for (;;) {
     FormLoop(ui.ks, count, field, key, [&](int i, std::string& k) {
+      ClearBesideField(ui, i, kPercentFieldWidth);
       InputReal(ui, exitKeys, 6, PercentCol(i), PercentRow(i),
                 rec.volPercent[static_cast<std::size_t>(i)], k);
     });

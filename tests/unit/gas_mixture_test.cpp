@@ -105,6 +105,22 @@ TEST_F(GasMixtureTest, NormaliseScalesToOneHundredAndShowsIt) {
   EXPECT_NEAR(rec.mixMolWeight, 21.30125, 1e-9);  // 10.025 + 11.27625
 }
 
+// A value too wide for the list format ("% 999.99 ") leaves nothing behind when a shorter
+// text takes its place: a visited field, or the list redrawn after normalising.
+TEST_F(GasMixtureTest, ShorterTextOverATooWideValueLeavesNoDigits) {
+  Percent(10) = 999.99;  // row 17, column 29
+  Percent(16) = 999.99;  // row 8, column 67
+  Compose("{Snap:form}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Snap:visit}"
+          "{Esc}n{Enter}{Snap:back}{Esc}x");
+  EXPECT_EQ(Cells(Snap("form"), 17, 29, 16), "% 999.99        ");
+  EXPECT_EQ(Cells(Snap("form"), 8, 67, 13), "% 999.99     ");
+  EXPECT_EQ(Cells(Snap("visit"), 17, 29, 16), "999.99          ");
+  EXPECT_EQ(Cells(Snap("back"), 17, 29, 16), " 50.00          ");  // the field again
+  EXPECT_EQ(Cells(Snap("back"), 8, 67, 13), " 50.0        ");
+  EXPECT_EQ(Cells(Snap("back"), 8, 80, 1), "\xBA");  // the frame
+  EXPECT_EQ(Cells(Snap("back"), 17, 45, 16), Cells(Snap("form"), 17, 45, 16));
+}
+
 TEST_F(GasMixtureTest, AnyAnswerButEditNormalises) {
   for (const char* answer : {"", "n", "X", " N", "edit"}) {
     SCOPED_TRACE(std::string("answer \"") + answer + "\"");
