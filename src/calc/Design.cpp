@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "calc/Checked.h"
+#include "model/Checked.h"
 #include "calc/Compressibility.h"
 #include "model/RunTimeError.h"
 

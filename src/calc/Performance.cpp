@@ -1,6 +1,6 @@
 #include "calc/Performance.h"
 
-#include "calc/Checked.h"
+#include "model/Checked.h"
 
 namespace velox {
 

@@ -1,6 +1,6 @@
 #include "calc/TestConvert.h"
 
-#include "calc/Checked.h"
+#include "model/Checked.h"
 
 namespace velox {
 

@@ -2,11 +2,12 @@
 // the typed gas properties screen.
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <string>
 
 #include "format/NumberFormat.h"
+#include "model/Checked.h"
 #include "model/RunTimeError.h"
+#include "model/Units.h"
 #include "gas/GasFile.h"
 #include "gas/GasScreenParts.h"
 #include "gas/GasScreens.h"
@@ -36,9 +37,7 @@ double GasConstant(double constant, double molWeight, std::uint32_t place) {
   if (molWeight == 0) {
     throw RunTimeError(kErrDivisionByZero, place, "molecular weight 0: no gas constant");
   }
-  const double r = constant / molWeight;
-  if (!std::isfinite(r)) throw RunTimeError(kErrOverflow, place, "gas constant too large");
-  return r;
+  return CheckedDivide(constant, molWeight, place);
 }
 
 int PercentRow(int i) {
@@ -134,21 +133,24 @@ constexpr std::array<std::array<const char*, 8>, 4> kTypicalValues = {{
 }  // namespace
 
 void MixGasProperties(const GasTable& gas, CaseRecord& rec) {
+  // Every partial sum is checked: a product or a sum too large to hold is an overflow, so no
+  // infinity reaches the record, the screen or a file.
+  constexpr std::uint32_t kAt = kPlaceGasMixing;
   double molWeight = 0, critPressure = 0, critTempR = 0, k = 0;
   for (int i = 1; i <= gas.gasCount; ++i) {
     const auto r = static_cast<std::size_t>(i);
     const double y = rec.volPercent[r];
-    molWeight += gas.gases[r].molWeight * y;
-    critPressure += gas.gases[r].critPressure * y;
-    critTempR += gas.gases[r].critTempR * y;
-    k += gas.gases[r].k * y;
+    molWeight = CheckFinite(molWeight + gas.gases[r].molWeight * y, kAt);
+    critPressure = CheckFinite(critPressure + gas.gases[r].critPressure * y, kAt);
+    critTempR = CheckFinite(critTempR + gas.gases[r].critTempR * y, kAt);
+    k = CheckFinite(k + gas.gases[r].k * y, kAt);
   }
-  molWeight /= 100;
-  critPressure /= 100;
-  critTempR /= 100;
-  k /= 100;
+  molWeight = CheckedDivide(molWeight, 100, kAt);
+  critPressure = CheckedDivide(critPressure, 100, kAt);
+  critTempR = CheckedDivide(critTempR, 100, kAt);
+  k = CheckedDivide(k, 100, kAt);
   // The record changes only when all five values can be had.
-  const double gasConstant = GasConstant(1545, molWeight, kPlaceGasMixing);
+  const double gasConstant = GasConstant(kGasLawConstant, molWeight, kAt);
   rec.mixMolWeight = molWeight;
   rec.mixCritPressure = critPressure;
   rec.mixCritTempR = critTempR;
@@ -169,7 +171,7 @@ void GasPropertiesWindow(Ui& ui, const CaseRecord& rec) {
   w.PrintAt(5, 3, "Specific Heat Ratio, k = ");
   w.PrintAt(6, 3, "Gas Constant, R = ");
   PrintScreenAt(ui, 17, 50, FormatMask(rec.mixMolWeight, "####.##"));
-  PrintScreenAt(ui, 18, 50, FormatMask(rec.mixCritTempR - 459.67, "####.##"));
+  PrintScreenAt(ui, 18, 50, FormatMask(rec.mixCritTempR - kRankineOffsetShown, "####.##"));
   PrintScreenAt(ui, 19, 50, FormatMask(rec.mixCritPressure, "####.##"));
   PrintScreenAt(ui, 20, 50, FormatMask(rec.mixK, "####.###"));
   PrintScreenAt(ui, 21, 50, FormatMask(rec.mixGasConstant, "####.##"));
@@ -275,7 +277,7 @@ void GasPropertiesScreen(Ui& ui, CaseRecord& rec) {
     }
     InputReal(ui, exitKeys, 7, 40, 6 + f, *values[column], k);
   });
-  rec.mixGasConstant = GasConstant(1544, rec.mixMolWeight, kPlaceGasProperties);
+  rec.mixGasConstant = GasConstant(kGasLawConstantTyped, rec.mixMolWeight, kPlaceGasProperties);
   w.CloseWindow();
   w.CloseWindow();
 }
