@@ -1,6 +1,10 @@
 // The start-up, the main menu and its keys, the exit confirmation, help and the maker's
 // window, driven through the whole program.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -238,6 +242,20 @@ TEST_F(StartUpTest, ErrorDetailIsBrokenAtBlanks) {
           << "row " << row;
     }
   }
+}
+
+// The start-up removes the temporary files that killed saves of ended processes left.
+TEST_F(StartUpTest, StartUpRemovesTemporariesOfEndedSaves) {
+  const pid_t ended = ::fork();
+  if (ended == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+  const std::string stale = ".velox-" + std::to_string(ended) + "-6a2f-0.tmp";
+  const std::string running = ".velox-" + std::to_string(::getppid()) + "-6a2f-0.tmp";
+  for (const std::string& name : {stale, running}) std::ofstream(dir_ / name) << "half";
+  Run("{Snap:title}");
+  EXPECT_TRUE(con_.HasSnap("title"));
+  EXPECT_FALSE(std::filesystem::exists(dir_ / stale));
+  EXPECT_TRUE(std::filesystem::exists(dir_ / running));
 }
 
 TEST_F(StartUpTest, RepeatedErrorsNeverOverflowTheWindowStack) {
