@@ -92,13 +92,14 @@ void CheckName(const std::string& name, std::uint32_t place, const char* what) {
   }
 }
 
-// What a file that is not a regular one is, for the error detail.
+// What a file that is not a regular one is, for the error detail (kept short: the error
+// window has one row of 38 characters for most details).
 const char* KindOf(mode_t mode) {
-  if (S_ISDIR(mode)) return "is a directory";
-  if (S_ISFIFO(mode)) return "is a named pipe";
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return "is a device";
-  if (S_ISSOCK(mode)) return "is a socket";
-  return "is not a regular file";
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISFIFO(mode)) return "a named pipe";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a file";
 }
 
 [[noreturn]] void NotRegular(mode_t mode, const std::string& name, std::uint32_t place,
@@ -108,7 +109,7 @@ const char* KindOf(mode_t mode) {
 
 [[noreturn]] void TooLarge(const std::string& name, std::uint32_t place) {
   throw RunTimeError(kErrDamagedDataFile, place,
-                     "Cannot read " + name + ": larger than 1 MB, not a data file");
+                     "Cannot read " + name + ": over 1 MB");
 }
 
 // True when the permission bits let this process write the file. The superuser may write
@@ -340,7 +341,7 @@ void ReplaceFileSafely(const std::string& name, const std::string& bytes, std::u
   if (::lstat(shown.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
     char* real = ::realpath(shown.c_str(), nullptr);
     if (real == nullptr) {
-      if (errno == ENOENT) refuse(kErrPathAccess, "link to a missing file");
+      if (errno == ENOENT) refuse(kErrPathAccess, "broken link");
       fail(errno);
     }
     target = real;
@@ -357,7 +358,7 @@ void ReplaceFileSafely(const std::string& name, const std::string& bytes, std::u
     int err = 0;
     if (!WritableByMode(target, old, err)) {
       if (err == EROFS) fail(err);
-      refuse(kErrPermissionDenied, "read-only file");
+      refuse(kErrPermissionDenied, "read-only");
     }
   }
   RemoveStaleTemporaries(dirPrefix);
