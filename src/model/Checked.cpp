@@ -4,6 +4,8 @@
 
 namespace velox {
 
-void RaiseArithmeticError(int type, std::uint32_t place) { throw RunTimeError(type, place); }
+void RaiseArithmeticError(int type, std::uint32_t place) {
+  throw RunTimeError(type, place);
+}
 
 }  // namespace velox

@@ -40,7 +40,8 @@ inline double CheckedDivide(double a, double b, std::uint32_t place) {
 inline double CheckedPower(double base, double exponent, std::uint32_t place) {
   CheckFinite(base, place);
   CheckFinite(exponent, place);
-  if (base < 0.0 && std::trunc(exponent) != exponent) RaiseArithmeticError(kErrIllegalFunctionCall, place);
+  if (base < 0.0 && std::trunc(exponent) != exponent)
+    RaiseArithmeticError(kErrIllegalFunctionCall, place);
   if (base == 0.0 && exponent < 0.0) RaiseArithmeticError(kErrDivisionByZero, place);
   return CheckFinite(std::pow(base, exponent), place);
 }

@@ -6,9 +6,9 @@
 
 namespace velox {
 
-inline constexpr double kRankineOffsetShown = 459.67;   // F shown for R: R - 459.67
-inline constexpr double kRankineOffsetTyped = 459.69;   // R held for F typed: F + 459.69
-inline constexpr double kRankineOffsetCurves = 460;     // F + 460 in the curve formulas
+inline constexpr double kRankineOffsetShown = 459.67;  // F shown for R: R - 459.67
+inline constexpr double kRankineOffsetTyped = 459.69;  // R held for F typed: F + 459.69
+inline constexpr double kRankineOffsetCurves = 460;    // F + 460 in the curve formulas
 
 // Universal gas constant [ft.lbf/(lb-mol.R)]: 1545 for mixed gases and the performance
 // formulas, 1544 for typed gas properties.

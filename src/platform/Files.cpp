@@ -2,8 +2,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -108,8 +108,7 @@ const char* KindOf(mode_t mode) {
 }
 
 [[noreturn]] void TooLarge(const std::string& name, std::uint32_t place) {
-  throw RunTimeError(kErrDamagedDataFile, place,
-                     "Cannot read " + name + ": over 1 MB");
+  throw RunTimeError(kErrDamagedDataFile, place, "Cannot read " + name + ": over 1 MB");
 }
 
 // True when the permission bits let this process write the file. The superuser may write
@@ -197,7 +196,8 @@ void WriteAndFlush(int fd, const std::string& bytes, const FileCalls& calls, Fai
 // Gives the unnamed file open on fd the temporary name `path`; 0 or the errno.
 int LinkUnnamed(int fd, const std::string& path, const FileCalls& calls) {
   const std::string self = "/proc/self/fd/" + std::to_string(fd);
-  if (calls.linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+  if (calls.linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0)
+    return 0;
   if (errno != ENOENT) return errno;
   // No /proc: the file itself, which some systems allow only to privileged processes.
   if (calls.linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0) return 0;

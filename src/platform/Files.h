@@ -38,8 +38,7 @@ std::string ReadWholeFile(const std::string& name, std::uint32_t place);
 
 // The system calls ReplaceFileSafely makes, so that a test can make them fail.
 struct FileCalls {
-  std::function<int(const char*, int, mode_t)> open = [](const char* path, int flags,
-                                                         mode_t mode) {
+  std::function<int(const char*, int, mode_t)> open = [](const char* path, int flags, mode_t mode) {
     return ::open(path, flags, mode);
   };
   std::function<ssize_t(int, const void*, std::size_t)> write = ::write;

@@ -2,8 +2,8 @@
 #include <new>
 #include <optional>
 
-#include "model/FaultPlace.h"
 #include "gas/GasFile.h"
+#include "model/FaultPlace.h"
 #include "output/Report.h"
 #include "platform/Files.h"
 #include "shell/Shell.h"

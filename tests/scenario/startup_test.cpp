@@ -10,7 +10,6 @@
 
 #include "model/RunTimeError.h"
 #include "platform/Printer.h"
-
 #include "scenario/Harness.h"
 
 namespace velox::testing {
@@ -210,17 +209,22 @@ TEST_F(StartUpTest, ErrorDetailIsBrokenAtBlanks) {
     std::string detail;
     std::vector<std::string> rows;  // screen rows 12 to 14, columns 42 to 79, trimmed
   } cases[] = {
-      {"file not found, three rows", kErrFileNotFound,
+      {"file not found, three rows",
+       kErrFileNotFound,
        "Cannot read /srv/velox/shared/cases/2024/COMPRESSOR-A.VX: file not found",
        {"Cannot read", "/srv/velox/shared/cases/2024/COMPRESSO", "R-A.VX: file not found"}},
-      {"file not found, words", kErrFileNotFound,
+      {"file not found, words",
+       kErrFileNotFound,
        "Cannot read PROJECTS.VX in the folder of the current project: file not found",
-       {"Cannot read PROJECTS.VX in the folder", "of the current project: file not found",
-        ""}},
-      {"damaged data file, one row", kErrDamagedDataFile,
+       {"Cannot read PROJECTS.VX in the folder", "of the current project: file not found", ""}},
+      {"damaged data file, one row",
+       kErrDamagedDataFile,
        "VELOX4.DTA: line 5: the file ends before a number",
        {"", "DAMAGED DATA FILE", "VELOX4.DTA: line 5: the file ends..."}},
-      {"short detail", kErrDeviceIO, "printer off line", {"", "DEVICE I/O ERROR", "printer off line"}},
+      {"short detail",
+       kErrDeviceIO,
+       "printer off line",
+       {"", "DEVICE I/O ERROR", "printer off line"}},
   };
   auto trimmed = [](std::string text) {
     text.erase(0, text.find_first_not_of(' '));
@@ -230,15 +234,13 @@ TEST_F(StartUpTest, ErrorDetailIsBrokenAtBlanks) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     con_ = VirtualConsole();
-    Run("kg{Esc}{F7}p{Snap:error}", [&c](Program& p) {
-      p.printer = std::make_unique<FailingPort>(c.type, c.detail);
-    });
+    Run("kg{Esc}{F7}p{Snap:error}",
+        [&c](Program& p) { p.printer = std::make_unique<FailingPort>(c.type, c.detail); });
     const CellScreen& e = Snap("error");
     EXPECT_NE(e.RowText(9).find(c.type == kErrFileNotFound ? "FILE NOT FOUND" : "maintainers"),
               std::string::npos);
     for (int row = 12; row <= 14; ++row) {
-      EXPECT_EQ(trimmed(e.RowText(row).substr(41, 38)),
-                c.rows[static_cast<std::size_t>(row - 12)])
+      EXPECT_EQ(trimmed(e.RowText(row).substr(41, 38)), c.rows[static_cast<std::size_t>(row - 12)])
           << "row " << row;
     }
   }

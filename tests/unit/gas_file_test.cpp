@@ -9,7 +9,6 @@
 #include <fstream>
 #include <functional>
 #include <new>
-
 #include <optional>
 #include <string>
 #include <vector>

@@ -110,8 +110,9 @@ TEST_F(GasMixtureTest, NormaliseScalesToOneHundredAndShowsIt) {
 TEST_F(GasMixtureTest, ShorterTextOverATooWideValueLeavesNoDigits) {
   Percent(10) = 999.99;  // row 17, column 29
   Percent(16) = 999.99;  // row 8, column 67
-  Compose("{Snap:form}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Snap:visit}"
-          "{Esc}n{Enter}{Snap:back}{Esc}x");
+  Compose(
+      "{Snap:form}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Snap:visit}"
+      "{Esc}n{Enter}{Snap:back}{Esc}x");
   EXPECT_EQ(Cells(Snap("form"), 17, 29, 16), "% 999.99        ");
   EXPECT_EQ(Cells(Snap("form"), 8, 67, 13), "% 999.99     ");
   EXPECT_EQ(Cells(Snap("visit"), 17, 29, 16), "999.99          ");

@@ -1,7 +1,7 @@
 // File services of the current directory: names without regard to case, whole-file reads,
 // and the safe replacement of a file, with its failure paths.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -474,9 +474,9 @@ TEST_F(FilesTest, StaleTemporariesOfEndedProcessesAreRemoved) {
   const std::string ended = std::to_string(EndedProcess());
   const std::string stale = ".velox-" + ended + "-5f3a9c-0.tmp";
   const std::set<std::string> kept = {
-      ".velox-" + std::to_string(::getpid()) + "-5f3a9c-0.tmp",   // this process
-      ".velox-" + std::to_string(::getppid()) + "-1b-12.tmp",     // a running one
-      ".velox-" + ended + "-5f3a9c-0.tmp.keep",                   // not a temporary name
+      ".velox-" + std::to_string(::getpid()) + "-5f3a9c-0.tmp",  // this process
+      ".velox-" + std::to_string(::getppid()) + "-1b-12.tmp",    // a running one
+      ".velox-" + ended + "-5f3a9c-0.tmp.keep",                  // not a temporary name
       ".velox-" + ended + "-XYZ-0.tmp",
       ".velox-notes.tmp",
       "COMPR.VX",
