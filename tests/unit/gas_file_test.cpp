@@ -230,7 +230,7 @@ TEST_F(GasFileTest, FileThatCannotBeOpenedIsNotReplaced) {
 // Whatever keeps a file that is there from being read marks it unreadable, so that the next
 // add or delete never replaces it with the table in memory.
 TEST_F(GasFileTest, FileThatIsNoDataFileIsNeverReplaced) {
-  const std::string delivered = ReadBytes(gastest::DeliveredDatabase());
+  const std::string delivered = ReadFile(DeliveredDatabase());
   struct Case {
     const char* what;
     std::function<void()> make;
@@ -238,7 +238,7 @@ TEST_F(GasFileTest, FileThatIsNoDataFileIsNeverReplaced) {
   } cases[] = {
       {"the core gases followed by 64 MB of NULs",
        [&] {
-         WriteBytes("VELOX4.DTA", delivered);
+         WriteFile("VELOX4.DTA", delivered);
          std::filesystem::resize_file("VELOX4.DTA", 64 << 20);
        },
        kErrDamagedDataFile},
@@ -253,11 +253,11 @@ TEST_F(GasFileTest, FileThatIsNoDataFileIsNeverReplaced) {
     c.make();
     const auto kind = std::filesystem::symlink_status(dir_ / "VELOX4.DTA").type();
     GasTable t;
-    EXPECT_EQ(ErrorTypeOf([&] { LoadGasDatabase(t); }), c.type);
+    ExpectRunTimeError(c.type, [&] { LoadGasDatabase(t); });
     EXPECT_TRUE(t.fileUnreadable);
     EXPECT_EQ(t.gasCount, 0);
     AddGas(t, "NEW", "N", 1, 2, 3, 4);
-    EXPECT_EQ(ErrorTypeOf([&] { SaveGasDatabase(t); }), kErrDamagedDataFile);
+    ExpectRunTimeError(kErrDamagedDataFile, [&] { SaveGasDatabase(t); });
     EXPECT_EQ(std::filesystem::symlink_status(dir_ / "VELOX4.DTA").type(), kind);
   }
   ::alarm(0);
@@ -267,9 +267,9 @@ TEST_F(GasFileTest, FileThatIsNoDataFileIsNeverReplaced) {
 // Running out of memory while the file is read marks it unreadable as well. A child process
 // with a small address-space limit reads a file that is too large for what is left.
 TEST_F(GasFileTest, OutOfMemoryWhileLoadingMarksTheFileUnreadable) {
-  std::string bytes = ReadBytes(gastest::DeliveredDatabase());
+  std::string bytes = ReadFile(DeliveredDatabase());
   bytes.resize(1000 * 1000, ' ');  // blanks after the last record are ignored
-  WriteBytes("VELOX4.DTA", bytes);
+  WriteFile("VELOX4.DTA", bytes);
   const pid_t child = ::fork();
   if (child == 0) {
     long pages = 0;

@@ -306,7 +306,7 @@ TEST_F(GasMixtureTest, MixingOverflowIsRunTimeError6) {
   gas.gases[1].molWeight = 1E+307;
   Percent(1) = 100;
   con.AddScript("{Esc}{Snap:after}x");
-  EXPECT_EQ(ErrorTypeOf([&] { GasCompositionScreen(ui, gas, rec); }), kErrOverflow);
+  ExpectRunTimeError(kErrOverflow, [&] { GasCompositionScreen(ui, gas, rec); });
   EXPECT_FALSE(con.HasSnap("after"));
   EXPECT_EQ(rec.mixMolWeight, 0);
 }

@@ -138,7 +138,8 @@ TEST_F(LineInputTest, PromptEchoBackspaceAndNextRow) {
 TEST_F(LineInputTest, StopsAtTheFrameOfItsWindow) {
   ui.win.ClearScreen();
   const CellScreen before = con.screen();
-  ui.win.OpenWindow(5, 15, 10, 50, 48, 48, 2, 0, 1, 0);
+  ui.win.OpenWindow(
+      {.row = 5, .col = 15, .height = 10, .width = 50, .text = 48, .border = 48, .shadowType = 1});
   ui.win.LocateInWindow(5, 40);  // row 10, column 55: "? " at 55, typing from 57 to 63
   const std::string typed = "normalize my input, please, and do not ask me!";
   ASSERT_EQ(typed.size(), 46u);

@@ -296,7 +296,7 @@ TEST_F(FilesTest, ReplaceWritesThroughASymbolicLink) {
 
   // A link to nothing is not written through, and nothing appears in its place.
   ASSERT_EQ(::symlink("data/GONE.DTA", "COMPR.VX"), 0);
-  EXPECT_EQ(ErrorOf([] { ReplaceFileSafely("COMPR.VX", "data", 1); }), kErrPathAccess);
+  ExpectRunTimeError(kErrPathAccess, [] { ReplaceFileSafely("COMPR.VX", "data", 1); });
   EXPECT_TRUE(fs::is_symlink("COMPR.VX"));
   EXPECT_FALSE(fs::exists("data/GONE.DTA"));
 }
@@ -319,9 +319,9 @@ TEST_F(FilesTest, ReadOnlyFileAndNonFilesAreNotReplaced) {
             fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   // Through a link the bits of the file it leads to count.
   ASSERT_EQ(::symlink("VELOX4.DTA", "LINK.DTA"), 0);
-  EXPECT_EQ(ErrorOf([] { ReplaceFileSafely("LINK.DTA", "new", 1); }), kErrPermissionDenied);
+  ExpectRunTimeError(kErrPermissionDenied, [] { ReplaceFileSafely("LINK.DTA", "new", 1); });
   ASSERT_EQ(::mkfifo("PIPE.VX", 0644), 0);
-  EXPECT_EQ(ErrorOf([] { ReplaceFileSafely("PIPE.VX", "new", 1); }), kErrPathAccess);
+  ExpectRunTimeError(kErrPathAccess, [] { ReplaceFileSafely("PIPE.VX", "new", 1); });
   EXPECT_EQ(fs::status("PIPE.VX").type(), fs::file_type::fifo);
   EXPECT_EQ(Get("VELOX4.DTA"), "old");
   EXPECT_EQ(Entries(), (std::set<std::string>{"LINK.DTA", "PIPE.VX", "VELOX4.DTA"}));
