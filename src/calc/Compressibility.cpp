@@ -1,30 +1,54 @@
 #include "calc/Compressibility.h"
 
-#include "calc/Checked.h"
+#include <cmath>
+
+#include "model/Checked.h"
+#include "model/FaultPlace.h"
 
 namespace velox {
+
+namespace {
+
+// Redlich-Kwong in reduced form, with pr = P / Pc and tau = Tc / T = 1 / Tr:
+//   A = Omega_a pr tau^2.5,  B = Omega_b pr tau,
+//   Z^3 - Z^2 + (A - B - B^2) Z - A B = 0.
+// With Z = x + 1/3 the cubic becomes x^3 + p x + q = 0 (Cardano), where
+//   p = A - B - B^2 - 1/3  and  q = p / 3 - A B + 1/27.
+constexpr double kOmegaA = 0.42748;
+constexpr double kOmegaB = 0.08664;
+constexpr double kOmegaBSquared = 0.007506;       // Omega_b x Omega_b, to four digits
+constexpr double kOmegaAOmegaB = 0.03704;         // Omega_a x Omega_b, to four digits
+constexpr double kOneThirdShort = 0.3333;         // 1/3 in p, to four digits
+constexpr double kOneTwentySeventhShort = 0.037;  // 1/27 in q, to three digits
+
+}  // namespace
 
 double Compressibility(double T, double P, double Tc, double Pc) {
   constexpr std::uint32_t kAt = kPlaceCompressibility;
   const double pr = CheckedDivide(P, Pc, kAt + 1);   // reduced pressure
   const double tau = CheckedDivide(Tc, T, kAt + 2);  // inverse reduced temperature
 
-  const double a = CheckFinite(0.42748 * pr * CheckedPower(tau, 2.5, kAt + 3), kAt + 3);
-  const double c1 = CheckFinite(-0.007506 * pr * pr * tau * tau, kAt + 4);  // -B^2
-  const double c2 = CheckFinite(-0.08664 * tau * pr - 0.3333, kAt + 5);     // -B - 1/3
+  // The products may overflow; each is checked before it meets another, so that two
+  // infinities can never cancel into a value that is not a number.
+  const double a = CheckFinite(kOmegaA * pr * CheckedPower(tau, 2.5, kAt + 3), kAt + 3);  // A
+  const double c1 = CheckFinite(-kOmegaBSquared * pr * pr * tau * tau, kAt + 4);          // -B^2
+  const double c2 = CheckFinite(-kOmegaB * tau * pr - kOneThirdShort, kAt + 5);  // -B - 1/3
   const double p = CheckFinite((c1 + a) + c2, kAt + 6);
   const double q = CheckFinite(
-      CheckedDivide(p, 3, kAt + 7) - 0.03704 * CheckedPower(tau, 3.5, kAt + 7) * pr * pr + 0.037,
+      p / 3 - kOmegaAOmegaB * CheckedPower(tau, 3.5, kAt + 7) * pr * pr + kOneTwentySeventhShort,
       kAt + 7);
 
+  // Discriminant q^2/4 + p^3/27, clamped to 0 where the cubic has three real roots.
   double d =
       CheckFinite(CheckedPower(q, 2, kAt + 8) / 4 + CheckedPower(p, 3, kAt + 8) / 27, kAt + 8);
   if (d < 0) d = 0;
-  const double root = CheckedSqrt(d, kAt + 9);
-  const double halfQ = CheckFinite(-q / 2, kAt + 9);
-  const double u = CheckedCubeRoot(CheckFinite(halfQ + root, kAt + 10), kAt + 10);
-  const double v = CheckedCubeRoot(CheckFinite(halfQ - root, kAt + 11), kAt + 11);
-  return CheckFinite(v + u + 1.0 / 3.0, kAt + 12);
+  // From here nothing can fault but the sums under the cube roots: d is finite and not
+  // negative, and a cube root of a finite value is far from overflowing.
+  const double root = std::sqrt(d);
+  const double halfQ = -q / 2;
+  const double u = CheckedCubeRoot(halfQ + root, kAt + 10);
+  const double v = CheckedCubeRoot(halfQ - root, kAt + 11);
+  return v + u + 1.0 / 3.0;
 }
 
 }  // namespace velox

@@ -5,16 +5,17 @@
 
 namespace velox {
 
-// Fault places of Compressibility, reported with a RunTimeError.
-
 // Z at absolute temperature T and pressure P of a gas with critical temperature Tc and
 // critical pressure Pc (T and Tc in one absolute unit, P and Pc in one unit; only P / Pc and
-// Tc / T enter). T = 0 or Pc = 0 raises a division by zero.
+// Tc / T enter). T = 0 or Pc = 0 raises a division by zero; the faults are raised at the
+// places kPlaceCompressibility + 1 to + 11.
 //
-// The coefficients have a few digits each, no more (so at P = 0 Z is
-// 1.0000037, not 1). Below the critical temperature the cubic has three real roots and
-// the discriminant is clamped to 0; the value so obtained is the result. A negative cube-root
-// radicand (p > 0, near the critical point) takes the signed real cube root.
+// The products of the equation's coefficients and the constants of the cubic are held to a
+// few digits (B^2 with 0.007506, A x B with 0.03704, 1/3 with 0.3333, 1/27 with 0.037), so
+// at P = 0 Z is 1.0000037, not 1. Below the critical temperature the cubic has three real
+// roots and the discriminant is clamped to 0; the value so obtained is the result. A
+// negative cube-root radicand (p > 0, near the critical point) takes the signed real cube
+// root.
 double Compressibility(double T, double P, double Tc, double Pc);
 
 }  // namespace velox

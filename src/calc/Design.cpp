@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "calc/Checked.h"
 #include "calc/Compressibility.h"
+#include "model/Checked.h"
 #include "model/RunTimeError.h"
 
 namespace velox {
@@ -54,7 +54,7 @@ void DesignCalc(CaseRecord& rec) {
 
   // Mass flow and standard volume flow.
   if (rec.flowUnits == "2") {
-    rec.flowLbMin = CheckFinite(q, kAt + 2);
+    rec.flowLbMin = q;
     rec.flowSCFM = CheckedDivide(vi * rec.flowLbMin * CheckedDivide(ps, kStdPressure, kAt + 3) *
                                      CheckedDivide(kStdTempR, ts, kAt + 3),
                                  z1, kAt + 3);
@@ -62,7 +62,7 @@ void DesignCalc(CaseRecord& rec) {
     rec.flowLbMin = CheckedDivide(
         CheckedDivide(kStdPressure, ps, kAt + 4) * q * CheckedDivide(ts, kStdTempR, kAt + 4) * z1,
         vi, kAt + 4);
-    rec.flowSCFM = CheckFinite(q, kAt + 5);
+    rec.flowSCFM = q;
   } else {
     rec.flowLbMin = CheckedDivide(q, vi, kAt + 6);
     rec.flowSCFM = CheckedDivide(
@@ -71,7 +71,7 @@ void DesignCalc(CaseRecord& rec) {
   }
 
   // Polytropic exponent ratio m = (n - 1) / n.
-  const double m = CheckedDivide(k - 1, CheckedDivide(k * eff, 100, kAt + 8), kAt + 8);
+  const double m = CheckedDivide(k - 1, k * eff / 100, kAt + 8);
 
   rec.stageSuctP[1] = ps;
   rec.stageSuctTR[1] = ts;
@@ -85,9 +85,8 @@ void DesignCalc(CaseRecord& rec) {
     while (trialTemp >= kDischargeTempLimitR) {
       ++n;
       if (n > CaseRecord::kStages) TooManyStages(kAt + 11);
-      const double trialP = CheckFinite(
-          ps * CheckedPower(ratio, CheckedDivide(1, n, kAt + 12), kAt + 12) * kLossAllowance,
-          kAt + 12);
+      const double trialP =
+          CheckFinite(ps * CheckedPower(ratio, 1.0 / n, kAt + 12) * kLossAllowance, kAt + 12);
       trialTemp = CheckFinite(ts * CheckedPower(CheckedDivide(trialP, ps, kAt + 13), m, kAt + 13),
                               kAt + 13);
     }
@@ -99,7 +98,7 @@ void DesignCalc(CaseRecord& rec) {
 
   // Stage pressures and temperatures: equal stage ratio, 3 % allowance on every discharge but
   // the last.
-  const double stageRatio = CheckedPower(ratio, CheckedDivide(1, n, kAt + 15), kAt + 15);
+  const double stageRatio = CheckedPower(ratio, 1.0 / n, kAt + 15);
   for (int s = 2; s <= n; ++s) rec.stageSuctTR[s] = rec.interstageTempR;
   for (int s = 1; s <= n; ++s) {
     const double allowance = s < n ? kLossAllowance : 1.0;
@@ -122,7 +121,7 @@ void DesignCalc(CaseRecord& rec) {
     const double dischT = rec.stageDischTR[s];
     rec.stageSuctZ[s] = Compressibility(suctT, suctP, tc, pc);
     rec.stageDischZ[s] = Compressibility(dischT, dischP, tc, pc);
-    rec.stageAvgZ[s] = CheckFinite((rec.stageSuctZ[s] + rec.stageDischZ[s]) / 2, kAt + 18);
+    rec.stageAvgZ[s] = (rec.stageSuctZ[s] + rec.stageDischZ[s]) / 2;  // Z values are small
     const double headPerRise = CheckedDivide(r * rec.stageAvgZ[s] * suctT, m, kAt + 19);
     const double rise = CheckedPower(CheckedDivide(dischP, suctP, kAt + 19), m, kAt + 19) - 1;
     rec.stageHead[s] = CheckFinite(headPerRise * rise, kAt + 19);
@@ -132,8 +131,7 @@ void DesignCalc(CaseRecord& rec) {
         CheckedDivide(r * rec.stageDischZ[s] * dischT, dischP * kSqInPerSqFt, kAt + 21);
     rec.stageDischACFM[s] = CheckFinite(dischSpecVol[s] * rec.flowLbMin, kAt + 21);
     rec.stageGasHP[s] =
-        CheckedDivide(rec.stageHead[s] * rec.flowLbMin,
-                      CheckedDivide(eff, 100, kAt + 22) * kFtLbfPerMinPerHP, kAt + 22);
+        CheckedDivide(rec.stageHead[s] * rec.flowLbMin, eff / 100 * kFtLbfPerMinPerHP, kAt + 22);
   }
 
   // Totals.

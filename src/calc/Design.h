@@ -3,12 +3,12 @@
 // design inputs of the case record.
 #include <cstdint>
 
-#include "model/FaultPlace.h"
 #include "model/CaseRecord.h"
+#include "model/FaultPlace.h"
 
 namespace velox {
 
-// Fault places of DesignCalc, reported with a RunTimeError.
+// Faults raise RunTimeError at the places kPlaceDesign + 1 to + 23.
 
 // Discharge temperature limit of the automatic stage rule [R].
 inline constexpr double kDischargeTempLimitR = 840;

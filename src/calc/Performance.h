@@ -5,22 +5,23 @@
 // differ.
 #include <cstdint>
 
-#include "model/FaultPlace.h"
 #include "model/CaseRecord.h"
+#include "model/FaultPlace.h"
 
 namespace velox {
 
-// Fault places of PerformanceCalc, reported with a RunTimeError.
+// Faults raise RunTimeError at the places kPlacePerformance + 1 to + 10.
 
 // The two columns of operating conditions: design (designInletP ... designSpeed) and actual,
 // which holds the test conditions in the testing routine.
 enum class Column { kDesign, kActual };
 
-// Sets curvePointCount to 10 minus the number of points whose designCurve columns 1 and 2 are
-// both 0, and for points 1 to curvePointCount writes column 3 (discharge pressure at the `to`
-// conditions); when the speeds differ also column 4 (head at the `from` conditions) and
-// column 5 (head at the `to` conditions). Column 1 and 2, columns 4 and 5 at equal speeds, and
-// points above the count are left as they are. A fault (k = 1, a zero divisor, a real power
+// Sets curvePointCount to 10 minus the number of points whose designCurve flow and pressure
+// (kCurveFlow, kCurvePressure) are both 0, and for points 1 to curvePointCount writes the
+// discharge pressure at the `to` conditions (kCurveConvertedPressure); when the speeds differ
+// also the head at the `from` conditions (kCurveHead) and the head at the `to` conditions
+// (kCurveConvertedHead). Flow and pressure, the heads at equal speeds, and points above the
+// count are left as they are. A fault (k = 1, a zero divisor, a real power
 // of a negative base) raises its run-time error where it happens.
 void PerformanceCalc(CaseRecord& rec, Column from, Column to);
 

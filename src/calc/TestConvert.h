@@ -4,12 +4,12 @@
 // table, ready for PerformanceCalc from the test column to the design column.
 #include <cstdint>
 
-#include "model/FaultPlace.h"
 #include "model/CaseRecord.h"
+#include "model/FaultPlace.h"
 
 namespace velox {
 
-// Fault places of TestConvert and ConvertVolumeFlow, reported with a RunTimeError.
+// Faults raise RunTimeError at the places kPlaceTestConvert + 1 to + 3.
 
 // Volume flow Q known at pressure P1 and temperature T1 [F] with compressibility 1, converted
 // to pressure P2, temperature T2 [F] and compressibility Z:
@@ -20,7 +20,8 @@ double ConvertVolumeFlow(double Q, double T1, double T2, double P1, double P2, d
 // both 0; for points 1 to curvePointCount writes designCurve column 1 (the test flow at the
 // test inlet conditions actualInletP, actualInletTF, actualAvgZ, from standard conditions of
 // 14.69 psia and 60 F) and column 2 (the test pressure + 14.69 psia). Rows above the count and
-// columns 3 to 5 are left as they are.
+// columns 3 to 5 are left as they are. The columns are CaseRecord::kTestFlow and kTestPressure,
+// kCurveFlow and kCurvePressure.
 void TestConvert(CaseRecord& rec);
 
 }  // namespace velox

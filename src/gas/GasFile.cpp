@@ -10,8 +10,9 @@ namespace velox {
 
 void LoadGasDatabase(GasTable& gas) {
   // Read into a copy so that a damaged file leaves the table as it was.
-  GasTable loaded = gas;
+  GasTable loaded;
   try {
+    loaded = gas;
     const std::string bytes = ReadWholeFile(kGasFileName, kPlaceGasLoad);
     DataFileReader in(bytes, kPlaceGasLoad, kGasFileName);
     const long count = in.ReadCount();
@@ -32,6 +33,10 @@ void LoadGasDatabase(GasTable& gas) {
     loaded.gasCount = static_cast<std::int16_t>(count);
   } catch (const RunTimeError& e) {
     if (e.type() != kErrFileNotFound) gas.fileUnreadable = true;
+    throw;
+  } catch (...) {
+    // Out of memory or any other failure: the file was not read, so it is not written.
+    gas.fileUnreadable = true;
     throw;
   }
   loaded.fileUnreadable = false;

@@ -14,9 +14,10 @@ inline constexpr char kGasFileName[] = "VELOX4.DTA";
 
 // Reads "VELOX4.DTA" into the table and sets gasCount.
 // A missing file throws RunTimeError kErrFileNotFound (53); a file that cannot be read whole
-// (it ends early, its count is below 0 or above 30, a number is not a number) throws
-// kErrDamagedDataFile (90); that and any other failure to read a file that is there (such as
-// permission denied) set fileUnreadable. Whatever fails, the records and gasCount stay as
+// (it ends early, its count is below 0 or above 30, a number is not a number, it is larger
+// than 1 MB) throws kErrDamagedDataFile (90), one that is no regular file kErrPathAccess (75);
+// every failure but a missing file, whatever its kind (permission denied, out of memory),
+// sets fileUnreadable. Whatever fails, the records and gasCount stay as
 // they were before the call. Anything after the last record is ignored.
 void LoadGasDatabase(GasTable& gas);
 

@@ -2,11 +2,12 @@
 // the typed gas properties screen.
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <string>
 
 #include "format/NumberFormat.h"
+#include "model/Checked.h"
 #include "model/RunTimeError.h"
+#include "model/Units.h"
 #include "gas/GasFile.h"
 #include "gas/GasScreenParts.h"
 #include "gas/GasScreens.h"
@@ -23,6 +24,7 @@ constexpr int kPrintKey = 7;
 
 // Records 1 to 15 are listed in the left column, 16 and up in the right one.
 constexpr int kLeftColumnGases = 15;
+constexpr int kPercentFieldWidth = 6;  // the width of the percentage fields
 
 // The sums of the percentages accepted as 100, bounds included. The slack keeps sums such as
 // 33.27 + 33.27 + 33.26 (99.80000000000001 in binary) and their like on the right side.
@@ -35,9 +37,7 @@ double GasConstant(double constant, double molWeight, std::uint32_t place) {
   if (molWeight == 0) {
     throw RunTimeError(kErrDivisionByZero, place, "molecular weight 0: no gas constant");
   }
-  const double r = constant / molWeight;
-  if (!std::isfinite(r)) throw RunTimeError(kErrOverflow, place, "gas constant too large");
-  return r;
+  return CheckedDivide(constant, molWeight, place);
 }
 
 int PercentRow(int i) {
@@ -47,12 +47,28 @@ int PercentCol(int i) {
   return i <= kLeftColumnGases ? 29 : 67;
 }
 
-// Every percentage in the list format at its list position. The field's sixth column is
-// blanked, so that no digit of a visited field (shown as "###.##") is left beside it.
+// The cells a percentage owns on its row: from its column to the blank before the names of
+// the right column, or to the frame.
+int PercentCells(int i) {
+  return i <= kLeftColumnGases ? 44 - 29 + 1 : 79 - 67 + 1;
+}
+
+// Blanks the cells of percentage i that lie beyond its input field, so that nothing of a
+// wider list text (a "%" value) is left beside the field.
+void ClearBesideField(Ui& ui, int i, int fieldWidth) {
+  PrintScreenAt(ui, PercentRow(i), PercentCol(i) + fieldWidth,
+                std::string(static_cast<std::size_t>(PercentCells(i) - fieldWidth), ' '));
+}
+
+// Every percentage in the list format at its list position. Each is drawn over all the cells
+// it owns, so no character of an earlier, wider text (a value too wide for "###.#" shows as
+// "%" and the number, and a visited field shows "###.##") is left beside it, and a text
+// wider than those cells is cut at their end.
 void ShowPercentages(Ui& ui, const GasTable& gas, const CaseRecord& rec) {
   for (int i = 1; i <= gas.gasCount; ++i) {
-    PrintScreenAt(ui, PercentRow(i), PercentCol(i),
-                  FormatMask(rec.volPercent[static_cast<std::size_t>(i)], "###.#") + " ");
+    std::string text = FormatMask(rec.volPercent[static_cast<std::size_t>(i)], "###.#");
+    text.resize(static_cast<std::size_t>(PercentCells(i)), ' ');
+    PrintScreenAt(ui, PercentRow(i), PercentCol(i), text);
   }
 }
 
@@ -117,21 +133,24 @@ constexpr std::array<std::array<const char*, 8>, 4> kTypicalValues = {{
 }  // namespace
 
 void MixGasProperties(const GasTable& gas, CaseRecord& rec) {
+  // Every partial sum is checked: a product or a sum too large to hold is an overflow, so no
+  // infinity reaches the record, the screen or a file.
+  constexpr std::uint32_t kAt = kPlaceGasMixing;
   double molWeight = 0, critPressure = 0, critTempR = 0, k = 0;
   for (int i = 1; i <= gas.gasCount; ++i) {
     const auto r = static_cast<std::size_t>(i);
     const double y = rec.volPercent[r];
-    molWeight += gas.gases[r].molWeight * y;
-    critPressure += gas.gases[r].critPressure * y;
-    critTempR += gas.gases[r].critTempR * y;
-    k += gas.gases[r].k * y;
+    molWeight = CheckFinite(molWeight + gas.gases[r].molWeight * y, kAt);
+    critPressure = CheckFinite(critPressure + gas.gases[r].critPressure * y, kAt);
+    critTempR = CheckFinite(critTempR + gas.gases[r].critTempR * y, kAt);
+    k = CheckFinite(k + gas.gases[r].k * y, kAt);
   }
-  molWeight /= 100;
-  critPressure /= 100;
-  critTempR /= 100;
-  k /= 100;
+  molWeight = CheckedDivide(molWeight, 100, kAt);
+  critPressure = CheckedDivide(critPressure, 100, kAt);
+  critTempR = CheckedDivide(critTempR, 100, kAt);
+  k = CheckedDivide(k, 100, kAt);
   // The record changes only when all five values can be had.
-  const double gasConstant = GasConstant(1545, molWeight, kPlaceGasMixing);
+  const double gasConstant = GasConstant(kGasLawConstant, molWeight, kAt);
   rec.mixMolWeight = molWeight;
   rec.mixCritPressure = critPressure;
   rec.mixCritTempR = critTempR;
@@ -152,7 +171,7 @@ void GasPropertiesWindow(Ui& ui, const CaseRecord& rec) {
   w.PrintAt(5, 3, "Specific Heat Ratio, k = ");
   w.PrintAt(6, 3, "Gas Constant, R = ");
   PrintScreenAt(ui, 17, 50, FormatMask(rec.mixMolWeight, "####.##"));
-  PrintScreenAt(ui, 18, 50, FormatMask(rec.mixCritTempR - 459.67, "####.##"));
+  PrintScreenAt(ui, 18, 50, FormatMask(rec.mixCritTempR - kRankineOffsetShown, "####.##"));
   PrintScreenAt(ui, 19, 50, FormatMask(rec.mixCritPressure, "####.##"));
   PrintScreenAt(ui, 20, 50, FormatMask(rec.mixK, "####.###"));
   PrintScreenAt(ui, 21, 50, FormatMask(rec.mixGasConstant, "####.##"));
@@ -197,6 +216,7 @@ void GasCompositionScreen(Ui& ui, GasTable& gas, CaseRecord& rec) {
   int field = 1;
   for (;;) {
     FormLoop(ui.ks, count, field, key, [&](int i, std::string& k) {
+      ClearBesideField(ui, i, kPercentFieldWidth);
       InputReal(ui, exitKeys, 6, PercentCol(i), PercentRow(i),
                 rec.volPercent[static_cast<std::size_t>(i)], k);
     });
@@ -257,7 +277,7 @@ void GasPropertiesScreen(Ui& ui, CaseRecord& rec) {
     }
     InputReal(ui, exitKeys, 7, 40, 6 + f, *values[column], k);
   });
-  rec.mixGasConstant = GasConstant(1544, rec.mixMolWeight, kPlaceGasProperties);
+  rec.mixGasConstant = GasConstant(kGasLawConstantTyped, rec.mixMolWeight, kPlaceGasProperties);
   w.CloseWindow();
   w.CloseWindow();
 }

@@ -1,6 +1,20 @@
 #include "input/LineInput.h"
 
 namespace velox {
+namespace {
+
+// True when one more typed character fits at the cursor: inside the frame of the window the
+// line is typed in, so that nothing is written outside the windows that are restored. With
+// no window open the line may run on over the screen.
+bool RoomAtCursor(WindowStack& win) {
+  if (win.WinLevel() == 0) return true;
+  const Console& con = win.console();
+  const int row = con.cursorRow(), col = con.cursorCol();
+  return row > win.row() && row < win.row() + win.height() - 1 && col > win.col() &&
+         col < win.col() + win.width() - 1;
+}
+
+}  // namespace
 
 std::string ReadLine(Keyboard& keys, WindowStack& win) {
   Console& con = win.console();
@@ -23,7 +37,7 @@ std::string ReadLine(Keyboard& keys, WindowStack& win) {
       continue;
     }
     if (c == 27) continue;
-    if (line.size() >= 255) {
+    if (line.size() >= 255 || !RoomAtCursor(win)) {
       con.Beep();
       continue;
     }

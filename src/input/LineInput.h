@@ -1,6 +1,8 @@
 #pragma once
 // The line-input service: the prompt "? " at the cursor, typed characters echoed in the
-// current text colour, backspace, ENTER ends and the cursor moves to the next row.
+// current text colour, backspace, ENTER ends and the cursor moves to the next row. A line
+// typed in a window stops at the window's frame: a character that does not fit beeps and is
+// neither written nor kept.
 #include <string>
 
 #include "input/Keyboard.h"

@@ -82,11 +82,17 @@ struct CaseRecord {
   double designSpeed = 0;  // rpm
   double actualSpeed = 0;
 
-  // Performance curves. designCurve[i][c]: c = 1 flow [ICFM], 2 discharge pressure [psia],
-  // 3 discharge pressure at the converted conditions, 4 and 5 heads [ft].
-  // testCurve[i][c]: c = 1 flow [SCFM], 2 discharge pressure [psig].
-  std::array<std::array<double, 6>, kCurvePoints + 1> designCurve{};
-  std::array<std::array<double, 3>, kCurvePoints + 1> testCurve{};
+  // Performance curves, point i = 1 to 10: designCurve[i][c] and testCurve[i][c] with the
+  // columns c below (column 0 is never used).
+  static constexpr int kCurveFlow = 1;               // flow [ICFM]
+  static constexpr int kCurvePressure = 2;           // discharge pressure [psia]
+  static constexpr int kCurveConvertedPressure = 3;  // discharge pressure, converted conditions
+  static constexpr int kCurveHead = 4;               // head [ft] at the conditions converted from
+  static constexpr int kCurveConvertedHead = 5;      // head [ft] at the converted conditions
+  static constexpr int kTestFlow = 1;                // test flow [SCFM]
+  static constexpr int kTestPressure = 2;            // test discharge pressure [psig]
+  std::array<std::array<double, kCurveConvertedHead + 1>, kCurvePoints + 1> designCurve{};
+  std::array<std::array<double, kTestPressure + 1>, kCurvePoints + 1> testCurve{};
   std::int16_t curvePointCount = 0;
 };
 

@@ -2,10 +2,12 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
@@ -90,7 +92,38 @@ void CheckName(const std::string& name, std::uint32_t place, const char* what) {
   }
 }
 
-// Closes the temporary file and removes it, keeping errno as the failure left it.
+// What a file that is not a regular one is, for the error detail (kept short: the error
+// window has one row of 38 characters for most details).
+const char* KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISFIFO(mode)) return "a named pipe";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a file";
+}
+
+[[noreturn]] void NotRegular(mode_t mode, const std::string& name, std::uint32_t place,
+                             const std::string& what) {
+  throw RunTimeError(kErrPathAccess, place, what + " " + name + ": " + KindOf(mode));
+}
+
+[[noreturn]] void TooLarge(const std::string& name, std::uint32_t place) {
+  throw RunTimeError(kErrDamagedDataFile, place, "Cannot read " + name + ": over 1 MB");
+}
+
+// True when the permission bits let this process write the file. The superuser may write
+// any file, so for it a file counts as read-only when no write bit is set at all.
+bool WritableByMode(const std::string& path, const struct stat& st, int& err) {
+  if (::geteuid() == 0) {
+    err = EACCES;
+    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+  }
+  if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0) return true;
+  err = errno;
+  return err != EACCES && err != EPERM && err != EROFS;  // other failures come up later
+}
+
+// Closes the new file and removes its name, keeping errno as the failure left it.
 class TemporaryFile {
  public:
   ~TemporaryFile() {
@@ -100,8 +133,126 @@ class TemporaryFile {
     errno = saved;
   }
   int fd = -1;
-  std::string path;  // empty once renamed
+  std::string path;  // the temporary name; empty while the file has none and once renamed
 };
+
+// Temporary names: ".velox-<pid>-<hex>-<attempt>.tmp", unique to this process and moment.
+// They never end in a case file's or the database's extension.
+constexpr char kTempPrefix[] = ".velox-";
+constexpr char kTempSuffix[] = ".tmp";
+
+std::string TemporaryName(const std::string& dirPrefix, int attempt) {
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  char name[96];
+  std::snprintf(name, sizeof name, "%s%ld-%lx-%d%s", kTempPrefix, static_cast<long>(::getpid()),
+                static_cast<unsigned long>(now.tv_nsec) ^ static_cast<unsigned long>(now.tv_sec),
+                attempt, kTempSuffix);
+  return dirPrefix + name;
+}
+
+// The process number in a temporary name, or 0 when `name` is no temporary name.
+long TemporaryOwner(const char* name) {
+  const std::size_t prefix = sizeof kTempPrefix - 1, suffix = sizeof kTempSuffix - 1;
+  const std::string s = name;
+  if (s.size() <= prefix + suffix || s.compare(0, prefix, kTempPrefix) != 0 ||
+      s.compare(s.size() - suffix, suffix, kTempSuffix) != 0) {
+    return 0;
+  }
+  const std::string middle = s.substr(prefix, s.size() - prefix - suffix);  // pid-hex-attempt
+  const std::size_t dash1 = middle.find('-');
+  const std::size_t dash2 = dash1 == std::string::npos ? dash1 : middle.find('-', dash1 + 1);
+  if (dash1 == 0 || dash2 == std::string::npos || dash2 == dash1 + 1 ||
+      dash2 + 1 >= middle.size()) {
+    return 0;
+  }
+  auto all = [&](std::size_t from, std::size_t to, const char* set) {
+    for (std::size_t i = from; i < to; ++i) {
+      if (std::strchr(set, middle[i]) == nullptr) return false;
+    }
+    return true;
+  };
+  if (!all(0, dash1, "0123456789") || !all(dash1 + 1, dash2, "0123456789abcdef") ||
+      !all(dash2 + 1, middle.size(), "0123456789") || dash1 > 9) {
+    return 0;
+  }
+  return std::stol(middle.substr(0, dash1));
+}
+
+// Writes all of `bytes` to fd and flushes the file to disk; `fail` raises the error.
+template <class FailFn>
+void WriteAndFlush(int fd, const std::string& bytes, const FileCalls& calls, FailFn fail) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t put = calls.write(fd, bytes.data() + done, bytes.size() - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0) fail(errno);
+    if (put == 0) fail(EIO);  // no progress: give up rather than spin
+    done += static_cast<std::size_t>(put);
+  }
+  if (calls.fsync(fd) != 0) fail(errno);
+}
+
+// Gives the unnamed file open on fd the temporary name `path`; 0 or the errno.
+int LinkUnnamed(int fd, const std::string& path, const FileCalls& calls) {
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  if (calls.linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0)
+    return 0;
+  if (errno != ENOENT) return errno;
+  // No /proc: the file itself, which some systems allow only to privileged processes.
+  if (calls.linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0) return 0;
+  return errno;
+}
+
+// The new file as an unnamed file of the directory, named only once it is complete. False
+// when the file system has no unnamed files (nothing is left behind then).
+template <class FailFn>
+bool WriteUnnamed(const std::string& dirPrefix, const std::string& bytes, const struct stat* old,
+                  const FileCalls& calls, TemporaryFile& temp, FailFn fail) {
+  const std::string dir = dirPrefix.empty() ? "." : dirPrefix;
+  const int fd = calls.open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return false;
+    fail(errno);
+  }
+  temp.fd = fd;
+  if (old != nullptr) ::fchmod(fd, old->st_mode & 07777);  // best effort
+  WriteAndFlush(fd, bytes, calls, fail);
+  for (int attempt = 0;; ++attempt) {
+    const std::string path = TemporaryName(dirPrefix, attempt);
+    const int err = LinkUnnamed(fd, path, calls);
+    if (err == 0) {
+      temp.path = path;
+      return true;
+    }
+    if (err == EEXIST && attempt < 100) continue;
+    if (err == ENOENT) {  // cannot be named here: the named way instead
+      ::close(fd);
+      temp.fd = -1;
+      return false;
+    }
+    fail(err);
+  }
+}
+
+// The new file under a unique temporary name, created exclusively so that no existing file
+// is ever reused.
+template <class FailFn>
+void WriteNamed(const std::string& dirPrefix, const std::string& bytes, const struct stat* old,
+                const FileCalls& calls, TemporaryFile& temp, FailFn fail) {
+  for (int attempt = 0; temp.fd < 0; ++attempt) {
+    const std::string path = TemporaryName(dirPrefix, attempt);
+    const int fd = calls.open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      temp.fd = fd;
+      temp.path = path;
+    } else if (errno != EEXIST || attempt >= 100) {
+      fail(errno);
+    }
+  }
+  if (old != nullptr) ::fchmod(temp.fd, old->st_mode & 07777);  // best effort
+  WriteAndFlush(temp.fd, bytes, calls, fail);
+}
 
 }  // namespace
 
@@ -127,73 +278,96 @@ std::string ReadWholeFile(const std::string& name, std::uint32_t place) {
   CheckName(name, place, "Cannot read");
   std::string path = FindFileNoCase(name);
   if (path.empty()) path = name;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) Fail(errno, true, path, place, "Cannot read");
-  std::string bytes;
+  // A named pipe or a device is not even opened: opening one may wait or have effects.
   struct stat st;
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    Fail(EISDIR, true, path, place, "Cannot read");
+  if (::stat(path.c_str(), &st) == 0) {
+    if (!S_ISREG(st.st_mode)) NotRegular(st.st_mode, path, place, "Cannot read");
+    if (static_cast<std::uintmax_t>(st.st_size) > kMaxDataFileBytes) TooLarge(path, place);
   }
+  // Without waiting, and checked again on what was opened: the name may have changed.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) Fail(errno, true, path, place, "Cannot read");
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  if (::fstat(fd, &st) != 0) Fail(errno, true, path, place, "Cannot read");
+  if (!S_ISREG(st.st_mode)) NotRegular(st.st_mode, path, place, "Cannot read");
+  if (static_cast<std::uintmax_t>(st.st_size) > kMaxDataFileBytes) TooLarge(path, place);
+  std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(st.st_size));
   char buf[65536];
   for (;;) {
     const ssize_t got = ::read(fd, buf, sizeof buf);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      const int err = errno;
-      ::close(fd);
-      Fail(err, true, path, place, "Cannot read");
-    }
+    if (got < 0) Fail(errno, true, path, place, "Cannot read");
     if (got == 0) break;
     bytes.append(buf, static_cast<std::size_t>(got));
+    if (bytes.size() > kMaxDataFileBytes) TooLarge(path, place);  // grew while read
   }
-  ::close(fd);
   return bytes;
+}
+
+void RemoveStaleTemporaries(const std::string& directory) {
+  std::string dirPrefix = directory;
+  if (!dirPrefix.empty() && dirPrefix.back() != '/') dirPrefix += '/';
+  DIR* dir = ::opendir(dirPrefix.empty() ? "." : dirPrefix.c_str());
+  if (dir == nullptr) return;
+  while (const dirent* entry = ::readdir(dir)) {
+    const long owner = TemporaryOwner(entry->d_name);
+    if (owner <= 0 || owner == static_cast<long>(::getpid())) continue;
+    // Only when the process is gone: a running one may be in the middle of its save.
+    if (::kill(static_cast<pid_t>(owner), 0) == 0 || errno != ESRCH) continue;
+    const std::string path = dirPrefix + entry->d_name;
+    struct stat st;
+    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(path.c_str());
+  }
+  ::closedir(dir);
 }
 
 void ReplaceFileSafely(const std::string& name, const std::string& bytes, std::uint32_t place,
                        const FileCalls& calls) {
   CheckName(name, place, "Cannot write");
-  std::string target = FindFileNoCase(name);
-  if (target.empty()) target = name;
+  std::string shown = FindFileNoCase(name);  // the name the errors give
+  if (shown.empty()) shown = name;
+  auto fail = [&](int err) { Fail(err, false, shown, place, "Cannot write"); };
+  auto refuse = [&](int type, const char* why) {
+    throw RunTimeError(type, place, "Cannot write " + shown + ": " + why);
+  };
+
+  // A symbolic link stays: the file it leads to is the one replaced.
+  std::string target = shown;
+  struct stat st;
+  if (::lstat(shown.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    char* real = ::realpath(shown.c_str(), nullptr);
+    if (real == nullptr) {
+      if (errno == ENOENT) refuse(kErrPathAccess, "broken link");
+      fail(errno);
+    }
+    target = real;
+    std::free(real);
+  }
   std::string dirPrefix, base;
   SplitName(target, dirPrefix, base);
-  auto fail = [&](int err) { Fail(err, false, target, place, "Cannot write"); };
 
   struct stat old;
   const bool oldExists = ::stat(target.c_str(), &old) == 0;
-  if (oldExists && S_ISDIR(old.st_mode)) fail(EISDIR);
-
-  // The temporary name is unique to this process and moment; O_EXCL makes sure no existing
-  // file is ever reused. It never ends in a case file's or the database's extension.
-  TemporaryFile temp;
-  timespec now{};
-  ::clock_gettime(CLOCK_REALTIME, &now);
-  for (int attempt = 0; temp.fd < 0; ++attempt) {
-    char suffix[80];
-    std::snprintf(suffix, sizeof suffix, ".velox-%ld-%lx-%d.tmp", static_cast<long>(::getpid()),
-                  static_cast<unsigned long>(now.tv_nsec) ^ static_cast<unsigned long>(now.tv_sec),
-                  attempt);
-    const std::string path = dirPrefix + suffix;
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-      temp.fd = fd;
-      temp.path = path;
-    } else if (errno != EEXIST || attempt >= 100) {
-      fail(errno);
+  if (oldExists) {
+    if (S_ISDIR(old.st_mode)) fail(EISDIR);
+    if (!S_ISREG(old.st_mode)) refuse(kErrPathAccess, KindOf(old.st_mode));
+    int err = 0;
+    if (!WritableByMode(target, old, err)) {
+      if (err == EROFS) fail(err);
+      refuse(kErrPermissionDenied, "read-only");
     }
   }
-  if (oldExists) ::fchmod(temp.fd, old.st_mode & 07777);  // best effort
+  RemoveStaleTemporaries(dirPrefix);
 
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t put = calls.write(temp.fd, bytes.data() + done, bytes.size() - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put < 0) fail(errno);
-    if (put == 0) fail(EIO);  // no progress: give up rather than spin
-    done += static_cast<std::size_t>(put);
+  TemporaryFile temp;
+  const struct stat* mode = oldExists ? &old : nullptr;
+  if (!WriteUnnamed(dirPrefix, bytes, mode, calls, temp, fail)) {
+    WriteNamed(dirPrefix, bytes, mode, calls, temp, fail);
   }
-  if (calls.fsync(temp.fd) != 0) fail(errno);
   const int fd = temp.fd;
   temp.fd = -1;
   if (::close(fd) != 0) fail(errno);

@@ -3,10 +3,12 @@
 // (COMPR.VX and compr.vx are one file), whole files read, and files replaced so that a
 // failed write never leaves them half written.
 //
-// Errors are RunTimeError with the types of the PC run-time series: 53 file not found,
-// 61 disk full (ENOSPC, EDQUOT), 70 permission denied (EACCES, EPERM, EROFS), 52 bad file
-// name (an empty name or one the system refuses as too long), 75 path/file access error for
-// everything else (a directory, an I/O error). The detail names the file.
+// Errors are RunTimeError of these types: 53 file not found, 61 disk full (ENOSPC, EDQUOT,
+// EFBIG), 70 permission denied (EACCES, EPERM, EROFS, a read-only file), 52 bad file name
+// (an empty name or one the system refuses as too long), 90 damaged data file (too large to
+// be one), 75 path/file access error for everything else (a directory, a named pipe, an I/O
+// error). The detail names the file.
+#include <fcntl.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -23,23 +25,49 @@ namespace velox {
 // directory, the directory part taken as it is.
 std::string FindFileNoCase(const std::string& name);
 
-// The whole contents of the file FindFileNoCase finds for `name`.
+// The largest data file that is read: the gas database and the case files are a few
+// kilobytes, so anything larger is not one of them.
+inline constexpr std::size_t kMaxDataFileBytes = 1024 * 1024;
+
+// The whole contents of the file FindFileNoCase finds for `name`. Only a regular file is
+// read: anything else (a directory, a named pipe, a device, also through a symbolic link) is
+// refused with 75 path/file access error before it is opened, and a file is opened without
+// waiting, so that nothing can block the read. A file larger than kMaxDataFileBytes is
+// refused with 90 damaged data file before anything is read.
 std::string ReadWholeFile(const std::string& name, std::uint32_t place);
 
 // The system calls ReplaceFileSafely makes, so that a test can make them fail.
 struct FileCalls {
+  std::function<int(const char*, int, mode_t)> open = [](const char* path, int flags, mode_t mode) {
+    return ::open(path, flags, mode);
+  };
   std::function<ssize_t(int, const void*, std::size_t)> write = ::write;
   std::function<int(int)> fsync = ::fsync;
+  std::function<int(int, const char*, int, const char*, int)> linkat = ::linkat;
   std::function<int(const char*, const char*)> rename = ::rename;
 };
 
-// Replaces the file FindFileNoCase finds for `name` (or creates `name`) with `bytes`: the
-// bytes go to a new temporary file beside it (created exclusively under a unique name),
-// every write checked, the file flushed to disk, then renamed over the old file and the
-// directory flushed. The old file's permission bits are kept. On a failure before the
-// rename the temporary file is removed and the old file stays as it was, byte for byte.
+// Replaces the file FindFileNoCase finds for `name` (or creates `name`) with `bytes`. The
+// bytes go to a new file beside it, every write checked, the file flushed to disk, then
+// renamed over the old file and the directory flushed. The new file is an unnamed one
+// (O_TMPFILE) that gets a temporary name only once it is complete; where the file system
+// has no unnamed files it is created exclusively under a unique temporary name. The old
+// file's permission bits are kept. On a failure before the rename the new file is removed
+// and the old file stays as it was, byte for byte.
+//
+// A symbolic link stays as it is: the file it names is replaced (the new file beside that
+// one), and a link to a missing file is refused (75). A file whose permission bits do not
+// let this user write it (for the superuser: no write bit at all, as a read-only
+// attribute) is refused with 70 permission denied, and so is anything that is not a
+// regular file (75); nothing is changed then. Temporary files that processes no longer
+// running left beside the file are removed first.
 void ReplaceFileSafely(const std::string& name, const std::string& bytes, std::uint32_t place,
                        const FileCalls& calls = FileCalls{});
+
+// Removes the temporary files of ReplaceFileSafely that processes no longer running left in
+// `directory` (empty: the current directory); a kill during a save leaves one. Best effort:
+// failures are ignored.
+void RemoveStaleTemporaries(const std::string& directory = {});
 
 // A date as mm-dd-yyyy: DateText(1990, 3, 15) is "03-15-1990".
 std::string DateText(int year, int month, int day);

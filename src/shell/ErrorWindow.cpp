@@ -1,4 +1,8 @@
 // The run-time error window.
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "format/NumberFormat.h"
 #include "shell/Shell.h"
 
@@ -26,6 +30,57 @@ const char* ErrorName(int type) {
   }
 }
 
+// The rows of the window's text: 38 columns inside the frame, rows 1 to 9.
+constexpr std::size_t kTextWidth = 38;
+constexpr int kLastRow = 9;
+
+// `text` in lines of at most `width` characters, broken at blanks; a word longer than a line
+// is broken where the line ends. When more than `rows` lines are needed the last one ends
+// with "..." after its last whole word.
+std::vector<std::string> WrapWords(const std::string& text, std::size_t width, int rows) {
+  std::vector<std::string> lines;
+  std::string line;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && text[i] == ' ') ++i;
+    std::size_t end = text.find(' ', i);
+    if (end == std::string::npos) end = text.size();
+    std::string word = text.substr(i, end - i);
+    i = end;
+    while (!word.empty()) {
+      const std::size_t room = line.empty() ? width : width - std::min(width, line.size() + 1);
+      if (word.size() <= room) {
+        line += (line.empty() ? "" : " ") + word;
+        word.clear();
+      } else if (line.empty()) {  // longer than a whole line
+        lines.push_back(word.substr(0, width));
+        word.erase(0, width);
+      } else {
+        lines.push_back(line);
+        line.clear();
+      }
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  if (lines.size() > static_cast<std::size_t>(rows)) {
+    lines.resize(static_cast<std::size_t>(rows));
+    std::string& last = lines.back();
+    while (last.size() + 3 > width) {
+      const std::size_t blank = last.rfind(' ');
+      last.erase(blank == std::string::npos ? width - 3 : blank);
+    }
+    last += "...";
+  }
+  return lines;
+}
+
+// The detail from window row `row` down to the last row, centred line by line.
+void PrintDetail(WindowStack& w, int row, const std::string& detail) {
+  for (const std::string& line : WrapWords(detail, kTextWidth, kLastRow - row + 1)) {
+    w.PrintCentred(row++, line);
+  }
+}
+
 }  // namespace
 
 bool RunTimeErrorWindow(Program& p, const RunTimeError& e) {
@@ -43,7 +98,7 @@ bool RunTimeErrorWindow(Program& p, const RunTimeError& e) {
   if (e.type() == kErrFileNotFound) {
     w.PrintCentred(4, "FILE NOT FOUND");
     w.PrintCentred(5, "Please reenter file name.");
-    if (!e.detail().empty()) w.PrintCentred(7, e.detail().substr(0, 38));
+    PrintDetail(w, 7, e.detail());
     p.WaitKey();
     w.CloseWindow();
     return true;
@@ -52,7 +107,7 @@ bool RunTimeErrorWindow(Program& p, const RunTimeError& e) {
   w.PrintCentred(5, "to report this error.");
   w.PrintCentred(6, "(Press [F4] for address/phone).");
   w.PrintCentred(8, ErrorName(e.type()));
-  if (!e.detail().empty()) w.PrintCentred(9, e.detail().substr(0, 38));
+  PrintDetail(w, 9, e.detail());
   p.WaitKey();
   w.CloseWindow();
   return false;

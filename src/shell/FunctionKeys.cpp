@@ -15,10 +15,28 @@ void SetupFunctionKeys(Program& p) {
   p.keys.Define(10, " QUIT ", [&p] { QuitPrompt(p); });
 }
 
+namespace {
+
+// Runs the add or delete screen with F2 and F3 off, so that neither screen can open over
+// the other (or over itself): each holds its own view of the table while it is shown. The
+// keys come back when the screen returns; a transfer out of it leaves them off until the
+// main menu sets them up again.
+void GasKeyScreen(Program& p, void (*screen)(Ui&, GasTable&)) {
+  const int attr = p.win.textAttr();
+  DisableGasKeys(p);
+  p.win.SetTextAttr(attr);
+  screen(p, p.gas);
+  const int after = p.win.textAttr();
+  EnableGasKeys(p);
+  p.win.SetTextAttr(after);
+}
+
+}  // namespace
+
 void EnableGasKeys(Program& p) {
   p.SetNormalColour();
-  p.keys.Define(2, "AddGas", [&p] { AddGasScreen(p, p.gas); });
-  p.keys.Define(3, "DelGas", [&p] { DeleteGasScreen(p, p.gas); });
+  p.keys.Define(2, "AddGas", [&p] { GasKeyScreen(p, AddGasScreen); });
+  p.keys.Define(3, "DelGas", [&p] { GasKeyScreen(p, DeleteGasScreen); });
 }
 
 void DisableGasKeys(Program& p) {

@@ -2,9 +2,10 @@
 #include <new>
 #include <optional>
 
-#include "model/FaultPlace.h"
 #include "gas/GasFile.h"
+#include "model/FaultPlace.h"
 #include "output/Report.h"
+#include "platform/Files.h"
 #include "shell/Shell.h"
 #include "windows/Kit.h"
 
@@ -37,6 +38,8 @@ void StartUp(Program& p) {
   // failed load still shows them in its title bar.
   p.ProgName = "VELOX";
   p.ProgTitle = "Centrifugal Compressor Calculations";
+  // A save that was killed half-way may have left its temporary file beside the data files.
+  RemoveStaleTemporaries();
   p.loadingDatabase = true;
   LoadGasDatabase(p.gas);
   p.loadingDatabase = false;

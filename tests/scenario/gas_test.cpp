@@ -1,5 +1,6 @@
 // The gas keys of the main menu and the Gas Mixture Properties routine with its report,
 // through the whole program.
+#include "gas/GasFile.h"
 #include "scenario/Harness.h"
 
 namespace velox::testing {
@@ -26,6 +27,45 @@ TEST_F(GasScenarioTest, AddedGasIsInTheFileAtOnce) {
   const std::string file = ReadFile(dir_ / "VELOX4.DTA");
   EXPECT_EQ(file.substr(0, 4), "22\r\n");
   EXPECT_NE(file.find("\"N2 MIX\"\r\n\"X\"\r\n20\r\n0\r\n0\r\n0\r\n"), std::string::npos);
+}
+
+// While the add or delete screen is shown F2 and F3 are off: neither screen opens over the
+// other, and memory and file agree whatever the keys do.
+TEST_F(GasScenarioTest, GasKeysDoNotNest) {
+  struct Case {
+    const char* what;
+    const char* script;
+    const char* otherScreen;  // must not appear in the "nested" snapshot
+    int gasCount;
+  } cases[] = {
+      {"F3 in the add screen, the add then finished",
+       "k{F2}bee{Esc}{F2}{F3}{Snap:nested}bee{Enter}{Esc}owl{Esc}{Snap:end}",
+       " DELETE GAS FROM DATABASE ", 23},
+      {"F3 in the add screen, the add then abandoned",
+       "k{F2}bee{Esc}{F2}{F3}{Snap:nested}bee{Enter}{Esc}{Esc}{Snap:end}",
+       " DELETE GAS FROM DATABASE ", 23},
+      {"F2 in the delete screen", "k{F2}bee{Esc}{F3}{F2}{Snap:nested}owl{Esc}{Snap:end}",
+       " INPUT NEW GAS ", 22},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::copy_file(std::filesystem::path(VELOX_SOURCE_DIR) / "data" / "VELOX4.DTA",
+                               dir_ / "VELOX4.DTA",
+                               std::filesystem::copy_options::overwrite_existing);
+    con_ = VirtualConsole();
+    Run(c.script);
+    const CellScreen& nested = Snap("nested");
+    EXPECT_FALSE(Has(nested, c.otherScreen));
+    EXPECT_EQ(nested.RowText(25).substr(8, 16), "2       3       ");  // both keys off
+    EXPECT_EQ(Snap("end").RowText(25).substr(8, 16), "2AddGas 3DelGas ");
+    const GasTable& gas = program_->gas;
+    EXPECT_EQ(gas.gasCount, c.gasCount);
+    EXPECT_EQ(ReadFile(dir_ / "VELOX4.DTA"), GasDatabaseBytes(gas));
+    for (int i = 1; i <= gas.gasCount; ++i) {
+      EXPECT_FALSE(gas.gases[static_cast<std::size_t>(i)].name.empty()) << "record " << i;
+    }
+    EXPECT_EQ(gas.gases[22].name, "BEE");
+  }
 }
 
 TEST_F(GasScenarioTest, MixtureReportPrintsToANewFileWithF7) {
@@ -76,6 +116,21 @@ TEST_F(GasScenarioTest, HelpWhileAFieldWaitsShowsTheCompositionHelpAndReturnsToT
   // The field went on: 5 then 0 is 50, a sum that asks whether to normalise.
   EXPECT_TRUE(Has(Snap("question"), " GAS MIXTURE INPUT "));
   EXPECT_DOUBLE_EQ(program_->rec.volPercent[1], 50);
+}
+
+// A long answer to the normalise question stops at the question's frame: once the question
+// is gone, the composition screen is as it was but for the normalised percentage.
+TEST_F(GasScenarioTest, LongAnswerToTheNormaliseQuestionLeavesNoDebris) {
+  const std::string answer = "normalize my input, please, and do not ask me!";
+  ASSERT_EQ(answer.size(), 46u);
+  Run("kg5{Snap:field}{Esc}" + answer + "{Enter}{Snap:back}{Esc}");
+  const CellScreen& field = Snap("field");
+  const CellScreen& back = Snap("back");
+  for (int row = 1; row <= kScreenRows; ++row) {
+    if (row == 8) continue;  // methane: 5 became 100
+    EXPECT_EQ(Row(back, row), Row(field, row)) << "row " << row;
+  }
+  EXPECT_DOUBLE_EQ(program_->rec.volPercent[1], 100);
 }
 
 // Each failing print restarts the program with the routine's windows left on the stack; the

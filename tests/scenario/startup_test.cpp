@@ -1,7 +1,15 @@
 // The start-up, the main menu and its keys, the exit confirmation, help and the maker's
 // window, driven through the whole program.
-#include <algorithm>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "model/RunTimeError.h"
+#include "platform/Printer.h"
 #include "scenario/Harness.h"
 
 namespace velox::testing {
@@ -177,6 +185,79 @@ TEST_F(StartUpTest, DamagedDatabaseIsReportedAndNeverOverwritten) {
   EXPECT_NE(Row(Snap("again"), 6).find("An Error of Type  90"), std::string::npos);
   EXPECT_TRUE(Has(Snap("main2"), "[ MAIN MENU ]"));
   EXPECT_EQ(ReadFile(dir_ / "VELOX4.DTA"), damaged);
+}
+
+// A port whose job ends with the given run-time error.
+class FailingPort : public PrinterPort {
+ public:
+  FailingPort(int type, std::string detail) : type_(type), detail_(std::move(detail)) {}
+  std::string Destination() const override { return "nowhere"; }
+  std::string End() override { throw RunTimeError(type_, kPlacePrinter, detail_); }
+
+ private:
+  int type_;
+  std::string detail_;
+};
+
+// The error window's detail is broken at blanks over the rows it has below the other texts:
+// rows 7 to 9 of a file-not-found window, row 9 of the others, where what does not fit ends
+// in "..." after its last whole word.
+TEST_F(StartUpTest, ErrorDetailIsBrokenAtBlanks) {
+  struct Case {
+    const char* what;
+    int type;
+    std::string detail;
+    std::vector<std::string> rows;  // screen rows 12 to 14, columns 42 to 79, trimmed
+  } cases[] = {
+      {"file not found, three rows",
+       kErrFileNotFound,
+       "Cannot read /srv/velox/shared/cases/2024/COMPRESSOR-A.VX: file not found",
+       {"Cannot read", "/srv/velox/shared/cases/2024/COMPRESSO", "R-A.VX: file not found"}},
+      {"file not found, words",
+       kErrFileNotFound,
+       "Cannot read PROJECTS.VX in the folder of the current project: file not found",
+       {"Cannot read PROJECTS.VX in the folder", "of the current project: file not found", ""}},
+      {"damaged data file, one row",
+       kErrDamagedDataFile,
+       "VELOX4.DTA: line 5: the file ends before a number",
+       {"", "DAMAGED DATA FILE", "VELOX4.DTA: line 5: the file ends..."}},
+      {"short detail",
+       kErrDeviceIO,
+       "printer off line",
+       {"", "DEVICE I/O ERROR", "printer off line"}},
+  };
+  auto trimmed = [](std::string text) {
+    text.erase(0, text.find_first_not_of(' '));
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    con_ = VirtualConsole();
+    Run("kg{Esc}{F7}p{Snap:error}",
+        [&c](Program& p) { p.printer = std::make_unique<FailingPort>(c.type, c.detail); });
+    const CellScreen& e = Snap("error");
+    EXPECT_NE(e.RowText(9).find(c.type == kErrFileNotFound ? "FILE NOT FOUND" : "maintainers"),
+              std::string::npos);
+    for (int row = 12; row <= 14; ++row) {
+      EXPECT_EQ(trimmed(e.RowText(row).substr(41, 38)), c.rows[static_cast<std::size_t>(row - 12)])
+          << "row " << row;
+    }
+  }
+}
+
+// The start-up removes the temporary files that killed saves of ended processes left.
+TEST_F(StartUpTest, StartUpRemovesTemporariesOfEndedSaves) {
+  const pid_t ended = ::fork();
+  if (ended == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+  const std::string stale = ".velox-" + std::to_string(ended) + "-6a2f-0.tmp";
+  const std::string running = ".velox-" + std::to_string(::getppid()) + "-6a2f-0.tmp";
+  for (const std::string& name : {stale, running}) std::ofstream(dir_ / name) << "half";
+  Run("{Snap:title}");
+  EXPECT_TRUE(con_.HasSnap("title"));
+  EXPECT_FALSE(std::filesystem::exists(dir_ / stale));
+  EXPECT_TRUE(std::filesystem::exists(dir_ / running));
 }
 
 TEST_F(StartUpTest, RepeatedErrorsNeverOverflowTheWindowStack) {

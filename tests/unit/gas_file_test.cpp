@@ -1,7 +1,14 @@
 // The gas database file: the delivered core gases, round trips, reading rules, damaged and
 // missing files, failed writes.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <fstream>
+#include <functional>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -219,6 +226,75 @@ TEST_F(GasFileTest, FileThatCannotBeOpenedIsNotReplaced) {
   ExpectRunTimeError(kErrDamagedDataFile, [&] { SaveGasDatabase(t); });
   EXPECT_TRUE(std::filesystem::is_directory(dir_ / "VELOX4.DTA"));
 }
+
+// Whatever keeps a file that is there from being read marks it unreadable, so that the next
+// add or delete never replaces it with the table in memory.
+TEST_F(GasFileTest, FileThatIsNoDataFileIsNeverReplaced) {
+  const std::string delivered = ReadFile(DeliveredDatabase());
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    int type;
+  } cases[] = {
+      {"the core gases followed by 64 MB of NULs",
+       [&] {
+         WriteFile("VELOX4.DTA", delivered);
+         std::filesystem::resize_file("VELOX4.DTA", 64 << 20);
+       },
+       kErrDamagedDataFile},
+      {"a link to /dev/zero", [] { std::filesystem::create_symlink("/dev/zero", "VELOX4.DTA"); },
+       kErrPathAccess},
+      {"a named pipe", [] { ASSERT_EQ(::mkfifo("VELOX4.DTA", 0644), 0); }, kErrPathAccess},
+  };
+  ::alarm(20);  // a read that waits ends the test program instead of hanging the run
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(dir_ / "VELOX4.DTA");
+    c.make();
+    const auto kind = std::filesystem::symlink_status(dir_ / "VELOX4.DTA").type();
+    GasTable t;
+    ExpectRunTimeError(c.type, [&] { LoadGasDatabase(t); });
+    EXPECT_TRUE(t.fileUnreadable);
+    EXPECT_EQ(t.gasCount, 0);
+    AddGas(t, "NEW", "N", 1, 2, 3, 4);
+    ExpectRunTimeError(kErrDamagedDataFile, [&] { SaveGasDatabase(t); });
+    EXPECT_EQ(std::filesystem::symlink_status(dir_ / "VELOX4.DTA").type(), kind);
+  }
+  ::alarm(0);
+}
+
+#if !defined(__SANITIZE_ADDRESS__)
+// Running out of memory while the file is read marks it unreadable as well. A child process
+// with a small address-space limit reads a file that is too large for what is left.
+TEST_F(GasFileTest, OutOfMemoryWhileLoadingMarksTheFileUnreadable) {
+  std::string bytes = ReadFile(DeliveredDatabase());
+  bytes.resize(1000 * 1000, ' ');  // blanks after the last record are ignored
+  WriteFile("VELOX4.DTA", bytes);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    long pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    rlimit lim{};
+    lim.rlim_cur = lim.rlim_max =
+        static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (256 << 10);
+    ::setrlimit(RLIMIT_AS, &lim);
+    GasTable t;
+    try {
+      LoadGasDatabase(t);
+      ::_exit(3);  // the memory was there after all
+    } catch (const std::bad_alloc&) {
+      ::_exit(t.fileUnreadable ? 0 : 1);
+    } catch (...) {
+      ::_exit(2);
+    }
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 3) GTEST_SKIP() << "the limit left enough memory for the file";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: not marked unreadable, 2: another failure";
+}
+#endif
 
 TEST_F(GasFileTest, FailedWriteReportsAndKeepsTheOldFile) {
   CopyDelivered();

@@ -105,6 +105,23 @@ TEST_F(GasMixtureTest, NormaliseScalesToOneHundredAndShowsIt) {
   EXPECT_NEAR(rec.mixMolWeight, 21.30125, 1e-9);  // 10.025 + 11.27625
 }
 
+// A value too wide for the list format ("% 999.99 ") leaves nothing behind when a shorter
+// text takes its place: a visited field, or the list redrawn after normalising.
+TEST_F(GasMixtureTest, ShorterTextOverATooWideValueLeavesNoDigits) {
+  Percent(10) = 999.99;  // row 17, column 29
+  Percent(16) = 999.99;  // row 8, column 67
+  Compose(
+      "{Snap:form}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Snap:visit}"
+      "{Esc}n{Enter}{Snap:back}{Esc}x");
+  EXPECT_EQ(Cells(Snap("form"), 17, 29, 16), "% 999.99        ");
+  EXPECT_EQ(Cells(Snap("form"), 8, 67, 13), "% 999.99     ");
+  EXPECT_EQ(Cells(Snap("visit"), 17, 29, 16), "999.99          ");
+  EXPECT_EQ(Cells(Snap("back"), 17, 29, 16), " 50.00          ");  // the field again
+  EXPECT_EQ(Cells(Snap("back"), 8, 67, 13), " 50.0        ");
+  EXPECT_EQ(Cells(Snap("back"), 8, 80, 1), "\xBA");  // the frame
+  EXPECT_EQ(Cells(Snap("back"), 17, 45, 16), Cells(Snap("form"), 17, 45, 16));
+}
+
 TEST_F(GasMixtureTest, AnyAnswerButEditNormalises) {
   for (const char* answer : {"", "n", "X", " N", "edit"}) {
     SCOPED_TRACE(std::string("answer \"") + answer + "\"");
@@ -243,6 +260,55 @@ TEST_F(GasMixtureTest, MixingSumsOnlyTheRecordsInUseAndDividesByOneHundred) {
   EXPECT_NEAR(rec.mixCritTempR, 212.9, 1e-9);           // 102.9 + 110
   EXPECT_NEAR(rec.mixK, 0.631, 1e-9);                   // 0.393 + 0.238
   EXPECT_NEAR(rec.mixGasConstant, 142.71198965, 1e-8);  // 1545 / 10.826
+}
+
+// A product or a sum of the mixing rules too large to hold is an overflow: the record keeps
+// what it held and no infinity is ever shown.
+TEST_F(GasMixtureTest, MixingOverflowIsRunTimeError6) {
+  struct Case {
+    const char* what;
+    double GasRecord::*field;
+    double value1, percent1, value2, percent2;
+  } cases[] = {
+      {"molecular weight times 100 %", &GasRecord::molWeight, 1E+307, 100, 16.04, 0},
+      {"the sum of two molecular weights", &GasRecord::molWeight, 1.5E+306, 100, 1.5E+306, 100},
+      {"critical pressure", &GasRecord::critPressure, 1E+307, 50, 1E+307, 50},
+      {"critical temperature", &GasRecord::critTempR, 1E+307, 100, 0, 0},
+      {"k", &GasRecord::k, 1E+308, 2, 1, 98},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GasTable big = gas;
+    big.gases[1].*c.field = c.value1;
+    big.gases[2].*c.field = c.value2;
+    CaseRecord mixed;
+    mixed.volPercent[1] = c.percent1;
+    mixed.volPercent[2] = c.percent2;
+    mixed.mixMolWeight = 5;
+    mixed.mixCritPressure = 6;
+    mixed.mixCritTempR = 7;
+    mixed.mixK = 8;
+    mixed.mixGasConstant = 9;
+    try {
+      MixGasProperties(big, mixed);
+      ADD_FAILURE() << "no error";
+    } catch (const RunTimeError& e) {
+      EXPECT_EQ(e.type(), kErrOverflow);
+      EXPECT_EQ(e.place(), kPlaceGasMixing);
+    }
+    EXPECT_EQ(mixed.mixMolWeight, 5);
+    EXPECT_EQ(mixed.mixCritPressure, 6);
+    EXPECT_EQ(mixed.mixCritTempR, 7);
+    EXPECT_EQ(mixed.mixK, 8);
+    EXPECT_EQ(mixed.mixGasConstant, 9);
+  }
+  // The screen: the error comes before the properties window, which never shows "%INF".
+  gas.gases[1].molWeight = 1E+307;
+  Percent(1) = 100;
+  con.AddScript("{Esc}{Snap:after}x");
+  ExpectRunTimeError(kErrOverflow, [&] { GasCompositionScreen(ui, gas, rec); });
+  EXPECT_FALSE(con.HasSnap("after"));
+  EXPECT_EQ(rec.mixMolWeight, 0);
 }
 
 class GasPropertiesTest : public GasMixtureTest {};

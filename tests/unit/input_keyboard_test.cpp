@@ -133,6 +133,35 @@ TEST_F(LineInputTest, PromptEchoBackspaceAndNextRow) {
   EXPECT_EQ(con.cursorCol(), 1);
 }
 
+// A line typed in a window stops at its frame: the rest beeps and is neither shown nor kept,
+// so closing the window leaves the screen as it was.
+TEST_F(LineInputTest, StopsAtTheFrameOfItsWindow) {
+  ui.win.ClearScreen();
+  const CellScreen before = con.screen();
+  ui.win.OpenWindow(
+      {.row = 5, .col = 15, .height = 10, .width = 50, .text = 48, .border = 48, .shadowType = 1});
+  ui.win.LocateInWindow(5, 40);  // row 10, column 55: "? " at 55, typing from 57 to 63
+  const std::string typed = "normalize my input, please, and do not ask me!";
+  ASSERT_EQ(typed.size(), 46u);
+  con.AddScript("{Snap:open}" + typed + "{Snap:typed}{BS}z{Snap:edited}{Enter}");
+  EXPECT_EQ(LineInput(ui.keys, ui.win), "normalz");
+  EXPECT_EQ(con.beeps(), 46 - 7);
+  const CellScreen& open = con.snap("open").screen;
+  const CellScreen& s = con.snap("typed").screen;
+  EXPECT_EQ(s.RowText(10).substr(54, 10), "? normali\xBA");  // the frame stays
+  EXPECT_EQ(con.snap("typed").cursorCol, 64);
+  EXPECT_EQ(con.snap("edited").screen.RowText(10).substr(54, 10), "? normalz\xBA");
+  // Nothing but the typed cells changed.
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (int col = 1; col <= kScreenCols; ++col) {
+      if (row == 10 && col >= 57 && col <= 63) continue;
+      EXPECT_EQ(s.Get(row, col), open.Get(row, col)) << row << "," << col;
+    }
+  }
+  ui.win.CloseWindow();
+  EXPECT_EQ(con.screen(), before);
+}
+
 using SelectionTest = UiFixture;
 
 TEST_F(SelectionTest, BarMovesOverEnabledItemsAndWraps) {

@@ -1,10 +1,14 @@
 // File services of the current directory: names without regard to case, whole-file reads,
 // and the safe replacement of a file, with its failure paths.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -122,6 +126,7 @@ struct FailureCase {
   int fsyncErrno;    // errno of the file's fsync, 0 none
   int renameErrno;   // errno of the rename, 0 none
   int expectedType;
+  int linkErrno = 0;  // errno of naming the complete new file, 0 none
 };
 
 class ReplaceFailureTest : public FilesTest, public ::testing::WithParamInterface<FailureCase> {};
@@ -146,6 +151,13 @@ TEST_P(ReplaceFailureTest, OldFileStays) {
       return -1;
     }
     return ::fsync(fd);
+  };
+  calls.linkat = [&](int fromDir, const char* from, int toDir, const char* to, int flags) {
+    if (c.linkErrno != 0) {
+      errno = c.linkErrno;
+      return -1;
+    }
+    return ::linkat(fromDir, from, toDir, to, flags);
   };
   calls.rename = [&](const char* from, const char* to) {
     if (c.renameErrno != 0) {
@@ -177,7 +189,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"rename refused", 0, 0, 0, EACCES, kErrPermissionDenied},
                       FailureCase{"rename not permitted", 0, 0, 0, EPERM, kErrPermissionDenied},
                       FailureCase{"write-protected", 0, 0, 0, EROFS, kErrPermissionDenied},
-                      FailureCase{"rename fails", 0, 0, 0, EXDEV, kErrPathAccess}));
+                      FailureCase{"rename fails", 0, 0, 0, EXDEV, kErrPathAccess},
+                      FailureCase{"naming the new file fails", 0, 0, 0, 0, kErrPathAccess, EIO},
+                      FailureCase{"no room to name it", 0, 0, 0, 0, kErrDiskFull, ENOSPC}));
 
 TEST_F(FilesTest, FailedFirstSaveLeavesNoFile) {
   FileCalls calls;
@@ -214,6 +228,273 @@ TEST_F(FilesTest, DirectoryFlushFailureIsReported) {
   ExpectRunTimeError(kErrPathAccess, [&] { ReplaceFileSafely("COMPR.VX", "new", 1, calls); });
   EXPECT_EQ(Get("COMPR.VX"), "new");
   EXPECT_EQ(Entries(), std::set<std::string>{"COMPR.VX"});
+}
+
+// Ends the test program rather than letting a read that waits hang the run.
+class AlarmGuard {
+ public:
+  explicit AlarmGuard(unsigned seconds) { ::alarm(seconds); }
+  ~AlarmGuard() { ::alarm(0); }
+};
+
+// Only regular files of a data file's size are read; nothing else is opened, nothing waits.
+TEST_F(FilesTest, ReadsOnlyRegularFilesOfADataFilesSize) {
+  ASSERT_EQ(::mkfifo("PIPE.VX", 0644), 0);
+  ASSERT_EQ(::symlink("/dev/zero", "ZERO.VX"), 0);
+  fs::create_directory("DIR.VX");
+  Put("HUGE.VX", "1\r\n");
+  fs::resize_file("HUGE.VX", kMaxDataFileBytes + 1);  // sparse, costs nothing
+  Put("FULL.VX", std::string(kMaxDataFileBytes, 'x'));
+  struct Case {
+    const char* name;
+    int type;
+    const char* why;
+  } cases[] = {
+      {"pipe.vx", kErrPathAccess, "named pipe"},
+      {"ZERO.VX", kErrPathAccess, "device"},
+      {"DIR.VX", kErrPathAccess, "directory"},
+      {"HUGE.VX", kErrDamagedDataFile, "1 MB"},
+  };
+  AlarmGuard alarm(20);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      ReadWholeFile(c.name, 5601);
+      ADD_FAILURE() << "read";
+    } catch (const RunTimeError& e) {
+      EXPECT_EQ(e.type(), c.type);
+      EXPECT_EQ(e.place(), 5601u);
+      EXPECT_NE(e.detail().find(c.name[0] == 'p' ? "PIPE.VX" : c.name), std::string::npos)
+          << e.detail();
+      EXPECT_NE(e.detail().find(c.why), std::string::npos) << e.detail();
+    }
+  }
+  EXPECT_EQ(ReadWholeFile("FULL.VX", 1).size(), kMaxDataFileBytes);  // 1 MB is still read
+}
+
+// A symbolic link stays a link: the file it leads to gets the new contents, the new file
+// made beside that file.
+TEST_F(FilesTest, ReplaceWritesThroughASymbolicLink) {
+  fs::create_directory("data");
+  Put("data/REAL.DTA", "old");
+  ASSERT_EQ(::chmod("data/REAL.DTA", 0640), 0);
+  ASSERT_EQ(::symlink("data/REAL.DTA", "VELOX4.DTA"), 0);
+  ASSERT_EQ(::symlink("VELOX4.DTA", "CHAIN.DTA"), 0);  // a link to the link
+  ReplaceFileSafely("velox4.dta", "new", 1);
+  EXPECT_TRUE(fs::is_symlink("VELOX4.DTA"));
+  EXPECT_EQ(fs::read_symlink("VELOX4.DTA"), "data/REAL.DTA");
+  EXPECT_EQ(Get("data/REAL.DTA"), "new");
+  EXPECT_EQ(fs::status("data/REAL.DTA").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  ReplaceFileSafely("CHAIN.DTA", "newer", 1);
+  EXPECT_TRUE(fs::is_symlink("CHAIN.DTA"));
+  EXPECT_EQ(Get("data/REAL.DTA"), "newer");
+  EXPECT_EQ(Entries(), (std::set<std::string>{"CHAIN.DTA", "VELOX4.DTA", "data"}));
+  std::set<std::string> inData;
+  for (const auto& e : fs::directory_iterator("data")) inData.insert(e.path().filename());
+  EXPECT_EQ(inData, std::set<std::string>{"REAL.DTA"});
+
+  // A link to nothing is not written through, and nothing appears in its place.
+  ASSERT_EQ(::symlink("data/GONE.DTA", "COMPR.VX"), 0);
+  ExpectRunTimeError(kErrPathAccess, [] { ReplaceFileSafely("COMPR.VX", "data", 1); });
+  EXPECT_TRUE(fs::is_symlink("COMPR.VX"));
+  EXPECT_FALSE(fs::exists("data/GONE.DTA"));
+}
+
+// A file whose permission bits forbid writing is not replaced, whoever runs the program;
+// nor is anything but a regular file.
+TEST_F(FilesTest, ReadOnlyFileAndNonFilesAreNotReplaced) {
+  Put("VELOX4.DTA", "old");
+  ASSERT_EQ(::chmod("VELOX4.DTA", 0444), 0);
+  try {
+    ReplaceFileSafely("VELOX4.DTA", "new", 4102);
+    FAIL() << "replaced";
+  } catch (const RunTimeError& e) {
+    EXPECT_EQ(e.type(), kErrPermissionDenied);
+    EXPECT_EQ(e.place(), 4102u);
+    EXPECT_NE(e.detail().find("VELOX4.DTA"), std::string::npos) << e.detail();
+  }
+  EXPECT_EQ(Get("VELOX4.DTA"), "old");
+  EXPECT_EQ(fs::status("VELOX4.DTA").permissions(),
+            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  // Through a link the bits of the file it leads to count.
+  ASSERT_EQ(::symlink("VELOX4.DTA", "LINK.DTA"), 0);
+  ExpectRunTimeError(kErrPermissionDenied, [] { ReplaceFileSafely("LINK.DTA", "new", 1); });
+  ASSERT_EQ(::mkfifo("PIPE.VX", 0644), 0);
+  ExpectRunTimeError(kErrPathAccess, [] { ReplaceFileSafely("PIPE.VX", "new", 1); });
+  EXPECT_EQ(fs::status("PIPE.VX").type(), fs::file_type::fifo);
+  EXPECT_EQ(Get("VELOX4.DTA"), "old");
+  EXPECT_EQ(Entries(), (std::set<std::string>{"LINK.DTA", "PIPE.VX", "VELOX4.DTA"}));
+  // A write bit for anyone makes it writable again.
+  ASSERT_EQ(::chmod("VELOX4.DTA", 0644), 0);
+  ReplaceFileSafely("VELOX4.DTA", "new", 1);
+  EXPECT_EQ(Get("VELOX4.DTA"), "new");
+}
+
+// Probes whether this file system makes unnamed files.
+bool UnnamedFilesWork() {
+  const int fd = ::open(".", O_TMPFILE | O_WRONLY, 0600);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
+
+// The new file has no name while it is written; it is named once complete, then renamed.
+TEST_F(FilesTest, NewFileIsNamedOnlyWhenComplete) {
+  if (!UnnamedFilesWork()) GTEST_SKIP() << "no unnamed files on this file system";
+  Put("COMPR.VX", "old");
+  std::string events;
+  std::string linkedAs, renamedFrom;
+  FileCalls calls;
+  const FileCalls real;
+  calls.open = [&](const char* path, int flags, mode_t mode) {
+    events += (flags & O_TMPFILE) == O_TMPFILE ? "unnamed " : "named ";
+    return real.open(path, flags, mode);
+  };
+  calls.write = [&](int fd, const void* data, std::size_t count) -> ssize_t {
+    events += "write ";
+    EXPECT_EQ(Entries(), std::set<std::string>{"COMPR.VX"});  // no name while written
+    return ::write(fd, data, count);
+  };
+  calls.fsync = [&](int fd) {
+    events += "flush ";
+    return ::fsync(fd);
+  };
+  calls.linkat = [&](int fromDir, const char* from, int toDir, const char* to, int flags) {
+    events += "name ";
+    linkedAs = fs::path(to).filename();
+    return ::linkat(fromDir, from, toDir, to, flags);
+  };
+  calls.rename = [&](const char* from, const char* to) {
+    events += "rename ";
+    renamedFrom = fs::path(from).filename();
+    return ::rename(from, to);
+  };
+  ReplaceFileSafely("COMPR.VX", "new", 1, calls);
+  EXPECT_EQ(events, "unnamed write flush name rename flush ");
+  EXPECT_EQ(renamedFrom, linkedAs);
+  EXPECT_EQ(linkedAs.rfind(".velox-" + std::to_string(::getpid()) + "-", 0), 0u) << linkedAs;
+  EXPECT_EQ(Get("COMPR.VX"), "new");
+  EXPECT_EQ(Entries(), std::set<std::string>{"COMPR.VX"});
+}
+
+// Where no unnamed file can be made or named, the new file is a named temporary one.
+TEST_F(FilesTest, NamedTemporaryWhereUnnamedFilesFail) {
+  struct Case {
+    const char* what;
+    int openErrno;  // errno of the unnamed open, 0 none
+    bool noLink;    // the unnamed file cannot be named (no /proc, no privilege)
+  } cases[] = {
+      {"file system without unnamed files", EOPNOTSUPP, false},
+      {"system that does not know them", EISDIR, false},
+      {"unnamed file that cannot be named", 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Put("COMPR.VX", "old");
+    FileCalls calls;
+    const FileCalls real;
+    bool named = false;
+    calls.open = [&](const char* path, int flags, mode_t mode) {
+      if ((flags & O_TMPFILE) == O_TMPFILE) {
+        if (c.openErrno != 0) {
+          errno = c.openErrno;
+          return -1;
+        }
+      } else {
+        named = true;
+      }
+      return real.open(path, flags, mode);
+    };
+    calls.linkat = [&](int fromDir, const char* from, int toDir, const char* to, int flags) {
+      if (c.noLink) {
+        errno = ENOENT;
+        return -1;
+      }
+      return ::linkat(fromDir, from, toDir, to, flags);
+    };
+    ReplaceFileSafely("COMPR.VX", "new", 1, calls);
+    EXPECT_TRUE(named);
+    EXPECT_EQ(Get("COMPR.VX"), "new");
+    EXPECT_EQ(Entries(), std::set<std::string>{"COMPR.VX"});
+  }
+}
+
+// The number of a process that has ended.
+pid_t EndedProcess() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return child;
+}
+
+// A save killed half-way leaves nothing where unnamed files work; where it leaves a named
+// temporary file, the next save removes it.
+TEST_F(FilesTest, SaveKilledHalfWayLeavesNoTemporaryForLong) {
+  Put("VELOX4.DTA", "old");
+  auto killedSave = [](bool unnamed) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      FileCalls calls;
+      const FileCalls real;
+      calls.open = [&](const char* path, int flags, mode_t mode) {
+        if (!unnamed && (flags & O_TMPFILE) == O_TMPFILE) {
+          errno = EOPNOTSUPP;
+          return -1;
+        }
+        return real.open(path, flags, mode);
+      };
+      calls.write = [](int, const void*, std::size_t) -> ssize_t {
+        ::kill(::getpid(), SIGKILL);
+        return -1;
+      };
+      ReplaceFileSafely("VELOX4.DTA", "new", 1, calls);
+      ::_exit(1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+  };
+  if (UnnamedFilesWork()) {
+    ASSERT_TRUE(killedSave(true));
+    EXPECT_EQ(Entries(), std::set<std::string>{"VELOX4.DTA"});
+  }
+  ASSERT_TRUE(killedSave(false));
+  EXPECT_EQ(Entries().size(), 2u);  // the killed process's temporary file
+  EXPECT_EQ(Get("VELOX4.DTA"), "old");
+  ReplaceFileSafely("VELOX4.DTA", "new", 1);
+  EXPECT_EQ(Entries(), std::set<std::string>{"VELOX4.DTA"});
+  EXPECT_EQ(Get("VELOX4.DTA"), "new");
+}
+
+// Only the temporary files of processes that have ended go; those of running processes and
+// anything not named like a temporary file stay.
+TEST_F(FilesTest, StaleTemporariesOfEndedProcessesAreRemoved) {
+  const std::string ended = std::to_string(EndedProcess());
+  const std::string stale = ".velox-" + ended + "-5f3a9c-0.tmp";
+  const std::set<std::string> kept = {
+      ".velox-" + std::to_string(::getpid()) + "-5f3a9c-0.tmp",  // this process
+      ".velox-" + std::to_string(::getppid()) + "-1b-12.tmp",    // a running one
+      ".velox-" + ended + "-5f3a9c-0.tmp.keep",                  // not a temporary name
+      ".velox-" + ended + "-XYZ-0.tmp",
+      ".velox-notes.tmp",
+      "COMPR.VX",
+  };
+  for (const std::string& name : kept) Put(name, "x");
+  Put(stale, "half");
+  fs::create_directory("sub");
+  Put("sub/" + stale, "half");
+  RemoveStaleTemporaries();
+  EXPECT_EQ(Entries().count(stale), 0u);
+  std::set<std::string> expected = kept;
+  expected.insert("sub");
+  EXPECT_EQ(Entries(), expected);
+  EXPECT_TRUE(fs::exists("sub/" + stale));
+  // A save cleans the folder of the file it replaces.
+  ReplaceFileSafely("sub/X.VX", "new", 1);
+  EXPECT_FALSE(fs::exists("sub/" + stale));
+  EXPECT_TRUE(fs::exists("sub/X.VX"));
 }
 
 TEST(DateTextTest, MonthDayYear) {

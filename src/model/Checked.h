@@ -1,29 +1,30 @@
 #pragma once
-// Checked arithmetic for the calculations. Each helper tests its operands and its result and
-// throws RunTimeError at once, so a fault abandons the calculation where it happens and every
-// value that reaches the case record is finite:
+// Checked arithmetic for the calculations and the mixing rules. Each helper tests its
+// operands and its result and throws RunTimeError at once, so a fault abandons the work where
+// it happens and every value that reaches the case record is finite:
 //   division by zero (also 0 to a negative power)                -> kErrDivisionByZero (11)
 //   a result too large to hold (infinite)                        -> kErrOverflow (6)
 //   an invalid operation: a real power of a negative number with
 //   a non-integer exponent, the square root of a negative number -> kErrIllegalFunctionCall (5)
 // An operand that is already infinite counts as an overflow, one that is not a number as an
 // invalid operation. The checks test values, not floating-point status flags, so they give the
-// same error whatever the optimisation level. `place` identifies the step of the calculation.
+// same error whatever the optimisation level. `place` identifies the step.
 #include <cmath>
 #include <cstdint>
 
+#include "model/FaultPlace.h"
 #include "model/RunTimeError.h"
 
 namespace velox {
 
 // Throws the run-time error; kept out of line so that the checks stay small.
-[[noreturn]] void RaiseCalcError(int type, std::uint32_t place);
+[[noreturn]] void RaiseArithmeticError(int type, std::uint32_t place);
 
 // Returns x when it is finite; throws kErrOverflow for an infinity, kErrIllegalFunctionCall
 // for a NaN.
 inline double CheckFinite(double x, std::uint32_t place) {
-  if (std::isnan(x)) RaiseCalcError(kErrIllegalFunctionCall, place);
-  if (std::isinf(x)) RaiseCalcError(kErrOverflow, place);
+  if (std::isnan(x)) RaiseArithmeticError(kErrIllegalFunctionCall, place);
+  if (std::isinf(x)) RaiseArithmeticError(kErrOverflow, place);
   return x;
 }
 
@@ -31,7 +32,7 @@ inline double CheckFinite(double x, std::uint32_t place) {
 inline double CheckedDivide(double a, double b, std::uint32_t place) {
   CheckFinite(a, place);
   CheckFinite(b, place);
-  if (b == 0.0) RaiseCalcError(kErrDivisionByZero, place);
+  if (b == 0.0) RaiseArithmeticError(kErrDivisionByZero, place);
   return CheckFinite(a / b, place);
 }
 
@@ -39,15 +40,16 @@ inline double CheckedDivide(double a, double b, std::uint32_t place) {
 inline double CheckedPower(double base, double exponent, std::uint32_t place) {
   CheckFinite(base, place);
   CheckFinite(exponent, place);
-  if (base < 0.0 && std::trunc(exponent) != exponent) RaiseCalcError(kErrIllegalFunctionCall, place);
-  if (base == 0.0 && exponent < 0.0) RaiseCalcError(kErrDivisionByZero, place);
+  if (base < 0.0 && std::trunc(exponent) != exponent)
+    RaiseArithmeticError(kErrIllegalFunctionCall, place);
+  if (base == 0.0 && exponent < 0.0) RaiseArithmeticError(kErrDivisionByZero, place);
   return CheckFinite(std::pow(base, exponent), place);
 }
 
 // The square root of x >= 0.
 inline double CheckedSqrt(double x, std::uint32_t place) {
   CheckFinite(x, place);
-  if (x < 0.0) RaiseCalcError(kErrIllegalFunctionCall, place);
+  if (x < 0.0) RaiseArithmeticError(kErrIllegalFunctionCall, place);
   return std::sqrt(x);
 }
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <limits>
 
-#include "calc/Checked.h"
+#include "model/Checked.h"
 #include "model/RunTimeError.h"
 #include "support/VeloxTest.h"
 

@@ -1,0 +1,11 @@
+#include "model/Checked.h"
+
+#include "model/RunTimeError.h"
+
+namespace velox {
+
+void RaiseArithmeticError(int type, std::uint32_t place) {
+  throw RunTimeError(type, place);
+}
+
+}  // namespace velox
