@@ -65,6 +65,9 @@ class InputClosed : public std::runtime_error {
 
 class Console {
  public:
+  Console() = default;
+  Console(Console&&) = default;
+  Console& operator=(Console&&) = default;
   virtual ~Console() = default;
 
   CellScreen& screen() { return screen_; }
