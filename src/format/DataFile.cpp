@@ -90,6 +90,7 @@ void DataFileReader::CheckLength(std::size_t length) const {
 std::string DataFileReader::ReadText() {
   SkipToItem();
   if (pos_ >= data_.size()) Damaged("the file ends before a text");
+  lastItem_ = pos_;
   std::string_view text;
   if (data_[pos_] == '"') {
     const std::size_t start = pos_ + 1;
@@ -120,6 +121,7 @@ double DataFileReader::ReadNumber() {
   SkipToItem();
   if (pos_ >= data_.size()) Damaged("the file ends before a number");
   const std::size_t start = pos_;
+  lastItem_ = start;
   while (pos_ < data_.size() && data_[pos_] != ',' && data_[pos_] != ' ' && !IsLineEnd(pos_)) {
     ++pos_;
   }
@@ -145,6 +147,11 @@ long DataFileReader::ReadCount() {
     Damaged("a count out of range");
   }
   return static_cast<long>(value);
+}
+
+void DataFileReader::RefuseLastItem(const std::string& why) {
+  pos_ = lastItem_;
+  Damaged(why);
 }
 
 bool DataFileReader::AtEnd() const {

@@ -53,6 +53,9 @@ class DataFileReader {
   long ReadCount();
   // True when nothing but blanks and line ends is left.
   bool AtEnd() const;
+  // Throws the damaged-file error for the item read last (a value the reader took but its
+  // caller cannot use), naming the line where that item starts.
+  [[noreturn]] void RefuseLastItem(const std::string& why);
 
  private:
   [[noreturn]] void Damaged(const std::string& why) const;
@@ -62,6 +65,7 @@ class DataFileReader {
   void CheckLength(std::size_t length) const;
   std::string_view data_;
   std::size_t pos_ = 0;
+  std::size_t lastItem_ = 0;  // where the item read last starts
   std::uint32_t place_;
   std::string name_;
 };

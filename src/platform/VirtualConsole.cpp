@@ -30,18 +30,24 @@ std::string NamedKey(const std::string& name) {
 }  // namespace
 
 void VirtualConsole::AddScript(const std::string& script) {
+  bool ahead = false;
   for (std::size_t i = 0; i < script.size(); ++i) {
     if (script[i] != '{') {
-      items_.push_back({false, std::string(1, script[i])});
+      items_.push_back({false, std::string(1, script[i]), ahead});
+      ahead = false;
       continue;
     }
     std::size_t close = script.find('}', i);
     if (close == std::string::npos) throw std::invalid_argument("unclosed { in key script");
     std::string name = script.substr(i + 1, close - i - 1);
-    if (name.rfind("Snap:", 0) == 0)
+    if (name.rfind("Snap:", 0) == 0) {
       items_.push_back({true, name.substr(5)});
-    else
-      items_.push_back({false, NamedKey(name)});
+    } else if (name == "Ahead") {
+      ahead = true;
+    } else {
+      items_.push_back({false, NamedKey(name), ahead});
+      ahead = false;
+    }
     i = close;
   }
 }
@@ -69,7 +75,7 @@ std::string VirtualConsole::ReadKey() {
 
 bool VirtualConsole::KeyAvailable() {
   for (const Item& item : items_)
-    if (!item.snap) return true;
+    if (!item.snap) return item.ahead;
   return false;
 }
 

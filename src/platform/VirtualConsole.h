@@ -28,6 +28,8 @@ class VirtualConsole : public Console {
   // Appends keys: plain characters stand for themselves; {Enter} {Esc} {BS} {Tab} {Up}
   // {Down} {Left} {Right} {Home} {End} {PgUp} {PgDn} {Ins} {Del} {F1}..{F10} {CtrlC}
   // {LBrace} name keys; {Snap:name} takes a snapshot when the program asks for the next key.
+  // A key of the script is typed when the program waits for one; {Ahead} before a key makes
+  // it typed ahead: KeyAvailable sees it while the program is busy.
   void AddScript(const std::string& script);
   void AddKey(const std::string& key) { items_.push_back({false, key}); }
 
@@ -72,6 +74,7 @@ class VirtualConsole : public Console {
   struct Item {
     bool snap;
     std::string value;  // the key, or the snapshot name
+    bool ahead = false;  // typed ahead
   };
   void TakeSnaps();
   std::deque<Item> items_;

@@ -70,6 +70,7 @@ void StartUp(Program& p) {
 
 int RunProgram(Program& p) {
   if (!p.printer) p.printer = MakePrinterPort();
+  if (!p.host) p.host = std::make_unique<LinuxHost>();
   p.printKey = [&p] { PrintReport(p, p.rec, p.gas, *p.printer); };
   p.errorWindow = [&p](const RunTimeError& e) { RunTimeErrorWindow(p, e); };
   enum class Entry { kRestart, kRebuild } entry = Entry::kRestart;

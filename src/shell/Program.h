@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "case/FileNames.h"
 #include "model/CaseRecord.h"
 #include "model/GasTable.h"
 #include "input/Ui.h"
+#include "platform/Host.h"
 #include "platform/Printer.h"
 
 namespace velox {
@@ -45,6 +47,10 @@ struct Program : Ui {
   // Where printed reports go; the main line makes the port the environment names when none
   // is given.
   std::unique_ptr<PrinterPort> printer;
+  // The disk services and the date; the main line makes the real host when none is given.
+  std::unique_ptr<Host> host;
+  // The case files the project screen lists.
+  DataFileList files;
   // Set while the start-up loads the gas database: an error there continues at the
   // rebuild point, so a bad file can never start a loop of error windows.
   bool loadingDatabase = false;

@@ -1,5 +1,9 @@
 // The four routines of the main menu.
+#include "calc/Design.h"
+#include "case/CaseFile.h"
+#include "case/CaseScreens.h"
 #include "gas/GasScreens.h"
+#include "output/ResultScreens.h"
 #include "shell/RoutineFrame.h"
 #include "shell/Shell.h"
 
@@ -7,7 +11,17 @@ namespace velox {
 
 void CompressorDesignRoutine(Program& p) {
   RoutineFrame frame(p, Routine::kCompressorDesign);
-  // The design screens come with the case screens; until then the routine returns.
+  ProjectInfoScreen(p, p.rec, p.files, *p.host);
+  if (WantsCaseLoad(p.rec)) LoadCase(p, p.rec, p.gas);
+  ProcessInfoScreen(p, p.rec);
+  if (p.rec.gasDataMode == "1") {
+    GasPropertiesScreen(p, p.rec);
+  } else if (p.rec.gasDataMode == "2") {
+    GasCompositionScreen(p, p.gas, p.rec);
+  }
+  DesignCalc(p.rec);
+  DesignResultsScreen(p, p.rec);
+  SaveCase(p.rec, p.gas);
 }
 
 void PerformanceAnalysisRoutine(Program& p) {
