@@ -1,0 +1,439 @@
+// The case file: its layout, round trips, what makes a file damaged, other gas databases,
+// and safe saving.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "case/CaseFile.h"
+#include "model/RunTimeError.h"
+
+namespace velox {
+namespace {
+
+std::string ReadBytes(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void WriteBytes(const std::filesystem::path& p, const std::string& bytes) {
+  std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// A record with a different value in every field: stage s, point i and gas g give values
+// that tell them apart, with fractions, negative results, small and large magnitudes.
+CaseRecord FullRecord(int stages, int points) {
+  CaseRecord r;
+  r.caseFileName = "PUMP2";
+  r.company = "Northfield Gas, Inc.";
+  r.engineer = "Smith, J.";
+  r.projectTitle = "Booster, Station 2";
+  r.compressorTitle = "K-101, spare";
+  r.gasMixtureTitle = "Lean, wet";
+  r.caseDate = "1990-03-15";
+  for (int g = 1; g <= 21; ++g) r.volPercent[static_cast<std::size_t>(g)] = g == 1 ? 60.5 : g == 2 ? 39.5 : 0;
+  r.mixCritPressure = 647.2;
+  r.mixCritTempR = 472.2;
+  r.mixMolWeight = 27.264;
+  r.mixK = 1.238;
+  r.mixGasConstant = 1545 / 27.264;
+  r.inletPressure = 14.69;
+  r.inletTempR = 519.69;
+  r.inletFlow = 12345.67;
+  r.flowUnits = "3";
+  r.outletPressure = 9999.99;
+  r.gasDataMode = "1";
+  r.polytropicEff = 74.5;
+  r.stageChoice = stages <= 4 ? std::to_string(stages) : "A";
+  r.interstageTempR = 559.69;
+  r.stageCount = static_cast<std::int16_t>(stages);
+  for (int s = 1; s <= stages; ++s) {
+    const auto i = static_cast<std::size_t>(s);
+    r.stageSuctP[i] = 14.69 * s;
+    r.stageSuctTR[i] = 519.69 + s / 3.0;
+    r.stageDischP[i] = 39.47736186727781 * s;
+    r.stageDischTR[i] = 761.2151455305968 - s;
+    r.stageSuctZ[i] = 0.9994373942927199 - s * 1e-5;
+    r.stageDischZ[i] = 1.000275607608566;
+    r.stageAvgZ[i] = 5e-5 * s;
+    r.stageHead[i] = -33367.96470517843 * s;
+    r.stageGasHP[i] = 1e20 * s;
+    r.stageSuctACFM[i] = 10000.0 / s;
+    r.stageDischACFM[i] = 5455.076149112959 / s;
+  }
+  r.flowLbMin = 763.4039572337108;
+  r.flowSCFM = 10004.78706590311;
+  r.totalHead = 65534.13354685165;
+  r.totalGasHP = 2048.690290071623;
+  r.designInletP = 14.69;
+  r.actualInletP = 15.2;
+  r.designInletTF = 60;
+  r.actualInletTF = 75.5;
+  r.designMolWeight = 17.34;
+  r.actualMolWeight = 18.1;
+  r.designK = 1.31;
+  r.actualK = 1.29;
+  r.designAvgZ = 1;
+  r.actualAvgZ = 0.98;
+  r.designSpeed = 6000;
+  r.actualSpeed = 6300;
+  r.curvePointCount = static_cast<std::int16_t>(points);
+  for (int p = 1; p <= points; ++p) {
+    const auto i = static_cast<std::size_t>(p);
+    for (int c = 1; c <= 5; ++c) r.designCurve[i][static_cast<std::size_t>(c)] = 1000.0 * p + c / 7.0;
+    r.testCurve[i][1] = 900.0 * p;
+    r.testCurve[i][2] = 10.25 * p;
+  }
+  return r;
+}
+
+// The lines of a file, without CR LF.
+std::vector<std::string> Lines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2)
+    lines.push_back(bytes.substr(start, end - start));
+  EXPECT_EQ(start, bytes.size());
+  return lines;
+}
+
+std::string Join(const std::vector<std::string>& lines) {
+  std::string s;
+  for (const std::string& l : lines) s += l + "\r\n";
+  return s;
+}
+
+TEST(CaseFileTest, RoundTripsEveryStageAndCurveCountByteForByte) {
+  for (int stages = 1; stages <= 5; ++stages) {
+    for (int points = 0; points <= 10; ++points) {
+      SCOPED_TRACE(std::to_string(stages) + " stages, " + std::to_string(points) + " points");
+      const CaseRecord written = FullRecord(stages, points);
+      const std::string bytes = CaseFileBytes(written, 21);
+      EXPECT_EQ(Lines(bytes).size(), 3u + 21 + 3 + 3 * stages + 5 + 2 * points);
+      CaseRecord read;
+      read.caseFileName = "PUMP2";
+      ASSERT_EQ(ReadCaseFile(bytes, "PUMP2.VX", 21, read), 21);
+      EXPECT_EQ(CaseFileBytes(read, 21), bytes);
+      EXPECT_EQ(read.company, written.company);
+      EXPECT_EQ(read.stageCount, stages);
+      EXPECT_EQ(read.curvePointCount, points);
+      // Numbers go through 16 significant digits.
+      EXPECT_DOUBLE_EQ(read.stageHead[static_cast<std::size_t>(stages)],
+                written.stageHead[static_cast<std::size_t>(stages)]);
+      EXPECT_EQ(read.stageGasHP[1], 1e20);
+      if (points > 0) {
+        EXPECT_DOUBLE_EQ(read.designCurve[static_cast<std::size_t>(points)][5],
+                  written.designCurve[static_cast<std::size_t>(points)][5]);
+      }
+    }
+  }
+}
+
+TEST(CaseFileTest, WritesTheLinesOfTheLayout) {
+  CaseRecord r;
+  r.caseFileName = "COMPR";
+  r.caseDate = "03-15-1990";
+  r.volPercent[2] = 100;
+  r.mixK = 1.4;
+  r.stageCount = 1;
+  r.stageSuctP[1] = 14.69;
+  r.stageAvgZ[1] = 0.05;
+  r.stageGasHP[1] = 1e16;
+  r.stageHead[1] = -0.25;
+  r.flowUnits = "1";
+  r.stageChoice = "A";
+  const std::string expected =
+      "\"COMPR\"\r\n"
+      "\"\",\"\",\"\",\"\",\"\",\"03-15-1990\"\r\n"
+      "3\r\n0\r\n100\r\n0\r\n"
+      "0,0,0,1.4,0\r\n"
+      "0,0,0,\"1\",0,\"\"\r\n"
+      "0,\"A\",0,1\r\n"
+      "14.69,0,0,0\r\n"
+      "0,0,5E-002,-.25,1E+016\r\n"
+      "0,0\r\n"
+      "0,0\r\n0,0\r\n0,0,0,0,0,0,0,0\r\n0,0,0,0\r\n"
+      "0\r\n";
+  EXPECT_EQ(CaseFileBytes(r, 3), expected);
+}
+
+TEST(CaseFileTest, ATextWithCommasOrAQuoteIsReadBackWhole) {
+  CaseRecord r = FullRecord(2, 0);
+  r.company = "A, \"B\", C";
+  CaseRecord read;
+  ReadCaseFile(CaseFileBytes(r, 21), "X.VX", 21, read);
+  EXPECT_EQ(read.company, "A, 'B', C");  // the writer's second guard
+  EXPECT_EQ(read.engineer, "Smith, J.");
+}
+
+TEST(CaseFileTest, TemperaturesComeBackInFahrenheitAndZeroMeansNotEntered) {
+  CaseRecord r = FullRecord(1, 0);
+  CaseRecord read;
+  ReadCaseFile(CaseFileBytes(r, 21), "X.VX", 21, read);
+  EXPECT_NEAR(read.inletTempF, 60, 1e-9);
+  EXPECT_NEAR(read.interstageTempF, 100, 1e-9);
+  r.inletTempR = 0;
+  r.interstageTempR = 0;
+  ReadCaseFile(CaseFileBytes(r, 21), "X.VX", 21, read);
+  EXPECT_EQ(read.inletTempF, 0);
+  EXPECT_EQ(read.interstageTempF, 0);
+}
+
+TEST(CaseFileTest, PercentagesOfAnotherDatabaseAreMatchedByPosition) {
+  CaseRecord r = FullRecord(1, 0);
+  for (int g = 1; g <= 25; ++g) r.volPercent[static_cast<std::size_t>(g)] = g;
+  struct Case {
+    int fileGases, databaseGases;
+  } cases[] = {{21, 21}, {25, 21}, {18, 21}, {0, 21}, {30, 30}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.fileGases) + " in the file, " + std::to_string(c.databaseGases));
+    CaseRecord read;
+    read.volPercent.fill(99);
+    EXPECT_EQ(ReadCaseFile(CaseFileBytes(r, c.fileGases), "X.VX", c.databaseGases, read),
+              c.fileGases);
+    for (int g = 1; g <= CaseRecord::kGasSlots; ++g) {
+      const bool both = g <= c.fileGases && g <= c.databaseGases;
+      EXPECT_EQ(read.volPercent[static_cast<std::size_t>(g)], both ? r.volPercent[static_cast<std::size_t>(g)] : 0)
+          << "gas " << g;
+    }
+  }
+}
+
+TEST(CaseFileTest, ADamagedFileChangesNothingAndNamesItsLine) {
+  const std::vector<std::string> sound = Lines(CaseFileBytes(FullRecord(2, 1), 21));
+  ASSERT_EQ(sound.size(), 40u);
+  const std::string all = Join(sound);
+  auto with = [&](std::size_t at, const std::string& line) {
+    std::vector<std::string> l = sound;
+    l[at] = line;
+    return Join(l);
+  };
+  struct Case {
+    const char* what;
+    std::string bytes;
+    int line;
+    const char* why;
+  };
+  const std::vector<Case> cases = {
+      {"nothing", "", 1, "ends before a text"},
+      {"a cut at every line", "", 0, ""},  // expanded below
+      {"-1 gases", with(2, "-1"), 3, "-1 gases, 0 to 30 allowed"},
+      {"31 gases", with(2, "31"), 3, "31 gases"},
+      {"-1 stages", with(26, "74.5,\"2\",559.69,-1"), 27, "-1 stages"},
+      {"6 stages", with(26, "74.5,\"2\",559.69,6"), 27, "6 stages"},
+      {"-1 points", with(37, "-1"), 38, "-1 curve points"},
+      {"11 points", with(37, "11"), 38, "11 curve points"},
+      {"not a number", with(4, "39.5x"), 5, "is not a number"},
+      {"an empty number", with(24, "647.2,,27.264,1.238,56.6"), 25, "missing"},
+      {"flow units 4", with(25, "14.69,519.69,12345.67,\"4\",9999.99,\"1\""), 26, "flow units"},
+      {"flow units 12", with(25, "14.69,519.69,12345.67,\"12\",9999.99,\"1\""), 26, "flow units"},
+      {"gas data mode 3", with(25, "14.69,519.69,12345.67,\"3\",9999.99,\"3\""), 26, "gas data mode"},
+      {"stage choice a", with(26, "74.5,\"a\",559.69,2"), 27, "stage choice"},
+      {"stage choice 5", with(26, "74.5,\"5\",559.69,2"), 27, "stage choice"},
+      {"a company of 26", with(1, "\"" + std::string(26, 'x') + "\",\"\",\"\",\"\",\"\",\"\""), 2,
+       "longer than 25"},
+      {"a date of 11", with(1, "\"\",\"\",\"\",\"\",\"\",\"03-15-19901\""), 2, "longer than 10"},
+      {"a negative percentage", with(3, "-60.5"), 4, "negative"},
+      {"a negative pressure", with(25, "-14.69,519.69,12345.67,\"3\",9999.99,\"1\""), 26, "negative"},
+      {"a negative speed", with(36, "6000,-6300,1,.98"), 37, "negative"},
+      {"a negative test flow", with(39, "-900,10.25"), 40, "negative"},
+      {"a name of 9", with(0, "\"ABCDEFGHI\""), 1, "no case name"},
+      {"a name with a slash", with(0, "\"A/B\""), 1, "no case name"},
+      {"the name ..", with(0, "\"..\""), 1, "no case name"},
+      {"an empty name", with(0, "\"\""), 1, "no case name"},
+      {"more than counted", all + "0\r\n", 41, "more items"},
+  };
+  std::vector<Case> expanded;
+  for (const Case& c : cases) {
+    if (std::string(c.what) != "a cut at every line") {
+      expanded.push_back(c);
+      continue;
+    }
+    for (std::size_t n = 1; n < sound.size(); ++n)
+      expanded.push_back({"cut after a line", Join({sound.begin(), sound.begin() + static_cast<long>(n)}),
+                          static_cast<int>(n) + 1, "ends before"});
+  }
+  const CaseRecord before = FullRecord(3, 2);
+  for (const Case& c : expanded) {
+    SCOPED_TRACE(c.what);
+    CaseRecord rec = before;
+    try {
+      ReadCaseFile(c.bytes, "PUMP2.VX", 21, rec);
+      ADD_FAILURE() << "read as sound";
+    } catch (const RunTimeError& e) {
+      EXPECT_EQ(e.type(), kErrDamagedDataFile);
+      EXPECT_EQ(e.place(), kPlaceCaseLoad);
+      if (c.line > 0) {
+        EXPECT_EQ(e.detail().rfind("PUMP2.VX: line " + std::to_string(c.line) + ": ", 0), 0u)
+            << e.detail();
+      }
+      EXPECT_NE(e.detail().find(c.why), std::string::npos) << e.detail();
+    }
+    EXPECT_EQ(CaseFileBytes(rec, 21), CaseFileBytes(before, 21));
+  }
+}
+
+// Each test in a fresh folder.
+class CaseFileFolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    old_ = std::filesystem::current_path();
+    char tmpl[] = "/tmp/velox-case-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    std::filesystem::current_path(dir_);
+    gas.gasCount = 21;
+  }
+  void TearDown() override {
+    std::filesystem::current_path(old_);
+    std::filesystem::remove_all(dir_);
+  }
+  std::vector<std::string> Names() {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir_))
+      names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  template <class Call>
+  static int ErrorOf(Call call) {
+    try {
+      call();
+    } catch (const RunTimeError& e) {
+      return e.type();
+    }
+    return 0;
+  }
+  std::filesystem::path dir_, old_;
+  GasTable gas;
+};
+
+TEST_F(CaseFileFolderTest, AnEmptyNameSavesAsComprAndKeepsThatName) {
+  CaseRecord r = FullRecord(2, 0);
+  r.caseFileName = "";
+  SaveCase(r, gas);
+  EXPECT_EQ(r.caseFileName, "COMPR");
+  EXPECT_EQ(Names(), std::vector<std::string>{"COMPR.VX"});
+  EXPECT_EQ(ReadBytes(dir_ / "COMPR.VX").substr(0, 9), "\"COMPR\"\r\n");
+  // Saving again replaces the file.
+  r.company = "Second";
+  SaveCase(r, gas);
+  EXPECT_EQ(Names(), std::vector<std::string>{"COMPR.VX"});
+  EXPECT_NE(ReadBytes(dir_ / "COMPR.VX").find("\"Second\""), std::string::npos);
+}
+
+TEST_F(CaseFileFolderTest, NamesAreMatchedWithoutRegardToCase) {
+  WriteBytes(dir_ / "compr.vx", "old");
+  CaseRecord r = FullRecord(1, 0);
+  r.caseFileName = "Compr";
+  SaveCase(r, gas);
+  EXPECT_EQ(Names(), std::vector<std::string>{"compr.vx"});  // replaced, not doubled
+  r.caseFileName = " pump ";
+  SaveCase(r, gas);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"PUMP.VX", "compr.vx"}));  // new: upper case
+
+  CaseRecord read;
+  read.caseFileName = "COMPR";
+  EXPECT_EQ(LoadCaseFile(read, 21), 21);
+  EXPECT_EQ(read.company, r.company);
+  EXPECT_EQ(read.caseFileName, "COMPR");  // the name it was loaded by, not line 1's
+}
+
+TEST_F(CaseFileFolderTest, LoadErrorsLeaveTheRecordAsItWas) {
+  std::filesystem::create_directory(dir_ / "DIR.VX");
+  WriteBytes(dir_ / "CUT.VX", "\"CUT\"\r\n");
+  struct Case {
+    const char* name;
+    int error;
+  } cases[] = {{"NOSUCH", kErrFileNotFound}, {"DIR", kErrDamagedDataFile},
+               {"cut", kErrDamagedDataFile}, {"a/b", kErrBadFileName}, {"..", kErrBadFileName}};
+  for (const Case& c : cases) {
+    CaseRecord rec = FullRecord(2, 1);
+    rec.caseFileName = c.name;
+    const CaseRecord before = rec;
+    EXPECT_EQ(ErrorOf([&] { LoadCaseFile(rec, 21); }), c.error) << c.name;
+    EXPECT_EQ(CaseFileBytes(rec, 21), CaseFileBytes(before, 21)) << c.name;
+  }
+}
+
+TEST_F(CaseFileFolderTest, ABadNameIsRefusedBeforeAnythingIsWritten) {
+  std::filesystem::create_directory(dir_ / "a");
+  CaseRecord r = FullRecord(1, 0);
+  for (const char* name : {"a/b", "..", "x\ty"}) {
+    r.caseFileName = name;
+    EXPECT_EQ(ErrorOf([&] { SaveCase(r, gas); }), kErrBadFileName) << name;
+  }
+  EXPECT_EQ(Names(), std::vector<std::string>{"a"});
+  EXPECT_TRUE(std::filesystem::is_empty(dir_ / "a"));
+}
+
+// While alive, no file of this process can grow past `bytes`: writes beyond fail as on a
+// full disk.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit lim = old_;
+    lim.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &lim);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, oldHandler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit old_{};
+  void (*oldHandler_)(int) = nullptr;
+};
+
+TEST_F(CaseFileFolderTest, AFailedSaveLeavesThePreviousFileWholeAndNoTemporary) {
+  CaseRecord r = FullRecord(5, 10);
+  r.caseFileName = "COMPR";
+  WriteBytes(dir_ / "COMPR.VX", "the previous case");
+  {
+    FileSizeLimit limit(100);
+    EXPECT_EQ(ErrorOf([&] { SaveCase(r, gas); }), kErrDiskFull);
+  }
+  EXPECT_EQ(ReadBytes(dir_ / "COMPR.VX"), "the previous case");
+  EXPECT_EQ(Names(), std::vector<std::string>{"COMPR.VX"});
+}
+
+TEST(WantsCaseLoadTest, OnlyANameWithTheFirstThreeTextsEmpty) {
+  struct Case {
+    const char* company;
+    const char* engineer;
+    const char* project;
+    const char* title;
+    const char* file;
+    bool load;
+  } cases[] = {
+      {"", "", "", "", "PUMP", true},   {"", "", "", "K-1", "PUMP", true},
+      {"X", "", "", "", "PUMP", false}, {"", "X", "", "", "PUMP", false},
+      {"", "", "X", "", "PUMP", false}, {"", "", "", "", "", false},
+      {"", "", "", "", "   ", false},
+  };
+  for (const Case& c : cases) {
+    CaseRecord r;
+    r.company = c.company;
+    r.engineer = c.engineer;
+    r.projectTitle = c.project;
+    r.compressorTitle = c.title;
+    r.caseFileName = c.file;
+    EXPECT_EQ(WantsCaseLoad(r), c.load) << c.company << "/" << c.engineer << "/" << c.project
+                                        << "/" << c.file;
+  }
+}
+
+}  // namespace
+}  // namespace velox
