@@ -43,7 +43,8 @@ class TimedConsole : public VirtualConsole {
   }
   void Present() override {
     VirtualConsole::Present();
-    if (escapes_ >= 3 && screen().RowText(10).find(" RESULTS, Detail Report ") != std::string::npos) {
+    if (escapes_ >= 3 &&
+        screen().RowText(10).find(" RESULTS, Detail Report ") != std::string::npos) {
       end = Clock::now();
       throw DetailShown{};
     }

@@ -61,7 +61,9 @@ class CaseReader {
   DataFileReader in_;
 };
 
-double Fahrenheit(double rankine) { return rankine == 0 ? 0 : rankine - kRankineOffset; }
+double Fahrenheit(double rankine) {
+  return rankine == 0 ? 0 : rankine - kRankineOffset;
+}
 
 }  // namespace
 
@@ -73,8 +75,8 @@ std::string CaseFileBytes(const CaseRecord& rec, int gasCount) {
   };
   out.Text(rec.caseFileName);
   out.EndLine();
-  for (const std::string* t : {&rec.company, &rec.engineer, &rec.projectTitle,
-                               &rec.compressorTitle, &rec.gasMixtureTitle, &rec.caseDate})
+  for (const std::string* t : {&rec.company, &rec.engineer, &rec.projectTitle, &rec.compressorTitle,
+                               &rec.gasMixtureTitle, &rec.caseDate})
     out.Text(*t);
   out.EndLine();
   const int n = std::clamp(gasCount, 0, CaseRecord::kGasSlots);
@@ -136,7 +138,8 @@ int ReadCaseFile(std::string_view bytes, const std::string& fileName, int databa
   for (int i = 1; i <= n; ++i) percent[static_cast<std::size_t>(i)] = in.Input();
   const int both = std::min(n, databaseGasCount);
   for (int i = 1; i <= CaseRecord::kGasSlots; ++i)
-    r.volPercent[static_cast<std::size_t>(i)] = i <= both ? percent[static_cast<std::size_t>(i)] : 0;
+    r.volPercent[static_cast<std::size_t>(i)] =
+        i <= both ? percent[static_cast<std::size_t>(i)] : 0;
 
   r.mixCritPressure = in.Input();
   r.mixCritTempR = in.Input();
@@ -166,8 +169,8 @@ int ReadCaseFile(std::string_view bytes, const std::string& fileName, int databa
   r.totalHead = in.Number();
   r.totalGasHP = in.Number();
   for (double* v : {&r.designInletP, &r.actualInletP, &r.designInletTF, &r.actualInletTF,
-                    &r.designMolWeight, &r.actualMolWeight, &r.designK, &r.actualK,
-                    &r.designSpeed, &r.actualSpeed, &r.designAvgZ, &r.actualAvgZ})
+                    &r.designMolWeight, &r.actualMolWeight, &r.designK, &r.actualK, &r.designSpeed,
+                    &r.actualSpeed, &r.designAvgZ, &r.actualAvgZ})
     *v = in.Input();
   r.curvePointCount = static_cast<std::int16_t>(in.Count(CaseRecord::kCurvePoints, "curve points"));
   for (int i = 1; i <= r.curvePointCount; ++i) {
@@ -205,7 +208,11 @@ void LoadCase(Ui& ui, CaseRecord& rec, const GasTable& gas) {
   const int fileGases = LoadCaseFile(rec, gas.gasCount);
   if (fileGases == gas.gasCount) return;
   WindowStack& w = ui.win;
-  w.OpenWindow({.row = 10, .col = 15, .height = 8, .width = 50, .text = colour::kNormal,
+  w.OpenWindow({.row = 10,
+                .col = 15,
+                .height = 8,
+                .width = 50,
+                .text = colour::kNormal,
                 .border = colour::kRedFrame});
   w.WindowTitle(2, colour::kBright, " CASE FILE ");
   w.WindowTitle(5, colour::kBlinkPrompt, " Press Any Key to Continue ");

@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
+#include "input/Ui.h"
 #include "model/CaseRecord.h"
 #include "model/GasTable.h"
-#include "input/Ui.h"
 
 namespace velox {
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "case/FileNames.h"
-#include "model/CaseRecord.h"
 #include "input/Ui.h"
+#include "model/CaseRecord.h"
 #include "platform/Host.h"
 
 namespace velox {

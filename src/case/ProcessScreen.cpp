@@ -18,10 +18,10 @@ constexpr int kCodeCol = 39;
 struct ProcessField {
   int row, col;
   const char* label;
-  double CaseRecord::*value;       // a number field, or
-  std::string CaseRecord::*code;   // a choice field
-  int width, inputCol;             // number fields
-  const char* allowed;             // choice fields
+  double CaseRecord::*value;      // a number field, or
+  std::string CaseRecord::*code;  // a choice field
+  int width, inputCol;            // number fields
+  const char* allowed;            // choice fields
 };
 
 constexpr std::array<ProcessField, 9> kFields = {{
@@ -33,8 +33,7 @@ constexpr std::array<ProcessField, 9> kFields = {{
     {16, 4, "Gas Mixture Properties", nullptr, &CaseRecord::gasDataMode, 0, 0, "12"},
     {19, 4, "  Polytropic Efficiency [%]  ", &CaseRecord::polytropicEff, nullptr, 7, 36, nullptr},
     {20, 4, "  Number of Stages           ", nullptr, &CaseRecord::stageChoice, 0, 0, "1234A"},
-    {21, 4, "  Interstage Suction Temp [F]", &CaseRecord::interstageTempF, nullptr, 7, 36,
-     nullptr},
+    {21, 4, "  Interstage Suction Temp [F]", &CaseRecord::interstageTempF, nullptr, 7, 36, nullptr},
 }};
 
 struct HelpLine {
@@ -45,19 +44,34 @@ struct HelpLine {
 const std::array<std::vector<HelpLine>, 9> kHelp = {{
     {{3, "Enter inlet pressure in"}, {4, "[psia]"}, {6, "Default = 14.69 [psia]"}},
     {{4, "Enter inlet temperature in"}, {5, "degrees Fahrenheit, [F]"}, {7, "Default = 60 [F]"}},
-    {{5, "Enter inlet flow rate."}, {6, "VELOX allows flow rate in"},
-     {7, "units of [ICFM], [LBS/MIN],"}, {8, "and [SCFM]."}, {10, "Default = 10000 [ICFM]"}},
-    {{3, "Enter unit of measure for"}, {4, "flow rate:"}, {6, "  1 = [ICFM]"},
-     {7, "  2 = [LBS/MIN]"}, {8, "  3 = [SCFM]"}, {10, "Default = [ICFM]"}},
+    {{5, "Enter inlet flow rate."},
+     {6, "VELOX allows flow rate in"},
+     {7, "units of [ICFM], [LBS/MIN],"},
+     {8, "and [SCFM]."},
+     {10, "Default = 10000 [ICFM]"}},
+    {{3, "Enter unit of measure for"},
+     {4, "flow rate:"},
+     {6, "  1 = [ICFM]"},
+     {7, "  2 = [LBS/MIN]"},
+     {8, "  3 = [SCFM]"},
+     {10, "Default = [ICFM]"}},
     {{8, "Enter outlet pressure in"}, {9, "[psia]"}, {10, "Default = 100 [psia]"}},
     {{11, "1 = Gas Properties Known"}, {12, "2 = Gas Composition Known"}, {14, "Default = 2"}},
-    {{11, "Enter the Polytropic"}, {12, "Efficiency of the"}, {13, "compressor in percent [%]."},
+    {{11, "Enter the Polytropic"},
+     {12, "Efficiency of the"},
+     {13, "compressor in percent [%]."},
      {15, "Default = 74%"}},
-    {{11, "Enter the number of stages"}, {12, "of the compressor, from 1"},
-     {13, "to 4 stages.  You may also"}, {14, "enter 'A' to allow VELOX"},
-     {15, "to choose a reasonable"}, {16, "number of stages based on"},
-     {17, "pressure ratio and outlet"}, {18, "temperature.  Default = A"}},
-    {{13, "Enter inlet temperature for"}, {14, "for any interstage suction"}, {15, "streams."},
+    {{11, "Enter the number of stages"},
+     {12, "of the compressor, from 1"},
+     {13, "to 4 stages.  You may also"},
+     {14, "enter 'A' to allow VELOX"},
+     {15, "to choose a reasonable"},
+     {16, "number of stages based on"},
+     {17, "pressure ratio and outlet"},
+     {18, "temperature.  Default = A"}},
+    {{13, "Enter inlet temperature for"},
+     {14, "for any interstage suction"},
+     {15, "streams."},
      {17, "Default = Inlet Temp"}},
 }};
 

@@ -106,7 +106,9 @@ ResultFrame::ResultFrame(Ui& ui, const CaseRecord& rec, HelpTopic topic) : ui_(u
   ui_.helpTopic = topic;
 }
 
-ResultFrame::~ResultFrame() { WithdrawPrintKey(); }
+ResultFrame::~ResultFrame() {
+  WithdrawPrintKey();
+}
 
 void ResultFrame::WithdrawPrintKey() {
   if (!printKeyOn_) return;

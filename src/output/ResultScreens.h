@@ -3,9 +3,9 @@
 // the result screens with F7 printing, and the design results (detail and summary pages).
 #include <string_view>
 
+#include "input/Ui.h"
 #include "model/CaseRecord.h"
 #include "model/Routine.h"
-#include "input/Ui.h"
 
 namespace velox {
 

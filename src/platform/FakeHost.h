@@ -23,7 +23,9 @@ class FakeHost : public Host {
 
   // Adds a file or directory by its full path ("C:\WORK\COMPR.VX"); directories are
   // implied by the paths of what they hold and may be added themselves.
-  void AddFile(const std::string& path, int attributes = 0) { entries_.push_back({path, attributes}); }
+  void AddFile(const std::string& path, int attributes = 0) {
+    entries_.push_back({path, attributes});
+  }
 
   int CurrentDrive() override { return currentDrive; }
   int DriveCount() override { return driveCount; }

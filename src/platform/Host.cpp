@@ -13,7 +13,9 @@
 namespace velox {
 namespace {
 
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char Upper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 std::string UpperText(std::string_view s) {
   std::string out(s);
@@ -84,7 +86,8 @@ bool DosName(std::string_view name, std::string& dosName) {
   StemAndExt(name, stem, ext);
   const bool hasDot = name.find('.') != std::string_view::npos;
   if (stem.empty() || stem.size() > 8 || ext.size() > 3 || (hasDot && ext.empty())) return false;
-  if (!std::all_of(stem.begin(), stem.end(), DosChar) || !std::all_of(ext.begin(), ext.end(), DosChar))
+  if (!std::all_of(stem.begin(), stem.end(), DosChar) ||
+      !std::all_of(ext.begin(), ext.end(), DosChar))
     return false;
   dosName = UpperText(stem);
   if (hasDot) dosName += "." + UpperText(ext);
@@ -146,7 +149,8 @@ int LinuxHost::FileAttributes(const std::string& pcPath, int& attributes) {
   std::string path;
   if (const int err = SystemPath(pcPath, path); err != kHostOk) return err;
   struct stat st;
-  if (::stat(path.c_str(), &st) != 0) return errno == ENOENT ? kHostFileNotFound : kHostPathNotFound;
+  if (::stat(path.c_str(), &st) != 0)
+    return errno == ENOENT ? kHostFileNotFound : kHostPathNotFound;
   attributes = S_ISDIR(st.st_mode) ? kAttrDirectory : 0;
   return kHostOk;
 }
@@ -193,6 +197,8 @@ int LinuxHost::FindNext(std::string& name) {
   return kHostOk;
 }
 
-std::string LinuxHost::Today() { return SystemDateText(); }
+std::string LinuxHost::Today() {
+  return SystemDateText();
+}
 
 }  // namespace velox

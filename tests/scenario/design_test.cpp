@@ -1,8 +1,11 @@
 // The Compressor Design routine through the whole program: project and process screens,
 // the gas screens, the design, the result pages, the report and the case file.
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <csignal>
 #include <cstring>
 #include <fstream>
 #include <utility>
@@ -102,18 +105,12 @@ TEST_F(DesignScenarioTest, EscapeEverywhereGivesTheWorkedTwoStageAirCaseAndItsFi
     const char* stage1;
     const char* stage2;
   } lines[] = {
-      {11, " 1 ", " 2 "},
-      {12, "    14.7", "    38.3"},
-      {13, "    60.0", "    60.0"},
-      {14, "     0.999", "     0.999"},
-      {15, " 10000.0", "  3829.3"},
-      {16, "    39.5", "   100.0"},
-      {17, "   301.5", "   292.9"},
-      {18, "     1.000", "     1.001"},
-      {19, "  5455.1", "  2129.9"},
-      {20, "     1.000", "     1.000"},
-      {21, " 33368.0", " 32166.2"},
-      {22, "  1043.1", "  1005.6"},
+      {11, " 1 ", " 2 "},           {12, "    14.7", "    38.3"},
+      {13, "    60.0", "    60.0"}, {14, "     0.999", "     0.999"},
+      {15, " 10000.0", "  3829.3"}, {16, "    39.5", "   100.0"},
+      {17, "   301.5", "   292.9"}, {18, "     1.000", "     1.001"},
+      {19, "  5455.1", "  2129.9"}, {20, "     1.000", "     1.000"},
+      {21, " 33368.0", " 32166.2"}, {22, "  1043.1", "  1005.6"},
   };
   for (const Line& l : lines) {
     const int w1 = static_cast<int>(std::strlen(l.stage1));
@@ -186,8 +183,9 @@ TEST_F(DesignScenarioTest, ACaseIsReloadedByItsNameInAnyCase) {
   RunDesign(kEscEverywhere);
   const std::string saved = ReadFile(dir_ / "COMPR.VX");
   // A fresh program: the name typed in small letters loads COMPR.VX.
-  RunDesign("kc{Up}compr{Esc}{Snap:process}{Esc}{Snap:composition}{Esc}{Enter}{Enter}{Enter}"
-            "{Snap:menu}");
+  RunDesign(
+      "kc{Up}compr{Esc}{Snap:process}{Esc}{Snap:composition}{Esc}{Enter}{Enter}{Enter}"
+      "{Snap:menu}");
   const CellScreen& process = Snap("process");
   EXPECT_EQ(Cols(process, 8, 34, 42), "    14.69");
   EXPECT_EQ(Cols(process, 9, 34, 42), "    60.00");  // the stored 519.69 R
@@ -297,7 +295,7 @@ TEST_F(DesignScenarioTest, ADamagedCaseFileLeavesTheRecordAsItWas) {
       out << c.bytes;
     }
     CaseRecord before;
-    RunDesign("kc{Up}compr{Esc}{Snap:error}", [&before](Program& p) {
+    RunDesign("kc{Up}compr{Esc}{Snap:error}k{Snap:after}", [&before](Program& p) {
       FillRecord(p.rec);
       p.rec.company.clear();
       before = p.rec;
@@ -306,6 +304,7 @@ TEST_F(DesignScenarioTest, ADamagedCaseFileLeavesTheRecordAsItWas) {
     EXPECT_NE(e.RowText(6).find("An Error of Type  90"), std::string::npos);
     EXPECT_TRUE(Has(e, "DAMAGED DATA FILE"));
     EXPECT_TRUE(Has(e, "COMPR.VX: line " + std::to_string(c.line) + ":")) << Row(e, 14);
+    EXPECT_NE(Row(Snap("after"), 3).find("█"), std::string::npos);  // restarted: title screen
     // Everything as before but what the project screen itself set.
     before.caseDate = "03-15-1990";
     before.caseFileName = "compr";
@@ -316,8 +315,9 @@ TEST_F(DesignScenarioTest, ADamagedCaseFileLeavesTheRecordAsItWas) {
 }
 
 TEST_F(DesignScenarioTest, ProjectTextsHeadTheResultsAndTheReport) {
-  RunDesign("kcNorthfield Gas, Inc.{Enter}J. Smith{Enter}Booster 2{Enter}K-101{Enter}Air"
-            "{Esc}{Esc}{Esc}{Enter}{Snap:detail}{F7}k{Enter}{Enter}");
+  RunDesign(
+      "kcNorthfield Gas, Inc.{Enter}J. Smith{Enter}Booster 2{Enter}K-101{Enter}Air"
+      "{Esc}{Esc}{Esc}{Enter}{Snap:detail}{F7}k{Enter}{Enter}");
   const CellScreen& d = Snap("detail");
   EXPECT_EQ(Cols(d, 6, 3, 29), "Comp:  Northfield Gas, Inc.");
   EXPECT_EQ(Cols(d, 7, 3, 17), "Engr:  J. Smith");
@@ -354,8 +354,9 @@ TEST_F(DesignScenarioTest, ProjectTextsHeadTheResultsAndTheReport) {
 
 TEST_F(DesignScenarioTest, AFifthStageHasADetailPageOfItsOwn) {
   // 14.69 to 2000 psia needs five stages to stay below 840 R.
-  RunDesign("kc{Esc}{Down}{Down}{Down}{Down}2000{Esc}{Esc}{Enter}{Snap:page1}{Enter}{Snap:page2}"
-            "{Enter}{Snap:summary}{Enter}");
+  RunDesign(
+      "kc{Esc}{Down}{Down}{Down}{Down}2000{Esc}{Esc}{Enter}{Snap:page1}{Enter}{Snap:page2}"
+      "{Enter}{Snap:summary}{Enter}");
   const CellScreen& p1 = Snap("page1");
   EXPECT_EQ(Cols(p1, 11, 74, 76), " 4 ");
   EXPECT_EQ(p1.Get(11, 80).ch, 186);  // the frame is whole
@@ -444,6 +445,49 @@ TEST_F(DesignScenarioTest, ANameTheFolderCannotHoldIsRefusedBeforeAnythingIsOpen
   EXPECT_NE(Snap("save").RowText(6).find("An Error of Type  52"), std::string::npos);
   EXPECT_EQ(CaseFiles(), 0);
   EXPECT_FALSE(std::filesystem::exists(dir_ / "...VX"));
+}
+
+// While alive, no file of this process can grow past `bytes`: writes beyond fail as on a
+// full disk.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit lim = old_;
+    lim.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &lim);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, oldHandler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit old_{};
+  void (*oldHandler_)(int) = nullptr;
+};
+
+TEST_F(DesignScenarioTest, AFailedSaveShowsTheErrorAndKeepsThePreviousFileWhole) {
+  {
+    std::ofstream out(dir_ / "COMPR.VX", std::ios::binary);
+    out << "the previous case";
+  }
+  {
+    FileSizeLimit full(200);
+    RunDesign("kcX{Esc}{Esc}{Esc}{Enter}{Enter}{Enter}{Snap:error}");
+  }
+  EXPECT_NE(Snap("error").RowText(6).find("An Error of Type  61"), std::string::npos);
+  EXPECT_TRUE(Has(Snap("error"), "DISK FULL"));
+  EXPECT_EQ(ReadFile(dir_ / "COMPR.VX"), "the previous case");
+  int entries = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir_)) {
+    (void)e;
+    ++entries;
+  }
+  EXPECT_EQ(entries, 2);  // VELOX4.DTA and COMPR.VX: no temporary file left
 }
 
 // The list of case files on the project screen, from the real folder.

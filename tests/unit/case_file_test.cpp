@@ -38,7 +38,8 @@ CaseRecord FullRecord(int stages, int points) {
   r.compressorTitle = "K-101, spare";
   r.gasMixtureTitle = "Lean, wet";
   r.caseDate = "1990-03-15";
-  for (int g = 1; g <= 21; ++g) r.volPercent[static_cast<std::size_t>(g)] = g == 1 ? 60.5 : g == 2 ? 39.5 : 0;
+  for (int g = 1; g <= 21; ++g)
+    r.volPercent[static_cast<std::size_t>(g)] = g == 1 ? 60.5 : g == 2 ? 39.5 : 0;
   r.mixCritPressure = 647.2;
   r.mixCritTempR = 472.2;
   r.mixMolWeight = 27.264;
@@ -87,7 +88,8 @@ CaseRecord FullRecord(int stages, int points) {
   r.curvePointCount = static_cast<std::int16_t>(points);
   for (int p = 1; p <= points; ++p) {
     const auto i = static_cast<std::size_t>(p);
-    for (int c = 1; c <= 5; ++c) r.designCurve[i][static_cast<std::size_t>(c)] = 1000.0 * p + c / 7.0;
+    for (int c = 1; c <= 5; ++c)
+      r.designCurve[i][static_cast<std::size_t>(c)] = 1000.0 * p + c / 7.0;
     r.testCurve[i][1] = 900.0 * p;
     r.testCurve[i][2] = 10.25 * p;
   }
@@ -126,11 +128,11 @@ TEST(CaseFileTest, RoundTripsEveryStageAndCurveCountByteForByte) {
       EXPECT_EQ(read.curvePointCount, points);
       // Numbers go through 16 significant digits.
       EXPECT_DOUBLE_EQ(read.stageHead[static_cast<std::size_t>(stages)],
-                written.stageHead[static_cast<std::size_t>(stages)]);
+                       written.stageHead[static_cast<std::size_t>(stages)]);
       EXPECT_EQ(read.stageGasHP[1], 1e20);
       if (points > 0) {
         EXPECT_DOUBLE_EQ(read.designCurve[static_cast<std::size_t>(points)][5],
-                  written.designCurve[static_cast<std::size_t>(points)][5]);
+                         written.designCurve[static_cast<std::size_t>(points)][5]);
       }
     }
   }
@@ -200,7 +202,8 @@ TEST(CaseFileTest, PercentagesOfAnotherDatabaseAreMatchedByPosition) {
               c.fileGases);
     for (int g = 1; g <= CaseRecord::kGasSlots; ++g) {
       const bool both = g <= c.fileGases && g <= c.databaseGases;
-      EXPECT_EQ(read.volPercent[static_cast<std::size_t>(g)], both ? r.volPercent[static_cast<std::size_t>(g)] : 0)
+      EXPECT_EQ(read.volPercent[static_cast<std::size_t>(g)],
+                both ? r.volPercent[static_cast<std::size_t>(g)] : 0)
           << "gas " << g;
     }
   }
@@ -234,14 +237,16 @@ TEST(CaseFileTest, ADamagedFileChangesNothingAndNamesItsLine) {
       {"an empty number", with(24, "647.2,,27.264,1.238,56.6"), 25, "missing"},
       {"flow units 4", with(25, "14.69,519.69,12345.67,\"4\",9999.99,\"1\""), 26, "flow units"},
       {"flow units 12", with(25, "14.69,519.69,12345.67,\"12\",9999.99,\"1\""), 26, "flow units"},
-      {"gas data mode 3", with(25, "14.69,519.69,12345.67,\"3\",9999.99,\"3\""), 26, "gas data mode"},
+      {"gas data mode 3", with(25, "14.69,519.69,12345.67,\"3\",9999.99,\"3\""), 26,
+       "gas data mode"},
       {"stage choice a", with(26, "74.5,\"a\",559.69,2"), 27, "stage choice"},
       {"stage choice 5", with(26, "74.5,\"5\",559.69,2"), 27, "stage choice"},
       {"a company of 26", with(1, "\"" + std::string(26, 'x') + "\",\"\",\"\",\"\",\"\",\"\""), 2,
        "longer than 25"},
       {"a date of 11", with(1, "\"\",\"\",\"\",\"\",\"\",\"03-15-19901\""), 2, "longer than 10"},
       {"a negative percentage", with(3, "-60.5"), 4, "negative"},
-      {"a negative pressure", with(25, "-14.69,519.69,12345.67,\"3\",9999.99,\"1\""), 26, "negative"},
+      {"a negative pressure", with(25, "-14.69,519.69,12345.67,\"3\",9999.99,\"1\""), 26,
+       "negative"},
       {"a negative speed", with(36, "6000,-6300,1,.98"), 37, "negative"},
       {"a negative test flow", with(39, "-900,10.25"), 40, "negative"},
       {"a name of 9", with(0, "\"ABCDEFGHI\""), 1, "no case name"},
@@ -257,7 +262,8 @@ TEST(CaseFileTest, ADamagedFileChangesNothingAndNamesItsLine) {
       continue;
     }
     for (std::size_t n = 1; n < sound.size(); ++n)
-      expanded.push_back({"cut after a line", Join({sound.begin(), sound.begin() + static_cast<long>(n)}),
+      expanded.push_back({"cut after a line",
+                          Join({sound.begin(), sound.begin() + static_cast<long>(n)}),
                           static_cast<int>(n) + 1, "ends before"});
   }
   const CaseRecord before = FullRecord(3, 2);
@@ -352,8 +358,11 @@ TEST_F(CaseFileFolderTest, LoadErrorsLeaveTheRecordAsItWas) {
   struct Case {
     const char* name;
     int error;
-  } cases[] = {{"NOSUCH", kErrFileNotFound}, {"DIR", kErrDamagedDataFile},
-               {"cut", kErrDamagedDataFile}, {"a/b", kErrBadFileName}, {"..", kErrBadFileName}};
+  } cases[] = {{"NOSUCH", kErrFileNotFound},
+               {"DIR", kErrDamagedDataFile},
+               {"cut", kErrDamagedDataFile},
+               {"a/b", kErrBadFileName},
+               {"..", kErrBadFileName}};
   for (const Case& c : cases) {
     CaseRecord rec = FullRecord(2, 1);
     rec.caseFileName = c.name;
@@ -430,8 +439,8 @@ TEST(WantsCaseLoadTest, OnlyANameWithTheFirstThreeTextsEmpty) {
     r.projectTitle = c.project;
     r.compressorTitle = c.title;
     r.caseFileName = c.file;
-    EXPECT_EQ(WantsCaseLoad(r), c.load) << c.company << "/" << c.engineer << "/" << c.project
-                                        << "/" << c.file;
+    EXPECT_EQ(WantsCaseLoad(r), c.load)
+        << c.company << "/" << c.engineer << "/" << c.project << "/" << c.file;
   }
 }
 

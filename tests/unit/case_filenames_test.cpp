@@ -42,8 +42,8 @@ TEST(DriveNumberTest, ChecksTheLetterAgainstTheHostsDrives) {
   struct Case {
     const char* spec;
     int number;
-  } cases[] = {{"c:", 3}, {"C", -1}, {"C1:", -1}, {"", 3}, {" a: ", 1}, {"E:", 5},
-               {"F:", -1}, {"@:", -1}, {"::", -1}};
+  } cases[] = {{"c:", 3}, {"C", -1},  {"C1:", -1}, {"", 3},   {" a: ", 1},
+               {"E:", 5}, {"F:", -1}, {"@:", -1},  {"::", -1}};
   for (const Case& c : cases) EXPECT_EQ(DriveNumber(host, c.spec), c.number) << c.spec;
   host.currentDrive = 0;
   EXPECT_EQ(DriveNumber(host, ""), 1);

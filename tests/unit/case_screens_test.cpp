@@ -41,8 +41,8 @@ TEST_F(CaseScreenTest, ProjectEscapeAtOnceSetsOnlyTheDate) {
   const CellScreen before = con.screen();
   Project("{Snap:open}{Esc}");
   EXPECT_EQ(rec.caseDate, "07-04-2024");
-  for (const std::string* t : {&rec.company, &rec.engineer, &rec.projectTitle,
-                               &rec.compressorTitle, &rec.gasMixtureTitle, &rec.caseFileName})
+  for (const std::string* t : {&rec.company, &rec.engineer, &rec.projectTitle, &rec.compressorTitle,
+                               &rec.gasMixtureTitle, &rec.caseFileName})
     EXPECT_EQ(*t, "");
   const CellScreen& open = Snap("open");
   EXPECT_EQ(Cols(open, 5, 16, 36), " PROJECT INFORMATION ");
@@ -57,8 +57,9 @@ TEST_F(CaseScreenTest, ProjectEscapeAtOnceSetsOnlyTheDate) {
 
 TEST_F(CaseScreenTest, ProjectTextsGoToTheirFieldsAndTheDateComesBackWhenEmptied) {
   rec.caseDate = "old";
-  Project("Acme{Enter}Jo{Enter}P1{Enter}K-1{Enter}Air{Enter}{BS}{BS}{BS}{BS}{BS}{BS}{BS}{BS}"
-          "{BS}{BS}{Snap:nodate}{Enter}pump{Esc}");
+  Project(
+      "Acme{Enter}Jo{Enter}P1{Enter}K-1{Enter}Air{Enter}{BS}{BS}{BS}{BS}{BS}{BS}{BS}{BS}"
+      "{BS}{BS}{Snap:nodate}{Enter}pump{Esc}");
   EXPECT_EQ(rec.company, "Acme");
   EXPECT_EQ(rec.engineer, "Jo");
   EXPECT_EQ(rec.projectTitle, "P1");

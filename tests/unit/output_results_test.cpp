@@ -94,9 +94,9 @@ TEST_F(ResultScreenTest, OneStageShowsOneColumn) {
   struct Value {
     int row;
     const char* text;
-  } values[] = {{12, "    10.0"},   {13, "   100.0"},   {14, "     0.910"}, {15, "  1000.0"},
-                {16, "    15.0"},   {17, "   150.0"},   {18, "     0.960"}, {19, "   500.0"},
-                {20, "     0.935"}, {21, " 30001.0"},   {22, "   401.0"}};
+  } values[] = {{12, "    10.0"},   {13, "   100.0"}, {14, "     0.910"}, {15, "  1000.0"},
+                {16, "    15.0"},   {17, "   150.0"}, {18, "     0.960"}, {19, "   500.0"},
+                {20, "     0.935"}, {21, " 30001.0"}, {22, "   401.0"}};
   for (const Value& v : values) {
     const int end = 32 + static_cast<int>(std::strlen(v.text));
     EXPECT_EQ(Cols(d, v.row, 33, end), v.text) << "row " << v.row;

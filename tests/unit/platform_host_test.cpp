@@ -19,12 +19,14 @@ TEST(DosNameTest, NamesThePcCanHold) {
     const char* name;
     const char* dos;  // nullptr: not a PC name
   } cases[] = {
-      {"compr.vx", "COMPR.VX"}, {"Pump2.Vx", "PUMP2.VX"}, {"README", "README"},
-      {"ABCDEFGH.XYZ", "ABCDEFGH.XYZ"}, {"a-b_c.1", "A-B_C.1"},
-      {"abcdefghi.vx", nullptr},  // stem of 9
-      {"a.vxxx", nullptr},        // extension of 4
-      {"two.dots.vx", nullptr}, {".vx", nullptr}, {"a.", nullptr}, {"", nullptr},
-      {"my case.vx", nullptr}, {"a\"b.vx", nullptr}, {"a\tb.vx", nullptr}, {"a*.vx", nullptr},
+      {"compr.vx", "COMPR.VX"},  {"Pump2.Vx", "PUMP2.VX"},
+      {"README", "README"},      {"ABCDEFGH.XYZ", "ABCDEFGH.XYZ"},
+      {"a-b_c.1", "A-B_C.1"},    {"abcdefghi.vx", nullptr},  // stem of 9
+      {"a.vxxx", nullptr},                                   // extension of 4
+      {"two.dots.vx", nullptr},  {".vx", nullptr},
+      {"a.", nullptr},           {"", nullptr},
+      {"my case.vx", nullptr},   {"a\"b.vx", nullptr},
+      {"a\tb.vx", nullptr},      {"a*.vx", nullptr},
       {"\xe9t\xe9.vx", nullptr},  // bytes above 126
   };
   for (const Case& c : cases) {
@@ -42,13 +44,23 @@ TEST(DosWildcardTest, MatchesByStemAndExtensionPlaces) {
     const char* name;
     bool match;
   } cases[] = {
-      {"*.VX", "COMPR.VX", true},   {"*.VX", "A.VX", true},      {"*.vx", "COMPR.VX", true},
-      {"*.VX", "COMPR.VXX", false}, {"*.VX", "COMPR", false},    {"*.VX", "COMPR.V", false},
-      {"*.*", "COMPR", true},       {"*.*", "A.B", true},        {"*", "COMPR", true},
-      {"*", "COMPR.VX", false},     {"C?MPR.VX", "COMPR.VX", true},
+      {"*.VX", "COMPR.VX", true},
+      {"*.VX", "A.VX", true},
+      {"*.vx", "COMPR.VX", true},
+      {"*.VX", "COMPR.VXX", false},
+      {"*.VX", "COMPR", false},
+      {"*.VX", "COMPR.V", false},
+      {"*.*", "COMPR", true},
+      {"*.*", "A.B", true},
+      {"*", "COMPR", true},
+      {"*", "COMPR.VX", false},
+      {"C?MPR.VX", "COMPR.VX", true},
       {"COMP?.VX", "COMP.VX", true},  // ? matches a missing character
-      {"COMP?.VX", "COMPRS.VX", false}, {"CO*XYZ.VX", "COMPR.VX", true},  // after * is ignored
-      {"PUMP.*", "PUMP.VX", true},  {"PUMP.*", "PUMP2.VX", false}, {"*.V?", "A.V", true},
+      {"COMP?.VX", "COMPRS.VX", false},
+      {"CO*XYZ.VX", "COMPR.VX", true},  // after * is ignored
+      {"PUMP.*", "PUMP.VX", true},
+      {"PUMP.*", "PUMP2.VX", false},
+      {"*.V?", "A.V", true},
   };
   for (const Case& c : cases)
     EXPECT_EQ(DosWildcardMatch(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
@@ -68,7 +80,8 @@ class LinuxHostTest : public ::testing::Test {
     std::filesystem::remove_all(dir_);
   }
   static void Touch(const std::filesystem::path& p) { std::ofstream(p) << "x"; }
-  std::vector<std::string> Search(const std::string& pattern, int attributes, int* first = nullptr) {
+  std::vector<std::string> Search(const std::string& pattern, int attributes,
+                                  int* first = nullptr) {
     std::vector<std::string> names;
     std::string name;
     int err = host_.FindFirst(pattern, attributes, name);
@@ -134,10 +147,10 @@ TEST_F(LinuxHostTest, AttributesTellDirectoriesFromFiles) {
     int err;
     int attributes;
   } cases[] = {
-      {"DATA", kHostOk, kAttrDirectory},     {"data\\F.VX", kHostOk, 0},
-      {"C:\\", kHostOk, kAttrDirectory},     {".", kHostOk, kAttrDirectory},
-      {"DATA\\G.VX", kHostFileNotFound, 0},  {"NOSUCH\\F.VX", kHostPathNotFound, 0},
-      {"", kHostFileNotFound, 0},            {"C:", kHostFileNotFound, 0},
+      {"DATA", kHostOk, kAttrDirectory},    {"data\\F.VX", kHostOk, 0},
+      {"C:\\", kHostOk, kAttrDirectory},    {".", kHostOk, kAttrDirectory},
+      {"DATA\\G.VX", kHostFileNotFound, 0}, {"NOSUCH\\F.VX", kHostPathNotFound, 0},
+      {"", kHostFileNotFound, 0},           {"C:", kHostFileNotFound, 0},
       {"*.VX", kHostFileNotFound, 0},
   };
   for (const Case& c : cases) {
