@@ -2,31 +2,19 @@
 // from the last Escape (leaving the composition screen, which mixes the gas) to the design
 // detail page being presented, with the properties window and its key in between.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
 
 #include "platform/VirtualConsole.h"
 #include "shell/Program.h"
+#include "support/VeloxTest.h"
 
 namespace velox {
 namespace {
 
-struct Folder {
-  Folder() {
-    old = std::filesystem::current_path();
-    char tmpl[] = "/tmp/velox-bench-XXXXXX";
-    dir = mkdtemp(tmpl);
-    std::filesystem::copy_file(std::filesystem::path(VELOX_SOURCE_DIR) / "data" / "VELOX4.DTA",
-                               dir / "VELOX4.DTA");
-    std::filesystem::current_path(dir);
-  }
-  ~Folder() {
-    std::filesystem::current_path(old);
-    std::filesystem::remove_all(dir);
-  }
-  std::filesystem::path old, dir;
+// The benchmark's temporary folder, holding the delivered gas database.
+struct Folder : testkit::TempFolder {
+  Folder() : TempFolder("bench") { CopyDelivered(); }
 };
 
 struct DetailShown {};

@@ -1,13 +1,9 @@
 // The Compressor Design routine through the whole program: project and process screens,
 // the gas screens, the design, the result pages, the report and the case file.
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <csignal>
 #include <cstring>
-#include <fstream>
 #include <utility>
 #include <vector>
 
@@ -46,8 +42,7 @@ std::vector<std::string> Items(const std::string& line) {
 
 // Screen columns from..to of a row.
 std::string Cols(const CellScreen& s, int row, int from, int to) {
-  return s.RowText(row).substr(static_cast<std::size_t>(from - 1),
-                               static_cast<std::size_t>(to - from + 1));
+  return Cells(s, row, from, to - from + 1);
 }
 
 // The row of the main menu's bar.
@@ -290,10 +285,7 @@ TEST_F(DesignScenarioTest, ADamagedCaseFileLeavesTheRecordAsItWas) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    {
-      std::ofstream out(dir_ / "COMPR.VX", std::ios::binary | std::ios::trunc);
-      out << c.bytes;
-    }
+    WriteFile(dir_ / "COMPR.VX", c.bytes);
     CaseRecord before;
     RunDesign("kc{Up}compr{Esc}{Snap:error}k{Snap:after}", [&before](Program& p) {
       FillRecord(p.rec);
@@ -392,10 +384,7 @@ TEST_F(DesignScenarioTest, AStoredTemperatureOfZeroIsNotEnteredAndGetsItsDefault
   std::vector<std::string> lines = SoundCaseLines();
   lines[25] = "20,0,5000,\"3\",80,\"2\"";  // inlet 0 R, as a case saved before any design
   lines[26] = "77,\"2\",0,2";
-  {
-    std::ofstream out(dir_ / "COMPR.VX", std::ios::binary);
-    out << Join(lines);
-  }
+  WriteFile(dir_ / "COMPR.VX", Join(lines));
   RunDesign("kc{Up}COMPR{Esc}{Snap:process}{Esc}{Esc}{Enter}{Snap:detail}{Enter}{Enter}");
   EXPECT_EQ(Cols(Snap("process"), 9, 34, 42), "     0.00");
   EXPECT_EQ(program_->rec.inletTempR, 519.69);
@@ -419,10 +408,7 @@ TEST_F(DesignScenarioTest, ACaseSavedWithOtherGasesIsTakenWithAWarning) {
   lines[3] = "50";
   lines[4] = "0";
   lines.insert(lines.begin() + 24, "50");
-  {
-    std::ofstream out(dir_ / "COMPR.VX", std::ios::binary);
-    out << Join(lines);
-  }
+  WriteFile(dir_ / "COMPR.VX", Join(lines));
   RunDesign("kc{Up}compr{Esc}{Snap:warning}{Enter}{Snap:process}");
   const CellScreen& w = Snap("warning");
   EXPECT_TRUE(Has(w, "This case was saved with 22 gases;"));
@@ -435,10 +421,7 @@ TEST_F(DesignScenarioTest, ACaseSavedWithOtherGasesIsTakenWithAWarning) {
 
 TEST_F(DesignScenarioTest, ANameTheFolderCannotHoldIsRefusedBeforeAnythingIsOpened) {
   std::filesystem::create_directory(dir_ / "a");
-  {
-    std::ofstream out(dir_ / "a" / "B.VX");
-    out << "x";
-  }
+  WriteFile(dir_ / "a" / "B.VX", "x");
   RunDesign("kc{Up}a/b{Esc}{Snap:load}");  // a load
   EXPECT_NE(Snap("load").RowText(6).find("An Error of Type  52"), std::string::npos);
   RunDesign("kcX{Up}..{Esc}{Esc}{Esc}{Enter}{Enter}{Enter}{Snap:save}");  // a save
@@ -447,34 +430,8 @@ TEST_F(DesignScenarioTest, ANameTheFolderCannotHoldIsRefusedBeforeAnythingIsOpen
   EXPECT_FALSE(std::filesystem::exists(dir_ / "...VX"));
 }
 
-// While alive, no file of this process can grow past `bytes`: writes beyond fail as on a
-// full disk.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit lim = old_;
-    lim.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &lim);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, oldHandler_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit old_{};
-  void (*oldHandler_)(int) = nullptr;
-};
-
 TEST_F(DesignScenarioTest, AFailedSaveShowsTheErrorAndKeepsThePreviousFileWhole) {
-  {
-    std::ofstream out(dir_ / "COMPR.VX", std::ios::binary);
-    out << "the previous case";
-  }
+  WriteFile(dir_ / "COMPR.VX", "the previous case");
   {
     FileSizeLimit full(200);
     RunDesign("kcX{Esc}{Esc}{Esc}{Enter}{Enter}{Enter}{Snap:error}");
@@ -493,7 +450,7 @@ TEST_F(DesignScenarioTest, AFailedSaveShowsTheErrorAndKeepsThePreviousFileWhole)
 // The list of case files on the project screen, from the real folder.
 class FileListScenarioTest : public DesignScenarioTest {
  protected:
-  void Touch(const std::string& name) { std::ofstream(dir_ / name) << "x"; }
+  void Touch(const std::string& name) { WriteFile(dir_ / name, "x"); }
   // The names of the list window, row by row from row 17.
   std::vector<std::string> Listed(const CellScreen& s) {
     std::vector<std::string> names;

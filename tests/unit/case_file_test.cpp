@@ -1,31 +1,18 @@
 // The case file: its layout, round trips, what makes a file damaged, other gas databases,
 // and safe saving.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "case/CaseFile.h"
 #include "model/RunTimeError.h"
+#include "support/VeloxTest.h"
 
 namespace velox {
 namespace {
 
-std::string ReadBytes(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void WriteBytes(const std::filesystem::path& p, const std::string& bytes) {
-  std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
-}
+using namespace velox::testkit;
 
 // A record with a different value in every field: stage s, point i and gas g give values
 // that tell them apart, with fractions, negative results, small and large magnitudes.
@@ -270,37 +257,23 @@ TEST(CaseFileTest, ADamagedFileChangesNothingAndNamesItsLine) {
   for (const Case& c : expanded) {
     SCOPED_TRACE(c.what);
     CaseRecord rec = before;
-    try {
-      ReadCaseFile(c.bytes, "PUMP2.VX", 21, rec);
-      ADD_FAILURE() << "read as sound";
-    } catch (const RunTimeError& e) {
-      EXPECT_EQ(e.type(), kErrDamagedDataFile);
-      EXPECT_EQ(e.place(), kPlaceCaseLoad);
+    if (auto e = ExpectRunTimeError(kErrDamagedDataFile,
+                                    [&] { ReadCaseFile(c.bytes, "PUMP2.VX", 21, rec); })) {
+      EXPECT_EQ(e->place(), kPlaceCaseLoad);
       if (c.line > 0) {
-        EXPECT_EQ(e.detail().rfind("PUMP2.VX: line " + std::to_string(c.line) + ": ", 0), 0u)
-            << e.detail();
+        EXPECT_EQ(e->detail().rfind("PUMP2.VX: line " + std::to_string(c.line) + ": ", 0), 0u)
+            << e->detail();
       }
-      EXPECT_NE(e.detail().find(c.why), std::string::npos) << e.detail();
+      EXPECT_NE(e->detail().find(c.why), std::string::npos) << e->detail();
     }
     EXPECT_EQ(CaseFileBytes(rec, 21), CaseFileBytes(before, 21));
   }
 }
 
-// Each test in a fresh folder.
-class CaseFileFolderTest : public ::testing::Test {
+// Each test in a fresh folder, with a database of 21 gases.
+class CaseFileFolderTest : public TempFolderTest {
  protected:
-  void SetUp() override {
-    old_ = std::filesystem::current_path();
-    char tmpl[] = "/tmp/velox-case-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    std::filesystem::current_path(dir_);
-    gas.gasCount = 21;
-  }
-  void TearDown() override {
-    std::filesystem::current_path(old_);
-    std::filesystem::remove_all(dir_);
-  }
+  void SetUp() override { gas.gasCount = 21; }
   std::vector<std::string> Names() {
     std::vector<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(dir_))
@@ -308,16 +281,6 @@ class CaseFileFolderTest : public ::testing::Test {
     std::sort(names.begin(), names.end());
     return names;
   }
-  template <class Call>
-  static int ErrorOf(Call call) {
-    try {
-      call();
-    } catch (const RunTimeError& e) {
-      return e.type();
-    }
-    return 0;
-  }
-  std::filesystem::path dir_, old_;
   GasTable gas;
 };
 
@@ -327,16 +290,16 @@ TEST_F(CaseFileFolderTest, AnEmptyNameSavesAsComprAndKeepsThatName) {
   SaveCase(r, gas);
   EXPECT_EQ(r.caseFileName, "COMPR");
   EXPECT_EQ(Names(), std::vector<std::string>{"COMPR.VX"});
-  EXPECT_EQ(ReadBytes(dir_ / "COMPR.VX").substr(0, 9), "\"COMPR\"\r\n");
+  EXPECT_EQ(ReadFile(dir_ / "COMPR.VX").substr(0, 9), "\"COMPR\"\r\n");
   // Saving again replaces the file.
   r.company = "Second";
   SaveCase(r, gas);
   EXPECT_EQ(Names(), std::vector<std::string>{"COMPR.VX"});
-  EXPECT_NE(ReadBytes(dir_ / "COMPR.VX").find("\"Second\""), std::string::npos);
+  EXPECT_NE(ReadFile(dir_ / "COMPR.VX").find("\"Second\""), std::string::npos);
 }
 
 TEST_F(CaseFileFolderTest, NamesAreMatchedWithoutRegardToCase) {
-  WriteBytes(dir_ / "compr.vx", "old");
+  WriteFile(dir_ / "compr.vx", "old");
   CaseRecord r = FullRecord(1, 0);
   r.caseFileName = "Compr";
   SaveCase(r, gas);
@@ -354,7 +317,7 @@ TEST_F(CaseFileFolderTest, NamesAreMatchedWithoutRegardToCase) {
 
 TEST_F(CaseFileFolderTest, LoadErrorsLeaveTheRecordAsItWas) {
   std::filesystem::create_directory(dir_ / "DIR.VX");
-  WriteBytes(dir_ / "CUT.VX", "\"CUT\"\r\n");
+  WriteFile(dir_ / "CUT.VX", "\"CUT\"\r\n");
   struct Case {
     const char* name;
     int error;
@@ -367,7 +330,8 @@ TEST_F(CaseFileFolderTest, LoadErrorsLeaveTheRecordAsItWas) {
     CaseRecord rec = FullRecord(2, 1);
     rec.caseFileName = c.name;
     const CaseRecord before = rec;
-    EXPECT_EQ(ErrorOf([&] { LoadCaseFile(rec, 21); }), c.error) << c.name;
+    SCOPED_TRACE(c.name);
+    ExpectRunTimeError(c.error, [&] { LoadCaseFile(rec, 21); });
     EXPECT_EQ(CaseFileBytes(rec, 21), CaseFileBytes(before, 21)) << c.name;
   }
 }
@@ -377,44 +341,22 @@ TEST_F(CaseFileFolderTest, ABadNameIsRefusedBeforeAnythingIsWritten) {
   CaseRecord r = FullRecord(1, 0);
   for (const char* name : {"a/b", "..", "x\ty"}) {
     r.caseFileName = name;
-    EXPECT_EQ(ErrorOf([&] { SaveCase(r, gas); }), kErrBadFileName) << name;
+    SCOPED_TRACE(name);
+    ExpectRunTimeError(kErrBadFileName, [&] { SaveCase(r, gas); });
   }
   EXPECT_EQ(Names(), std::vector<std::string>{"a"});
   EXPECT_TRUE(std::filesystem::is_empty(dir_ / "a"));
 }
 
-// While alive, no file of this process can grow past `bytes`: writes beyond fail as on a
-// full disk.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit lim = old_;
-    lim.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &lim);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, oldHandler_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit old_{};
-  void (*oldHandler_)(int) = nullptr;
-};
-
 TEST_F(CaseFileFolderTest, AFailedSaveLeavesThePreviousFileWholeAndNoTemporary) {
   CaseRecord r = FullRecord(5, 10);
   r.caseFileName = "COMPR";
-  WriteBytes(dir_ / "COMPR.VX", "the previous case");
+  WriteFile(dir_ / "COMPR.VX", "the previous case");
   {
     FileSizeLimit limit(100);
-    EXPECT_EQ(ErrorOf([&] { SaveCase(r, gas); }), kErrDiskFull);
+    ExpectRunTimeError(kErrDiskFull, [&] { SaveCase(r, gas); });
   }
-  EXPECT_EQ(ReadBytes(dir_ / "COMPR.VX"), "the previous case");
+  EXPECT_EQ(ReadFile(dir_ / "COMPR.VX"), "the previous case");
   EXPECT_EQ(Names(), std::vector<std::string>{"COMPR.VX"});
 }
 

@@ -4,18 +4,14 @@
 #include "case/CaseScreens.h"
 #include "platform/FakeHost.h"
 #include "platform/VirtualConsole.h"
+#include "support/VeloxTest.h"
 
 namespace velox {
 namespace {
 
-class CaseScreenTest : public ::testing::Test {
+class CaseScreenTest : public testkit::UiTest {
  protected:
-  void SetUp() override {
-    ui.win.Setup();
-    ui.ks.InitKeyStrings();
-    ui.SetNormalColour();
-    host.today = "07-04-2024";
-  }
+  void SetUp() override { host.today = "07-04-2024"; }
   void Project(const std::string& script) {
     con.AddScript(script);
     ProjectInfoScreen(ui, rec, files, host);
@@ -24,14 +20,11 @@ class CaseScreenTest : public ::testing::Test {
     con.AddScript(script);
     ProcessInfoScreen(ui, rec);
   }
-  const CellScreen& Snap(const std::string& name) { return con.snap(name).screen; }
+  // Screen columns from..to of a row.
   static std::string Cols(const CellScreen& s, int row, int from, int to) {
-    return s.RowText(row).substr(static_cast<std::size_t>(from - 1),
-                                 static_cast<std::size_t>(to - from + 1));
+    return testkit::Cells(s, row, from, to - from + 1);
   }
 
-  VirtualConsole con;
-  Ui ui{con};
   FakeHost host;
   CaseRecord rec;
   DataFileList files;

@@ -6,6 +6,7 @@
 #include "output/ResultScreens.h"
 #include "platform/Keys.h"
 #include "platform/VirtualConsole.h"
+#include "support/VeloxTest.h"
 
 namespace velox {
 namespace {
@@ -41,12 +42,9 @@ CaseRecord Stages(int n) {
   return rec;
 }
 
-class ResultScreenTest : public ::testing::Test {
+class ResultScreenTest : public testkit::UiTest {
  protected:
   void SetUp() override {
-    ui.win.Setup();
-    ui.ks.InitKeyStrings();
-    ui.SetNormalColour();
     ui.keys.SetKeyLine(true);
     ui.printKey = [this] { ++prints; };
   }
@@ -54,14 +52,11 @@ class ResultScreenTest : public ::testing::Test {
     con.AddScript(script);
     DesignResultsScreen(ui, rec);
   }
-  const CellScreen& Snap(const std::string& name) { return con.snap(name).screen; }
+  // Screen columns from..to of a row.
   static std::string Cols(const CellScreen& s, int row, int from, int to) {
-    return s.RowText(row).substr(static_cast<std::size_t>(from - 1),
-                                 static_cast<std::size_t>(to - from + 1));
+    return testkit::Cells(s, row, from, to - from + 1);
   }
 
-  VirtualConsole con;
-  Ui ui{con};
   int prints = 0;
 };
 
@@ -179,9 +174,9 @@ TEST_F(ResultScreenTest, F7IsWithdrawnWhenTheScreenIsLeftByATransfer) {
 }
 
 TEST(PrintResultAtTest, CutsAtColumn79AndEndsTheLine) {
-  VirtualConsole con;
-  Ui ui(con);
-  ui.win.Setup();
+  testkit::TestUi t;
+  VirtualConsole& con = t.con;
+  Ui& ui = t.ui;
   PrintResultAt(ui, 3, 75, "abcdefgh");
   EXPECT_EQ(con.screen().RowText(3).substr(74, 6), "abcde ");
   EXPECT_EQ(con.cursorRow(), 4);

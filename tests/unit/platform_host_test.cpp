@@ -1,15 +1,14 @@
 // The host's disk services: the PC's name and wildcard rules, the Linux host over a real
 // folder, and the fake host of the tests.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <vector>
 
 #include "platform/FakeHost.h"
 #include "platform/Host.h"
+#include "support/VeloxTest.h"
 
 namespace velox {
 namespace {
@@ -66,20 +65,9 @@ TEST(DosWildcardTest, MatchesByStemAndExtensionPlaces) {
     EXPECT_EQ(DosWildcardMatch(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
 }
 
-class LinuxHostTest : public ::testing::Test {
+class LinuxHostTest : public testkit::TempFolderTest {
  protected:
-  void SetUp() override {
-    old_ = std::filesystem::current_path();
-    char tmpl[] = "/tmp/velox-host-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    std::filesystem::current_path(dir_);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(old_);
-    std::filesystem::remove_all(dir_);
-  }
-  static void Touch(const std::filesystem::path& p) { std::ofstream(p) << "x"; }
+  static void Touch(const std::filesystem::path& p) { testkit::WriteFile(p, "x"); }
   std::vector<std::string> Search(const std::string& pattern, int attributes,
                                   int* first = nullptr) {
     std::vector<std::string> names;
@@ -93,7 +81,6 @@ class LinuxHostTest : public ::testing::Test {
     EXPECT_EQ(err, kHostNoMoreFiles);
     return names;
   }
-  std::filesystem::path dir_, old_;
   LinuxHost host_;
 };
 
