@@ -5,6 +5,7 @@
 
 #include "case/FileNames.h"
 #include "format/DataFile.h"
+#include "input/MessageWindow.h"
 #include "model/FaultPlace.h"
 #include "model/RunTimeError.h"
 #include "platform/Files.h"
@@ -207,20 +208,18 @@ int LoadCaseFile(CaseRecord& rec, int databaseGasCount) {
 void LoadCase(Ui& ui, CaseRecord& rec, const GasTable& gas) {
   const int fileGases = LoadCaseFile(rec, gas.gasCount);
   if (fileGases == gas.gasCount) return;
-  WindowStack& w = ui.win;
-  w.OpenWindow({.row = 10,
-                .col = 15,
-                .height = 8,
-                .width = 50,
-                .text = colour::kNormal,
-                .border = colour::kRedFrame});
-  w.WindowTitle(2, colour::kBright, " CASE FILE ");
-  w.WindowTitle(5, colour::kBlinkPrompt, " Press Any Key to Continue ");
-  w.PrintAt(2, 3, "This case was saved with " + std::to_string(fileGases) + " gases;");
-  w.PrintAt(3, 3, "VELOX4.DTA now holds " + std::to_string(gas.gasCount) + ".");
-  w.PrintAt(5, 3, "Please check the gas composition.");
-  ui.WaitKey();
-  w.CloseWindow();
+  MessageWindow(ui,
+                {.row = 10,
+                 .col = 15,
+                 .height = 8,
+                 .width = 50,
+                 .text = colour::kNormal,
+                 .border = colour::kRedFrame},
+                {{kTopCentre, colour::kBright, " CASE FILE "},
+                 {kBottomCentre, colour::kBlinkPrompt, " Press Any Key to Continue "}},
+                {{2, 3, "This case was saved with " + std::to_string(fileGases) + " gases;"},
+                 {3, 3, "VELOX4.DTA now holds " + std::to_string(gas.gasCount) + "."},
+                 {5, 3, "Please check the gas composition."}});
 }
 
 void SaveCase(CaseRecord& rec, const GasTable& gas) {

@@ -107,9 +107,9 @@ void ApplyDefaults(CaseRecord& rec) {
 void ProcessInfoScreen(Ui& ui, CaseRecord& rec) {
   WindowStack& w = ui.win;
   ui.helpTopic = HelpTopic::kEntryFields;
-  w.OpenWindow({.row = 5, .col = 1, .height = 20, .width = 50, .shadow = Attr(8, 0)});
-  w.WindowTitle(2, colour::kBright, " PROCESS INFORMATION ");
-  w.WindowTitle(5, colour::kBlinkPrompt, " Press [ESC] to Continue ");
+  w.OpenWindow({.row = 5, .col = 1, .height = 20, .width = 50, .shadow = colour::kShadow});
+  w.WindowTitle(kTopCentre, colour::kBright, " PROCESS INFORMATION ");
+  w.WindowTitle(kBottomCentre, colour::kBlinkPrompt, " Press [ESC] to Continue ");
 
   PrintScreenAt(ui, 7, 4, "Inlet Conditions:");
   PrintScreenAt(ui, 13, 4, "Outlet Conditions:");
@@ -127,7 +127,7 @@ void ProcessInfoScreen(Ui& ui, CaseRecord& rec) {
   std::string key;
   int field = 1;
   w.OpenWindow({.row = 5, .col = 51, .height = 20, .width = 30});
-  w.WindowTitle(2, colour::kBright, " Help Window ");
+  w.WindowTitle(kTopCentre, colour::kBright, " Help Window ");
   FormLoop(ui.ks, static_cast<int>(kFields.size()), field, key, [&](int n, std::string& k) {
     const ProcessField& f = kFields[static_cast<std::size_t>(n - 1)];
     w.ClearWindow();

@@ -85,7 +85,7 @@ const std::array<std::vector<HelpLine>, 7> kHelp = {{
 void FileListWindow(Ui& ui, const DataFileList& files) {
   WindowStack& w = ui.win;
   w.OpenWindow({.row = 16, .col = 1, .height = 9, .width = 80});
-  w.WindowTitle(2, colour::kBright, " Available Data Files ");
+  w.WindowTitle(kTopCentre, colour::kBright, " Available Data Files ");
   const int shown = std::clamp<int>(files.fileListCount, 0, DataFileList::kSlots);
   for (int i = 1; i <= shown; ++i) {
     KitWriteText(w.screen(), 17 + (i - 1) / 4, 4 + 20 * ((i - 1) % 4),
@@ -115,8 +115,8 @@ void ProjectInfoScreen(Ui& ui, CaseRecord& rec, DataFileList& files, Host& host)
   rec.caseDate = host.Today();
 
   w.OpenWindow({.row = 5, .col = 1, .height = 11, .width = 50});
-  w.WindowTitle(2, colour::kBright, " PROJECT INFORMATION ");
-  w.WindowTitle(5, colour::kBlinkPrompt, " Press [ESC] to Continue ");
+  w.WindowTitle(kTopCentre, colour::kBright, " PROJECT INFORMATION ");
+  w.WindowTitle(kBottomCentre, colour::kBlinkPrompt, " Press [ESC] to Continue ");
   for (const ProjectField& f : kFields) {
     const std::string& text = rec.*f.text;
     w.PrintAt(f.windowRow, 2, std::string(f.label) + text.substr(0, f.width));
@@ -126,7 +126,7 @@ void ProjectInfoScreen(Ui& ui, CaseRecord& rec, DataFileList& files, Host& host)
   std::string key;
   int field = 1;
   w.OpenWindow({.row = 5, .col = 51, .height = 11, .width = 30});
-  w.WindowTitle(2, colour::kBright, " Help Window ");
+  w.WindowTitle(kTopCentre, colour::kBright, " Help Window ");
   FormLoop(ui.ks, static_cast<int>(kFields.size()), field, key, [&](int n, std::string& k) {
     const ProjectField& f = kFields[static_cast<std::size_t>(n - 1)];
     if (n == 1 || n == 6 || n == kFileField) ui.helpTopic = f.topic;

@@ -127,8 +127,8 @@ void DesignResultsScreen(Ui& ui, const CaseRecord& rec) {
   WindowStack& w = ui.win;
   ResultFrame frame(ui, rec, HelpTopic::kDesignResults);
   w.OpenWindow({.row = 10, .col = 1, .height = 15, .width = 80, .border = colour::kBright});
-  w.WindowTitle(5, colour::kBright, " Press Any Key to Continue ");
-  w.WindowTitle(2, colour::kBright, " RESULTS, Detail Report ");
+  w.WindowTitle(kBottomCentre, colour::kBright, " Press Any Key to Continue ");
+  w.WindowTitle(kTopCentre, colour::kBright, " RESULTS, Detail Report ");
   // Four stage columns fit the page; a fifth stage gets a page of its own.
   const int stages = std::clamp<int>(rec.stageCount, 0, CaseRecord::kStages);
   for (int first = 1; first == 1 || first <= stages; first += kStagesPerPage) {
@@ -137,7 +137,7 @@ void DesignResultsScreen(Ui& ui, const CaseRecord& rec) {
   }
 
   w.ClearWindow();
-  w.WindowTitle(2, colour::kBright, " RESULTS, Summary Report ");
+  w.WindowTitle(kTopCentre, colour::kBright, " RESULTS, Summary Report ");
   w.PrintAt(2, 15, "Flow Rate [SCFM]            =");
   w.PrintAt(3, 15, "Flow Rate [lb/min]          =");
   w.PrintAt(4, 15, "Number of Stages            =");
