@@ -394,10 +394,10 @@ TEST_F(DesignScenarioTest, AStoredTemperatureOfZeroIsNotEnteredAndGetsItsDefault
 
 TEST_F(DesignScenarioTest, ACopyIsSavedUnderItsOwnName) {
   RunDesign(kEscEverywhere);
-  const std::string original = ReadFile(dir_ / "COMPR.VX");
+  const std::string compr = ReadFile(dir_ / "COMPR.VX");
   std::filesystem::copy_file(dir_ / "COMPR.VX", dir_ / "PUMP2.VX");
   RunDesign("kc{Up}PUMP2{Esc}{Esc}{Esc}{Enter}{Enter}{Enter}");
-  EXPECT_EQ(ReadFile(dir_ / "COMPR.VX"), original);
+  EXPECT_EQ(ReadFile(dir_ / "COMPR.VX"), compr);
   EXPECT_EQ(ReadFile(dir_ / "PUMP2.VX").substr(0, 9), "\"PUMP2\"\r\n");
 }
 
