@@ -1,0 +1,73 @@
+// The conversion of the Testing Performance routine: only the test points are converted
+// and counted, whatever an earlier manufacturer's curve left in the table.
+#include <gtest/gtest.h>
+
+#include "calc/TestPoints.h"
+#include "model/RunTimeError.h"
+
+namespace velox {
+namespace {
+
+// Test conditions equal to the standard ones and to the design column, so that a test
+// point's ICFM is its SCFM and its design-case pressure its gauge pressure + 14.69.
+CaseRecord StandardTestCase() {
+  CaseRecord rec;
+  rec.designInletP = rec.actualInletP = 14.69;
+  rec.designInletTF = rec.actualInletTF = 60;
+  rec.designMolWeight = rec.actualMolWeight = 17.34;
+  rec.designK = rec.actualK = 1.31;
+  rec.designAvgZ = rec.actualAvgZ = 1;
+  rec.designSpeed = rec.actualSpeed = 6000;
+  const double test[][2] = {{1000, 20}, {1200, 18}, {1400, 0}};
+  for (int i = 1; i <= 3; ++i) {
+    rec.testCurve[i][1] = test[i - 1][0];
+    rec.testCurve[i][2] = test[i - 1][1];
+  }
+  return rec;
+}
+
+// A manufacturer's curve of seven points left by an earlier Performance Analysis.
+void OldCurve(CaseRecord& rec) {
+  for (int i = 1; i <= 7; ++i) rec.designCurve[i] = {0, 900.0 * i, 50.0 - i, 40, 111, 222};
+}
+
+TEST(ConvertTestPointsTest, RowsOfAnOldCurveBeyondTheTestPointsAreNeitherCountedNorTouched) {
+  CaseRecord rec = StandardTestCase();
+  OldCurve(rec);
+  const CaseRecord before = rec;
+  ConvertTestPoints(rec);
+  EXPECT_EQ(rec.curvePointCount, 3);
+  const double pressures[] = {34.69, 32.69, 14.69};
+  for (int i = 1; i <= 3; ++i) {
+    EXPECT_DOUBLE_EQ(rec.designCurve[i][1], rec.testCurve[i][1]) << "point " << i;
+    EXPECT_DOUBLE_EQ(rec.designCurve[i][2], pressures[i - 1]) << "point " << i;
+    EXPECT_NEAR(rec.designCurve[i][3], pressures[i - 1], 1e-9) << "point " << i;
+    // Equal speeds: the heads are not written.
+    EXPECT_EQ(rec.designCurve[i][4], 111) << "point " << i;
+  }
+  for (int i = 4; i <= 10; ++i) EXPECT_EQ(rec.designCurve[i], before.designCurve[i]) << "row " << i;
+}
+
+TEST(ConvertTestPointsTest, WorkedTestPoint) {
+  CaseRecord rec = StandardTestCase();
+  rec.actualInletP = 10;
+  rec.actualInletTF = 100;
+  rec.actualAvgZ = 0.98;
+  OldCurve(rec);
+  ConvertTestPoints(rec);
+  EXPECT_EQ(rec.curvePointCount, 3);
+  EXPECT_NEAR(rec.designCurve[1][1], 1550.36, 0.005);
+  EXPECT_EQ(rec.designCurve[4][2], 46);  // the old curve's point 4 as it was
+}
+
+TEST(ConvertTestPointsTest, AFailedConversionPutsTheOldRowsBack) {
+  CaseRecord rec = StandardTestCase();
+  rec.actualK = 1;  // (k - 1) / (0.77 k) with k - 1 = 0, then a division by it
+  OldCurve(rec);
+  const CaseRecord before = rec;
+  EXPECT_THROW(ConvertTestPoints(rec), RunTimeError);
+  for (int i = 4; i <= 10; ++i) EXPECT_EQ(rec.designCurve[i], before.designCurve[i]) << "row " << i;
+}
+
+}  // namespace
+}  // namespace velox
