@@ -1,8 +1,13 @@
 // The four routines of the main menu.
 #include "calc/Design.h"
+#include "calc/Performance.h"
+#include "calc/TestPoints.h"
 #include "case/CaseFile.h"
 #include "case/CaseScreens.h"
+#include "case/PerformanceScreens.h"
 #include "gas/GasScreens.h"
+#include "output/PerformanceResults.h"
+#include "output/Plot.h"
 #include "output/ResultScreens.h"
 #include "shell/RoutineFrame.h"
 #include "shell/Shell.h"
@@ -26,8 +31,17 @@ void CompressorDesignRoutine(Program& p) {
 
 void PerformanceAnalysisRoutine(Program& p) {
   RoutineFrame frame(p, Routine::kPerformanceAnalysis);
-  // The operating conditions and curve screens come later; until then the routine
-  // returns to the menu.
+  ProjectInfoScreen(p, p.rec, p.files, *p.host);
+  if (WantsCaseLoad(p.rec)) LoadCase(p, p.rec, p.gas);
+  OperatingConditionsScreen(p, p.rec);
+  DesignCurveScreen(p, p.rec);
+  PerformanceCalc(p.rec, Column::kDesign, Column::kActual);
+  PerformanceResultsScreen(p, p.rec);
+  PerformancePlot(p, p.rec);
+  SaveCase(p.rec, p.gas);
+  p.win.CloseAllWindows();
+  p.helpTopic = HelpTopic::kOverview;
+  throw RebuildMainScreen{};
 }
 
 void GasMixtureRoutine(Program& p) {
@@ -37,6 +51,17 @@ void GasMixtureRoutine(Program& p) {
 
 void TestingPerformanceRoutine(Program& p) {
   RoutineFrame frame(p, Routine::kTestingPerformance);
+  ProjectInfoScreen(p, p.rec, p.files, *p.host);
+  if (WantsCaseLoad(p.rec)) LoadCase(p, p.rec, p.gas);
+  OperatingConditionsScreen(p, p.rec);
+  TestCurveScreen(p, p.rec);
+  ConvertTestPoints(p.rec);
+  TestResultsScreen(p, p.rec);
+  TestPlot(p, p.rec);
+  SaveCase(p.rec, p.gas);
+  p.win.CloseAllWindows();
+  p.helpTopic = HelpTopic::kOverview;
+  throw RebuildMainScreen{};
 }
 
 }  // namespace velox

@@ -29,8 +29,8 @@ void MakerInfoKey(Program& p);
 bool RunTimeErrorWindow(Program& p, const RunTimeError& e);
 
 void CompressorDesignRoutine(Program& p);
-void PerformanceAnalysisRoutine(Program& p);
+[[noreturn]] void PerformanceAnalysisRoutine(Program& p);
 void GasMixtureRoutine(Program& p);
-void TestingPerformanceRoutine(Program& p);
+[[noreturn]] void TestingPerformanceRoutine(Program& p);
 
 }  // namespace velox

@@ -1,0 +1,158 @@
+// The Performance Analysis and Testing Performance routines through the whole program:
+// the worked checks typed through the screens, the default curve, the test screen's data
+// move, the saved case and the rebuilt main screen at the end.
+#include "scenario/Harness.h"
+
+namespace velox::testing {
+namespace {
+
+// The text of a screen row from column `col` (1-based), as long as `text`.
+std::string TextAt(const CellScreen& s, int row, int col, const std::string& text) {
+  return s.RowText(row).substr(static_cast<std::size_t>(col - 1), text.size());
+}
+#define EXPECT_AT(screen, row, col, text) EXPECT_EQ(TextAt(screen, row, col, text), text)
+
+// The row of the main menu's light bar (7 is "Compressor Design").
+int BarRow(const CellScreen& s) {
+  for (int r = 6; r <= 14; ++r)
+    if (s.Get(r, 2).attr == ColourAttr(1, 15)) return r;
+  return 0;
+}
+
+// Keys of the project information screen: left at once, nothing loaded.
+const std::string kProject = "";
+
+// The actual column of the worked example of the performance analysis (the design column on
+// its defaults): 12 psia, 90 F, MW 19, k 1.28, Z 0.98; the speeds stay 6000.
+const std::string kWorkedConditions = "{Right}12{Down}90{Down}19{Down}1.28{Down}.98{Esc}";
+const std::string kWorkedCurve = "10000{Enter}40{Enter}12000{Enter}38{Enter}14000{Enter}35{Esc}";
+
+using PerformanceScenarioTest = ScenarioTest;
+
+TEST_F(PerformanceScenarioTest, WorkedPerformanceAnalysisIsShownAndTheMainScreenRebuilt) {
+  Run("k{Snap:menu0}p" + kProject + "{Snap:conditions}" + kWorkedConditions +
+      "{Snap:curve}" + kWorkedCurve + "{Snap:results}x{Snap:menu}q");
+  EXPECT_TRUE(Has(Snap("conditions"), " OPERATING CONDITIONS INPUT "));
+  EXPECT_TRUE(Has(Snap("conditions"), "VXPERF calculates new operating conditions"));
+  EXPECT_TRUE(Has(Snap("curve"), " PERFORMANCE CURVE DATA "));
+  // F2 and F3 are off while the routine runs.
+  EXPECT_EQ(Snap("curve").RowText(25).substr(8, 16), "2       3       ");
+
+  const CellScreen& r = Snap("results");
+  EXPECT_TRUE(Has(r, " RESULTS "));
+  const char* actual[] = {"   34.72", "   32.87", "   30.12"};
+  const char* design[] = {"   40.00", "   38.00", "   35.00"};
+  const char* flows[] = {"  10000", "  12000", "  14000"};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_AT(r, 13 + i, 30, flows[i]);
+    EXPECT_AT(r, 13 + i, 45, design[i]);
+    EXPECT_AT(r, 13 + i, 60, actual[i]);
+  }
+  EXPECT_AT(r, 16, 2, std::string(78, ' '));
+  EXPECT_AT(r, 25, 49, "7PRINT ");
+
+  // The routine ends at the rebuild point: every window closed and the main screen drawn
+  // afresh, the bar on "Compressor Design", the gas keys on and F7 off again.
+  const CellScreen& menu = Snap("menu");
+  EXPECT_EQ(BarRow(menu), 7);
+  EXPECT_EQ(menu, Snap("menu0"));
+  EXPECT_EQ(program_->rec.curvePointCount, 3);
+  EXPECT_EQ(program_->activeRoutine, Routine::kPerformanceAnalysis);
+  EXPECT_EQ(program_->rec.actualK, 1.28);
+  EXPECT_EQ(program_->rec.actualSpeed, 6000);
+}
+
+TEST_F(PerformanceScenarioTest, EscapeOnEveryScreenConvertsTheDefaultCurve) {
+  Run("kp" + kProject + "{Esc}{Esc}{Snap:results}x{Snap:menu}q");
+  const CellScreen& r = Snap("results");
+  // Both columns on their defaults: the converted curve is the design curve.
+  const char* pressures[] = {"1000.00", " 995.00", " 985.00", " 970.00", " 950.00",
+                             " 925.00", " 895.00", " 860.00", " 820.00", " 775.00"};
+  for (int i = 1; i <= 10; ++i) {
+    EXPECT_AT(r, 12 + i, 11, "Point #" + std::string(i < 10 ? " " : " 1") + std::to_string(i % 10));
+    EXPECT_AT(r, 12 + i, 30, (i < 10 ? "    " : "   ") + std::to_string(100 * i));
+    EXPECT_AT(r, 12 + i, 46, pressures[i - 1]);
+    EXPECT_AT(r, 12 + i, 61, pressures[i - 1]);
+  }
+  EXPECT_EQ(BarRow(Snap("menu")), 7);
+}
+
+TEST_F(PerformanceScenarioTest, PointsTypedWithGapsAreAllConverted) {
+  // Points 1, 2 and 5: the third typed point would drop out behind the empty rows 3 and 4.
+  Run("kp" + kProject + kWorkedConditions +
+      "10000{Enter}40{Enter}12000{Enter}38{Down}{Down}{Down}{Left}14000{Enter}35{Esc}"
+      "{Snap:results}x{Snap:menu}q");
+  const CellScreen& r = Snap("results");
+  EXPECT_AT(r, 15, 11, "Point # 3");
+  EXPECT_AT(r, 15, 30, "  14000");
+  EXPECT_AT(r, 15, 60, "   30.12");
+  EXPECT_AT(r, 16, 2, std::string(78, ' '));
+  EXPECT_EQ(program_->rec.curvePointCount, 3);
+}
+
+using TestingScenarioTest = ScenarioTest;
+
+// Test conditions 10 psia, 100 F, Z 0.98 (design column on its defaults).
+const std::string kTestConditions = "{Right}10{Down}100{Down}{Down}{Down}.98{Esc}";
+
+TEST_F(TestingScenarioTest, WorkedTestPointIsShownMovedAndTheMainScreenRebuilt) {
+  Run("k{Snap:menu0}t" + kProject + "{Snap:conditions}" + kTestConditions + "{Snap:curve}" +
+      "1000{Enter}20{Esc}{Snap:results}x{Snap:menu}q");
+  const CellScreen& c = Snap("conditions");
+  EXPECT_TRUE(Has(c, "VXTEST converts field performance test data"));
+  EXPECT_TRUE(Has(c, "Design Cond.   Test Cond."));
+  EXPECT_TRUE(Has(Snap("curve"), " TEST PERFORMANCE CURVE DATA "));
+
+  const CellScreen& r = Snap("results");
+  EXPECT_TRUE(Has(r, " PERFORMANCE TEST RESULTS "));
+  EXPECT_AT(r, 13, 8, "Point # 1");
+  EXPECT_AT(r, 13, 27, "   1000");
+  EXPECT_AT(r, 13, 39, "   1550");
+  EXPECT_AT(r, 13, 51, "   20.00");
+  EXPECT_AT(r, 14, 2, std::string(78, ' '));
+
+  const CaseRecord& rec = program_->rec;
+  EXPECT_EQ(rec.curvePointCount, 1);
+  EXPECT_NEAR(rec.designCurve[1][1], 1550.36, 0.005);
+  // The data move: column 2 holds the design-case pressure, column 3 is 0.
+  // 34.69 psia at the test conditions is 53.935 psia at the design conditions.
+  EXPECT_NEAR(rec.designCurve[1][2], 53.9355, 0.0005);
+  EXPECT_EQ(rec.designCurve[1][3], 0);
+  EXPECT_AT(r, 13, 65, "   53.94");
+
+  EXPECT_EQ(BarRow(Snap("menu")), 7);
+  EXPECT_EQ(Snap("menu"), Snap("menu0"));
+}
+
+TEST_F(TestingScenarioTest, AnEarlierManufacturersCurveIsNotTakenForTestPoints) {
+  // A Performance Analysis leaves the ten-point default curve; the test has two points.
+  Run("kp" + kProject + "{Esc}{Esc}x" + "t" + kProject + "{Esc}" +
+      "1000{Enter}20{Enter}1200{Enter}18{Esc}{Snap:results}x{Snap:menu}q");
+  const CellScreen& r = Snap("results");
+  EXPECT_AT(r, 14, 8, "Point # 2");
+  EXPECT_AT(r, 15, 2, std::string(78, ' '));
+  const CaseRecord& rec = program_->rec;
+  EXPECT_EQ(rec.curvePointCount, 2);
+  // Rows 3 to 10 keep the manufacturer's curve as the analysis left it: not converted as
+  // test points, not moved by the test screen.
+  const double pressures[] = {1000, 995, 985, 970, 950, 925, 895, 860, 820, 775};
+  for (int i = 3; i <= 10; ++i) {
+    EXPECT_EQ(rec.designCurve[i][1], 100 * i) << "row " << i;
+    EXPECT_EQ(rec.designCurve[i][2], pressures[i - 1]) << "row " << i;
+    EXPECT_NEAR(rec.designCurve[i][3], pressures[i - 1], 1e-9) << "row " << i;
+  }
+  EXPECT_EQ(BarRow(Snap("menu")), 7);
+}
+
+TEST_F(TestingScenarioTest, OperatingConditionsOfOneRoutineAreTheStartOfTheOther) {
+  Run("kp" + kProject + kWorkedConditions + "{Esc}x" + "t" + kProject +
+      "{Snap:conditions}{Esc}{Esc}x{Snap:menu}q");
+  const CellScreen& c = Snap("conditions");
+  EXPECT_AT(c, 14, 55, "   12.00");
+  EXPECT_AT(c, 15, 55, "   90.00");
+  EXPECT_AT(c, 18, 55, "    0.98");
+  EXPECT_AT(c, 19, 40, " 6000.00");
+}
+
+}  // namespace
+}  // namespace velox::testing
