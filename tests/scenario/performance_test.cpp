@@ -124,6 +124,17 @@ TEST_F(TestingScenarioTest, WorkedTestPointIsShownMovedAndTheMainScreenRebuilt) 
   EXPECT_EQ(Snap("menu"), Snap("menu0"));
 }
 
+TEST_F(TestingScenarioTest, F7OnTheResultsPrintsTheTestTableWithTheDesignCasePressures) {
+  Run("kt" + kProject + kTestConditions + "1000{Enter}20{Esc}{F7}p{Snap:printed}x{Snap:menu}q");
+  EXPECT_TRUE(Has(Snap("printed"), " PERFORMANCE TEST RESULTS "));
+  const std::string report = ReadFile(dir_ / "REPORT01.TXT");
+  // Point 1: 1000 SCFM, 1550 ICFM, 20 psig, 53.94 psia at the design conditions.
+  EXPECT_NE(report.find("  Point # 1           1000      1550      20.00     53.94"), std::string::npos)
+      << report;
+  EXPECT_EQ(report.find("Point # 2"), std::string::npos);
+  EXPECT_EQ(Snap("menu").RowText(25).substr(48, 8), "7       ");
+}
+
 TEST_F(TestingScenarioTest, AnEarlierManufacturersCurveIsNotTakenForTestPoints) {
   // A Performance Analysis leaves the ten-point default curve; the test has two points.
   Run("kp" + kProject + "{Esc}{Esc}x" + "t" + kProject + "{Esc}" +
