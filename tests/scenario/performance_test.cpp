@@ -90,6 +90,32 @@ TEST_F(PerformanceScenarioTest, PointsTypedWithGapsAreAllConverted) {
   EXPECT_EQ(program_->rec.curvePointCount, 3);
 }
 
+TEST_F(PerformanceScenarioTest, ArrowKeysWrapOnBothScreens) {
+  // Conditions: the up arrow on field 1 reaches the design speed (field 11); Enter goes on
+  // to the actual speed (field 12), where the down arrow reaches the actual inlet pressure
+  // (field 2).
+  // Curve: the left arrow on the flow of point 1 reaches the pressure of point 10, the down
+  // arrow there the pressure of point 1, and Enter on the pressure of point 10 the flow of
+  // point 1.
+  Run("kp" + kProject + "{Up}9000{Enter}{Down}12{Esc}" +
+      "{Left}775{Down}40{Left}{Left}{Enter}10000{Esc}{Snap:results}x{Snap:menu}q");
+  const CaseRecord& rec = program_->rec;
+  EXPECT_EQ(rec.designSpeed, 9000);
+  EXPECT_EQ(rec.actualSpeed, 9000);  // left at 0: the design value
+  EXPECT_EQ(rec.actualInletP, 12);
+  EXPECT_EQ(rec.designInletP, 14.69);
+  EXPECT_EQ(rec.designCurve[1][1], 10000);
+  EXPECT_EQ(rec.designCurve[1][2], 40);
+  // Point 10 had a pressure alone: a point, moved up to point 2 when the gaps closed.
+  EXPECT_EQ(rec.designCurve[2][1], 0);
+  EXPECT_EQ(rec.designCurve[2][2], 775);
+  EXPECT_EQ(rec.designCurve[10][2], 0);
+  EXPECT_EQ(rec.curvePointCount, 2);
+  EXPECT_AT(Snap("results"), 14, 30, "      0");
+  EXPECT_AT(Snap("results"), 14, 45, "  775.00");
+  EXPECT_EQ(BarRow(Snap("menu")), 7);
+}
+
 using TestingScenarioTest = ScenarioTest;
 
 // Test conditions 10 psia, 100 F, Z 0.98 (design column on its defaults).
