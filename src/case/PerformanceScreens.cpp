@@ -21,8 +21,8 @@ void PrintScreenAt(Ui& ui, int row, int col, std::string_view text) {
 void OpenInputWindow(Ui& ui, std::string_view title) {
   ui.win.OpenWindow({.row = 5, .col = 1, .height = 20, .width = 80, .text = colour::kNormal,
                      .border = colour::kNormal, .style = kDouble});
-  ui.win.WindowTitle(2, colour::kBright, title);
-  ui.win.WindowTitle(5, colour::kBlinkPrompt, " Press [ESC] to Continue ");
+  ui.win.WindowTitle(kTopCentre, colour::kBright, title);
+  ui.win.WindowTitle(kBottomCentre, colour::kBlinkPrompt, " Press [ESC] to Continue ");
 }
 
 // The form loop of a two-column table whose fields are numbered row by row: Enter and the

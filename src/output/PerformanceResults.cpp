@@ -64,7 +64,7 @@ void PrintLineAt(Ui& ui, int row, int col, std::string_view text) {
 void OpenCurveWindow(Ui& ui) {
   ui.win.OpenWindow({.row = 9, .col = 1, .height = 16, .width = 80, .text = colour::kNormal,
                      .border = colour::kBright, .style = kDoubleTee});
-  ui.win.WindowTitle(5, colour::kBright, " Press Any Key to Continue ");
+  ui.win.WindowTitle(kBottomCentre, colour::kBright, " Press Any Key to Continue ");
 }
 
 // "Point #" and the point number with its sign blank: "Point # 1".
@@ -77,7 +77,7 @@ constexpr int kFirstPointRow = 13;  // screen row of point 1
 void PerformanceResultsScreen(Ui& ui, const CaseRecord& rec) {
   ResultFrame frame(ui, rec, HelpTopic::kPerformanceResults);
   WindowStack& w = ui.win;
-  w.WindowTitle(2, colour::kBright, " RESULTS ");
+  w.WindowTitle(kTopCentre, colour::kBright, " RESULTS ");
   OpenCurveWindow(ui);
   w.PrintAt(1, 3, "                                             DISCHARGE PRESSURE");
   w.PrintAt(2, 3, "                          FLOW RATE               [psia]");
@@ -104,7 +104,7 @@ void TestResultsScreen(Ui& ui, CaseRecord& rec) {
     point[3] = 0;
   }
   WindowStack& w = ui.win;
-  w.WindowTitle(2, colour::kBright, " PERFORMANCE TEST RESULTS ");
+  w.WindowTitle(kTopCentre, colour::kBright, " PERFORMANCE TEST RESULTS ");
   OpenCurveWindow(ui);
   w.PrintAt(1, 20, "                                  DISCHARGE PRESSURE");
   w.PrintAt(2, 20, "             FLOW RATE          ACTUAL     DESIGN CASE");

@@ -16,11 +16,6 @@ struct ScreenFixture : ::testing::Test {
   VirtualConsole con;
   Ui ui{con};
   CaseRecord rec;
-  ScreenFixture() {
-    ui.win.Setup();
-    ui.ks.InitKeyStrings();
-    ui.SetNormalColour();
-  }
 };
 
 // The text of a screen row from column `col` (1-based), as long as `text`.
@@ -89,8 +84,6 @@ TEST_F(OperatingConditionsTest, ArrowsMoveInTheTableAndWrap) {
   for (const Case& c : cases) {
     VirtualConsole vc(std::string(c.moves) + "3{Esc}");
     Ui u(vc);
-    u.win.Setup();
-    u.ks.InitKeyStrings();
     CaseRecord r;
     r.designInletP = r.actualInletP = r.designInletTF = r.actualInletTF = 1;
     r.designMolWeight = r.actualMolWeight = r.designK = r.actualK = 1;
@@ -161,8 +154,6 @@ TEST_F(CurveScreenTest, NoFlowAtAllGivesTheDefaultCurve) {
   for (const Case& c : cases) {
     VirtualConsole vc(c.script);
     Ui u(vc);
-    u.win.Setup();
-    u.ks.InitKeyStrings();
     CaseRecord r;
     DesignCurveScreen(u, r);
     ExpectDefaultCurve(r, c.name);
@@ -202,8 +193,6 @@ TEST_F(CurveScreenTest, ArrowsMoveInTheTableAndWrap) {
   for (const Case& c : cases) {
     VirtualConsole vc(std::string(c.moves) + "7{Esc}");
     Ui u(vc);
-    u.win.Setup();
-    u.ks.InitKeyStrings();
     CaseRecord r;
     // Every other cell holds 1, so that typing 7 into the reached field, which holds 0,
     // gives 7 and the curve has flows (no default).

@@ -21,9 +21,6 @@ struct ResultsFixture : ::testing::Test {
   CaseRecord rec;
   int prints = 0;
   ResultsFixture() {
-    ui.win.Setup();
-    ui.ks.InitKeyStrings();
-    ui.SetNormalColour();
     ui.keys.SetKeyLine(true);
     ui.printKey = [this] { ++prints; };
     rec.company = "ACME GAS";
