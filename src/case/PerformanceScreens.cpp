@@ -149,16 +149,16 @@ void CurveScreen(Ui& ui, const CurveTexts& texts,
   for (int k = 0; k < 5; ++k) w.PrintAt(kCurveTextRows[k], 3, texts.lines[k]);
   for (int i = 1; i <= CaseRecord::kCurvePoints; ++i) {
     w.PrintAt(7 + i, kPointLabelCol, "Point #" + NumberToText(i));
-    PrintScreenAt(ui, PointScreenRow(i), kFlowCol, FormatMask(curve[i][1], kFlowMask));
-    PrintScreenAt(ui, PointScreenRow(i), kPressureCol, FormatMask(curve[i][2], kPressureMask));
+    PrintScreenAt(ui, PointScreenRow(i), kFlowCol, FormatMask(curve[i][kTypedFlow], kFlowMask));
+    PrintScreenAt(ui, PointScreenRow(i), kPressureCol, FormatMask(curve[i][kTypedPressure], kPressureMask));
   }
   TableFormLoop(ui, kCurveFields, [&](int field, const std::string& exitKeys, std::string& key) {
     const int point = (field + 1) / 2;
     if (field % 2 == 1) {
-      InputReal(ui, exitKeys, kFlowWidth, kFlowCol, PointScreenRow(point), curve[point][1], key);
+      InputReal(ui, exitKeys, kFlowWidth, kFlowCol, PointScreenRow(point), curve[point][kTypedFlow], key);
     } else {
       InputReal(ui, exitKeys, kPressureWidth, kPressureCol, PointScreenRow(point),
-                curve[point][2], key);
+                curve[point][kTypedPressure], key);
     }
   });
   w.CloseWindow();

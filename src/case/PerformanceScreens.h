@@ -30,23 +30,28 @@ void TestCurveScreen(Ui& ui, CaseRecord& rec);
 // Otherwise the empty points (flow and pressure both 0) are moved to the end, the others
 // keeping their order, so that the points in use are points 1 to the count the
 // calculations take (10 minus the empty points). A point with only a pressure is a point.
+// Both tables hold the flow and the pressure in the same two columns.
+inline constexpr int kTypedFlow = CaseRecord::kCurveFlow;
+inline constexpr int kTypedPressure = CaseRecord::kCurvePressure;
+static_assert(CaseRecord::kTestFlow == kTypedFlow && CaseRecord::kTestPressure == kTypedPressure);
+
 template <std::size_t Columns>
 void LeaveCurve(std::array<std::array<double, Columns>, CaseRecord::kCurvePoints + 1>& curve) {
-  static_assert(Columns >= 3, "a curve table holds slot 0, the flow and the pressure");
+  static_assert(Columns > kTypedPressure, "a curve table holds the flow and the pressure");
   double flowSum = 0;
-  for (int i = 1; i <= CaseRecord::kCurvePoints; ++i) flowSum += curve[i][1];
+  for (int i = 1; i <= CaseRecord::kCurvePoints; ++i) flowSum += curve[i][kTypedFlow];
   if (flowSum == 0) {
-    curve[1][1] = 100;
-    curve[1][2] = 1000;
+    curve[1][kTypedFlow] = 100;
+    curve[1][kTypedPressure] = 1000;
     for (int i = 2; i <= CaseRecord::kCurvePoints; ++i) {
-      curve[i][1] = 100.0 * i;
-      curve[i][2] = curve[i - 1][2] - 5.0 * (i - 1);
+      curve[i][kTypedFlow] = 100.0 * i;
+      curve[i][kTypedPressure] = curve[i - 1][kTypedPressure] - 5.0 * (i - 1);
     }
     return;
   }
   int next = 1;  // where the next point in use goes
   for (int i = 1; i <= CaseRecord::kCurvePoints; ++i) {
-    if (curve[i][1] == 0 && curve[i][2] == 0) continue;
+    if (curve[i][kTypedFlow] == 0 && curve[i][kTypedPressure] == 0) continue;
     if (i != next) {
       std::swap(curve[next], curve[i]);  // the empty row goes where the point was
     }

@@ -1,6 +1,9 @@
 // The Performance Analysis and Testing Performance routines through the whole program:
 // the worked checks typed through the screens, the default curve, the test screen's data
 // move, the saved case and the rebuilt main screen at the end.
+#include <algorithm>
+#include <filesystem>
+
 #include "scenario/Harness.h"
 
 namespace velox::testing {
@@ -20,18 +23,45 @@ int BarRow(const CellScreen& s) {
 }
 
 // Keys of the project information screen: left at once, nothing loaded.
-const std::string kProject = "";
+const std::string kProject = "{Esc}";
+// A key on the result screen and one on the plot.
+const std::string kResultsAndPlot = "x{Snap:plot}x";
+// The results and the plot, then the main menu again, and the program ends.
+const std::string kToTheEnd = kResultsAndPlot + "{Snap:menu}q";
 
 // The actual column of the worked example of the performance analysis (the design column on
 // its defaults): 12 psia, 90 F, MW 19, k 1.28, Z 0.98; the speeds stay 6000.
 const std::string kWorkedConditions = "{Right}12{Down}90{Down}19{Down}1.28{Down}.98{Esc}";
 const std::string kWorkedCurve = "10000{Enter}40{Enter}12000{Enter}38{Enter}14000{Enter}35{Esc}";
 
-using PerformanceScenarioTest = ScenarioTest;
+class CurveScenarioTest : public ScenarioTest {
+ protected:
+  // True when the plot snapshot shows `text`, as the terminal shows it.
+  bool PlotShows(const std::string& text) {
+    const VirtualConsole::Snapshot& s = con_.snap("plot");
+    if (!s.picture) return false;
+    for (int r = 1; r <= kScreenRows; ++r)
+      if (VirtualConsole::ShownRowUtf8(s, r).find(text) != std::string::npos) return true;
+    return false;
+  }
+  // The saved case, from the line of curvePointCount on: the count, the design-curve lines
+  // and the test-curve lines.
+  std::string SavedCurves() {
+    const std::string file = ReadFile(dir_ / "COMPR.VX");
+    // The curve count follows the line of the four speed and compressibility values.
+    const std::string speeds = "\r\n" + std::to_string(static_cast<int>(program_->rec.designSpeed));
+    const std::size_t at = file.find(speeds + ",");
+    if (at == std::string::npos) return {};
+    const std::size_t next = file.find("\r\n", at + 2);
+    return next == std::string::npos ? std::string{} : file.substr(next + 2);
+  }
+};
+
+using PerformanceScenarioTest = CurveScenarioTest;
 
 TEST_F(PerformanceScenarioTest, WorkedPerformanceAnalysisIsShownAndTheMainScreenRebuilt) {
   Run("k{Snap:menu0}p" + kProject + "{Snap:conditions}" + kWorkedConditions +
-      "{Snap:curve}" + kWorkedCurve + "{Snap:results}x{Snap:menu}q");
+      "{Snap:curve}" + kWorkedCurve + "{Snap:results}" + kToTheEnd);
   EXPECT_TRUE(Has(Snap("conditions"), " OPERATING CONDITIONS INPUT "));
   EXPECT_TRUE(Has(Snap("conditions"), "VXPERF calculates new operating conditions"));
   EXPECT_TRUE(Has(Snap("curve"), " PERFORMANCE CURVE DATA "));
@@ -51,6 +81,16 @@ TEST_F(PerformanceScenarioTest, WorkedPerformanceAnalysisIsShownAndTheMainScreen
   EXPECT_AT(r, 16, 2, std::string(78, ' '));
   EXPECT_AT(r, 25, 49, "7PRINT ");
 
+  // The plot of both curves follows, then the case is saved.
+  EXPECT_TRUE(PlotShows("PERFORMANCE CURVE"));
+  EXPECT_TRUE(PlotShows("Actual Pd [psia]"));
+  const std::string curves = SavedCurves();
+  EXPECT_EQ(curves.substr(0, 3), "3\r\n") << curves;
+  EXPECT_EQ(curves.find("\r\n10000,40,34.71"), 1u) << curves;
+  EXPECT_NE(curves.find("\r\n12000,38,32.87"), std::string::npos) << curves;
+  EXPECT_NE(curves.find("\r\n14000,35,30.12"), std::string::npos) << curves;
+  EXPECT_EQ(curves.substr(curves.size() - 15), "0,0\r\n0,0\r\n0,0\r\n");
+
   // The routine ends at the rebuild point: every window closed and the main screen drawn
   // afresh, the bar on "Compressor Design", the gas keys on and F7 off again.
   const CellScreen& menu = Snap("menu");
@@ -63,7 +103,7 @@ TEST_F(PerformanceScenarioTest, WorkedPerformanceAnalysisIsShownAndTheMainScreen
 }
 
 TEST_F(PerformanceScenarioTest, EscapeOnEveryScreenConvertsTheDefaultCurve) {
-  Run("kp" + kProject + "{Esc}{Esc}{Snap:results}x{Snap:menu}q");
+  Run("kp" + kProject + "{Esc}{Esc}{Snap:results}" + kToTheEnd);
   const CellScreen& r = Snap("results");
   // Both columns on their defaults: the converted curve is the design curve.
   const char* pressures[] = {"1000.00", " 995.00", " 985.00", " 970.00", " 950.00",
@@ -81,7 +121,7 @@ TEST_F(PerformanceScenarioTest, PointsTypedWithGapsAreAllConverted) {
   // Points 1, 2 and 5: the third typed point would drop out behind the empty rows 3 and 4.
   Run("kp" + kProject + kWorkedConditions +
       "10000{Enter}40{Enter}12000{Enter}38{Down}{Down}{Down}{Left}14000{Enter}35{Esc}"
-      "{Snap:results}x{Snap:menu}q");
+      "{Snap:results}" + kToTheEnd);
   const CellScreen& r = Snap("results");
   EXPECT_AT(r, 15, 11, "Point # 3");
   EXPECT_AT(r, 15, 30, "  14000");
@@ -98,7 +138,7 @@ TEST_F(PerformanceScenarioTest, ArrowKeysWrapOnBothScreens) {
   // arrow there the pressure of point 1, and Enter on the pressure of point 10 the flow of
   // point 1.
   Run("kp" + kProject + "{Up}9000{Enter}{Down}12{Esc}" +
-      "{Left}775{Down}40{Left}{Left}{Enter}10000{Esc}{Snap:results}x{Snap:menu}q");
+      "{Left}775{Down}40{Left}{Left}{Enter}10000{Esc}{Snap:results}" + kToTheEnd);
   const CaseRecord& rec = program_->rec;
   EXPECT_EQ(rec.designSpeed, 9000);
   EXPECT_EQ(rec.actualSpeed, 9000);  // left at 0: the design value
@@ -116,14 +156,23 @@ TEST_F(PerformanceScenarioTest, ArrowKeysWrapOnBothScreens) {
   EXPECT_EQ(BarRow(Snap("menu")), 7);
 }
 
-using TestingScenarioTest = ScenarioTest;
+TEST_F(PerformanceScenarioTest, AFaultInTheConversionShowsTheErrorWindowAndSavesNothing) {
+  // An actual k of exactly 1: (k - 1) divides the exponent.
+  Run("kp" + kProject + "{Right}{Down}{Down}{Down}1{Esc}{Esc}{Snap:error}x{Snap:title}");
+  EXPECT_TRUE(Has(Snap("error"), "An Error of Type  11"));
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "COMPR.VX"));
+  // Any error but file-not-found restarts the program: the title screen again.
+  EXPECT_TRUE(Has(Snap("title"), "Press Any Key to Continue"));
+}
+
+using TestingScenarioTest = CurveScenarioTest;
 
 // Test conditions 10 psia, 100 F, Z 0.98 (design column on its defaults).
 const std::string kTestConditions = "{Right}10{Down}100{Down}{Down}{Down}.98{Esc}";
 
 TEST_F(TestingScenarioTest, WorkedTestPointIsShownMovedAndTheMainScreenRebuilt) {
   Run("k{Snap:menu0}t" + kProject + "{Snap:conditions}" + kTestConditions + "{Snap:curve}" +
-      "1000{Enter}20{Esc}{Snap:results}x{Snap:menu}q");
+      "1000{Enter}20{Esc}{Snap:results}" + kToTheEnd);
   const CellScreen& c = Snap("conditions");
   EXPECT_TRUE(Has(c, "VXTEST converts field performance test data"));
   EXPECT_TRUE(Has(c, "Design Cond.   Test Cond."));
@@ -146,12 +195,21 @@ TEST_F(TestingScenarioTest, WorkedTestPointIsShownMovedAndTheMainScreenRebuilt) 
   EXPECT_EQ(rec.designCurve[1][3], 0);
   EXPECT_AT(r, 13, 65, "   53.94");
 
+  // The test plot, then the save: the converted point with its design-case pressure in
+  // column 2, column 3 empty, and the test point as typed.
+  EXPECT_TRUE(PlotShows("TEST PERFORMANCE CURVE"));
+  EXPECT_TRUE(PlotShows("Test Pd [psia]"));
+  const std::string curves = SavedCurves();
+  const std::string head = "1\r\n1550.36,53.935452878", tail = ",0,0,0\r\n1000,20\r\n";
+  EXPECT_EQ(curves.substr(0, head.size()), head) << curves;
+  EXPECT_EQ(curves.substr(curves.size() - tail.size()), tail) << curves;
+
   EXPECT_EQ(BarRow(Snap("menu")), 7);
   EXPECT_EQ(Snap("menu"), Snap("menu0"));
 }
 
 TEST_F(TestingScenarioTest, F7OnTheResultsPrintsTheTestTableWithTheDesignCasePressures) {
-  Run("kt" + kProject + kTestConditions + "1000{Enter}20{Esc}{F7}p{Snap:printed}x{Snap:menu}q");
+  Run("kt" + kProject + kTestConditions + "1000{Enter}20{Esc}{F7}p{Snap:printed}" + kToTheEnd);
   EXPECT_TRUE(Has(Snap("printed"), " PERFORMANCE TEST RESULTS "));
   const std::string report = ReadFile(dir_ / "REPORT01.TXT");
   // Point 1: 1000 SCFM, 1550 ICFM, 20 psig, 53.94 psia at the design conditions.
@@ -163,8 +221,8 @@ TEST_F(TestingScenarioTest, F7OnTheResultsPrintsTheTestTableWithTheDesignCasePre
 
 TEST_F(TestingScenarioTest, AnEarlierManufacturersCurveIsNotTakenForTestPoints) {
   // A Performance Analysis leaves the ten-point default curve; the test has two points.
-  Run("kp" + kProject + "{Esc}{Esc}x" + "t" + kProject + "{Esc}" +
-      "1000{Enter}20{Enter}1200{Enter}18{Esc}{Snap:results}x{Snap:menu}q");
+  Run("kp" + kProject + "{Esc}{Esc}" + kResultsAndPlot + "t" + kProject + "{Esc}" +
+      "1000{Enter}20{Enter}1200{Enter}18{Esc}{Snap:results}" + kToTheEnd);
   const CellScreen& r = Snap("results");
   EXPECT_AT(r, 14, 8, "Point # 2");
   EXPECT_AT(r, 15, 2, std::string(78, ' '));
@@ -178,12 +236,17 @@ TEST_F(TestingScenarioTest, AnEarlierManufacturersCurveIsNotTakenForTestPoints) 
     EXPECT_EQ(rec.designCurve[i][2], pressures[i - 1]) << "row " << i;
     EXPECT_NEAR(rec.designCurve[i][3], pressures[i - 1], 1e-9) << "row " << i;
   }
+  // The save holds the two test points alone.
+  const std::string curves = SavedCurves();
+  EXPECT_EQ(curves.substr(0, 3), "2\r\n") << curves;
+  EXPECT_EQ(std::count(curves.begin(), curves.end(), '\n'), 5) << curves;
+  EXPECT_EQ(curves.substr(curves.size() - 18), "1000,20\r\n1200,18\r\n");
   EXPECT_EQ(BarRow(Snap("menu")), 7);
 }
 
 TEST_F(TestingScenarioTest, OperatingConditionsOfOneRoutineAreTheStartOfTheOther) {
-  Run("kp" + kProject + kWorkedConditions + "{Esc}x" + "t" + kProject +
-      "{Snap:conditions}{Esc}{Esc}x{Snap:menu}q");
+  Run("kp" + kProject + kWorkedConditions + "{Esc}" + kResultsAndPlot + "t" + kProject +
+      "{Snap:conditions}{Esc}{Esc}" + kToTheEnd);
   const CellScreen& c = Snap("conditions");
   EXPECT_AT(c, 14, 55, "   12.00");
   EXPECT_AT(c, 15, 55, "   90.00");
