@@ -19,8 +19,13 @@ void PrintScreenAt(Ui& ui, int row, int col, std::string_view text) {
 
 // The full-width input window of these screens, rows 5 to 24, with its two titles.
 void OpenInputWindow(Ui& ui, std::string_view title) {
-  ui.win.OpenWindow({.row = 5, .col = 1, .height = 20, .width = 80, .text = colour::kNormal,
-                     .border = colour::kNormal, .style = kDouble});
+  ui.win.OpenWindow({.row = 5,
+                     .col = 1,
+                     .height = 20,
+                     .width = 80,
+                     .text = colour::kNormal,
+                     .border = colour::kNormal,
+                     .style = kDouble});
   ui.win.WindowTitle(kTopCentre, colour::kBright, title);
   ui.win.WindowTitle(kBottomCentre, colour::kBlinkPrompt, " Press [ESC] to Continue ");
 }
@@ -33,7 +38,8 @@ void TableFormLoop(Ui& ui, int fieldCount,
                    const std::function<void(int field, const std::string& exitKeys,
                                             std::string& key)>& inputField) {
   const KeyStrings& ks = ui.ks;
-  const std::string exitKeys = ks.KeyUp + ks.KeyDown + ks.KeyCR + ks.KeyESC + ks.KeyRight + ks.KeyLeft;
+  const std::string exitKeys =
+      ks.KeyUp + ks.KeyDown + ks.KeyCR + ks.KeyESC + ks.KeyRight + ks.KeyLeft;
   constexpr int kColumns = 2;
   int field = 1;
   std::string key;
@@ -138,7 +144,9 @@ constexpr int kPressureWidth = 8;  // "#####.##"
 constexpr const char* kPressureMask = "#####.##";
 constexpr int kPointLabelCol = 10;
 
-int PointScreenRow(int point) { return 12 + point; }
+int PointScreenRow(int point) {
+  return 12 + point;
+}
 
 template <std::size_t Columns>
 void CurveScreen(Ui& ui, const CurveTexts& texts,
@@ -150,12 +158,14 @@ void CurveScreen(Ui& ui, const CurveTexts& texts,
   for (int i = 1; i <= CaseRecord::kCurvePoints; ++i) {
     w.PrintAt(7 + i, kPointLabelCol, "Point #" + NumberToText(i));
     PrintScreenAt(ui, PointScreenRow(i), kFlowCol, FormatMask(curve[i][kTypedFlow], kFlowMask));
-    PrintScreenAt(ui, PointScreenRow(i), kPressureCol, FormatMask(curve[i][kTypedPressure], kPressureMask));
+    PrintScreenAt(ui, PointScreenRow(i), kPressureCol,
+                  FormatMask(curve[i][kTypedPressure], kPressureMask));
   }
   TableFormLoop(ui, kCurveFields, [&](int field, const std::string& exitKeys, std::string& key) {
     const int point = (field + 1) / 2;
     if (field % 2 == 1) {
-      InputReal(ui, exitKeys, kFlowWidth, kFlowCol, PointScreenRow(point), curve[point][kTypedFlow], key);
+      InputReal(ui, exitKeys, kFlowWidth, kFlowCol, PointScreenRow(point), curve[point][kTypedFlow],
+                key);
     } else {
       InputReal(ui, exitKeys, kPressureWidth, kPressureCol, PointScreenRow(point),
                 curve[point][kTypedPressure], key);
@@ -188,19 +198,21 @@ void OperatingConditionsScreen(Ui& ui, CaseRecord& rec) {
     const ConditionRow& c = kConditions[r];
     const int windowRow = kFirstConditionWindowRow + r;
     w.PrintAt(windowRow, 5, c.label);
-    PrintScreenAt(ui, w.row() + windowRow, kDesignValueCol, FormatMask(rec.*c.design, kConditionMask));
-    PrintScreenAt(ui, w.row() + windowRow, kActualValueCol, FormatMask(rec.*c.actual, kConditionMask));
+    PrintScreenAt(ui, w.row() + windowRow, kDesignValueCol,
+                  FormatMask(rec.*c.design, kConditionMask));
+    PrintScreenAt(ui, w.row() + windowRow, kActualValueCol,
+                  FormatMask(rec.*c.actual, kConditionMask));
   }
-  TableFormLoop(ui, 2 * kConditionCount,
-                [&](int field, const std::string& exitKeys, std::string& key) {
-                  const ConditionRow& c = kConditions[(field - 1) / 2];
-                  const int row = w.row() + kFirstConditionWindowRow + (field - 1) / 2;
-                  if (field % 2 == 1) {
-                    InputReal(ui, exitKeys, kConditionWidth, kDesignValueCol, row, rec.*c.design, key);
-                  } else {
-                    InputReal(ui, exitKeys, kConditionWidth, kActualValueCol, row, rec.*c.actual, key);
-                  }
-                });
+  TableFormLoop(
+      ui, 2 * kConditionCount, [&](int field, const std::string& exitKeys, std::string& key) {
+        const ConditionRow& c = kConditions[(field - 1) / 2];
+        const int row = w.row() + kFirstConditionWindowRow + (field - 1) / 2;
+        if (field % 2 == 1) {
+          InputReal(ui, exitKeys, kConditionWidth, kDesignValueCol, row, rec.*c.design, key);
+        } else {
+          InputReal(ui, exitKeys, kConditionWidth, kActualValueCol, row, rec.*c.actual, key);
+        }
+      });
   w.CloseWindow();
   ApplyOperatingDefaults(rec);
 }

@@ -5,8 +5,8 @@
 #include <array>
 #include <utility>
 
-#include "model/CaseRecord.h"
 #include "input/Ui.h"
+#include "model/CaseRecord.h"
 
 namespace velox {
 

@@ -18,13 +18,19 @@ constexpr int kFirstPointRow = 13;  // screen row of point 1
 // The curve window under the header: rows 9 to 24, its top border over the header's
 // bottom border, the prompt in its bottom border.
 void OpenCurveWindow(Ui& ui) {
-  ui.win.OpenWindow({.row = 9, .col = 1, .height = 16, .width = 80, .border = colour::kBright,
+  ui.win.OpenWindow({.row = 9,
+                     .col = 1,
+                     .height = 16,
+                     .width = 80,
+                     .border = colour::kBright,
                      .style = kDoubleTee});
   ui.win.WindowTitle(kBottomCentre, colour::kBright, " Press Any Key to Continue ");
 }
 
 // "Point #" and the point number with its sign blank: "Point # 1".
-std::string PointLabel(int i) { return "Point #" + NumberToText(i); }
+std::string PointLabel(int i) {
+  return "Point #" + NumberToText(i);
+}
 
 // The points the screens show: curvePointCount, within the table.
 int PointsShown(const CaseRecord& rec) {

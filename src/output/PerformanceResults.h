@@ -1,8 +1,8 @@
 #pragma once
 // The result screens of the Performance Analysis and Testing Performance routines, each
 // under the project header; F7 prints the report while one waits for its key.
-#include "model/CaseRecord.h"
 #include "input/Ui.h"
+#include "model/CaseRecord.h"
 
 namespace velox {
 

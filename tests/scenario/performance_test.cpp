@@ -60,8 +60,8 @@ class CurveScenarioTest : public ScenarioTest {
 using PerformanceScenarioTest = CurveScenarioTest;
 
 TEST_F(PerformanceScenarioTest, WorkedPerformanceAnalysisIsShownAndTheMainScreenRebuilt) {
-  Run("k{Snap:menu0}p" + kProject + "{Snap:conditions}" + kWorkedConditions +
-      "{Snap:curve}" + kWorkedCurve + "{Snap:results}" + kToTheEnd);
+  Run("k{Snap:menu0}p" + kProject + "{Snap:conditions}" + kWorkedConditions + "{Snap:curve}" +
+      kWorkedCurve + "{Snap:results}" + kToTheEnd);
   EXPECT_TRUE(Has(Snap("conditions"), " OPERATING CONDITIONS INPUT "));
   EXPECT_TRUE(Has(Snap("conditions"), "VXPERF calculates new operating conditions"));
   EXPECT_TRUE(Has(Snap("curve"), " PERFORMANCE CURVE DATA "));
@@ -121,7 +121,8 @@ TEST_F(PerformanceScenarioTest, PointsTypedWithGapsAreAllConverted) {
   // Points 1, 2 and 5: the third typed point would drop out behind the empty rows 3 and 4.
   Run("kp" + kProject + kWorkedConditions +
       "10000{Enter}40{Enter}12000{Enter}38{Down}{Down}{Down}{Left}14000{Enter}35{Esc}"
-      "{Snap:results}" + kToTheEnd);
+      "{Snap:results}" +
+      kToTheEnd);
   const CellScreen& r = Snap("results");
   EXPECT_AT(r, 15, 11, "Point # 3");
   EXPECT_AT(r, 15, 30, "  14000");
@@ -213,7 +214,8 @@ TEST_F(TestingScenarioTest, F7OnTheResultsPrintsTheTestTableWithTheDesignCasePre
   EXPECT_TRUE(Has(Snap("printed"), " PERFORMANCE TEST RESULTS "));
   const std::string report = ReadFile(dir_ / "REPORT01.TXT");
   // Point 1: 1000 SCFM, 1550 ICFM, 20 psig, 53.94 psia at the design conditions.
-  EXPECT_NE(report.find("  Point # 1           1000      1550      20.00     53.94"), std::string::npos)
+  EXPECT_NE(report.find("  Point # 1           1000      1550      20.00     53.94"),
+            std::string::npos)
       << report;
   EXPECT_EQ(report.find("Point # 2"), std::string::npos);
   EXPECT_EQ(Snap("menu").RowText(25).substr(48, 8), "7       ");

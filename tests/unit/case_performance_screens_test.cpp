@@ -31,12 +31,10 @@ using OperatingConditionsTest = ScreenFixture;
 TEST_F(OperatingConditionsTest, EscapeOnAFreshRecordGivesTheDefaultsInBothColumns) {
   con.AddScript("{Esc}");
   OperatingConditionsScreen(ui, rec);
-  const double expected[][2] = {{rec.designInletP, rec.actualInletP},
-                                {rec.designInletTF, rec.actualInletTF},
-                                {rec.designMolWeight, rec.actualMolWeight},
-                                {rec.designK, rec.actualK},
-                                {rec.designAvgZ, rec.actualAvgZ},
-                                {rec.designSpeed, rec.actualSpeed}};
+  const double expected[][2] = {
+      {rec.designInletP, rec.actualInletP},       {rec.designInletTF, rec.actualInletTF},
+      {rec.designMolWeight, rec.actualMolWeight}, {rec.designK, rec.actualK},
+      {rec.designAvgZ, rec.actualAvgZ},           {rec.designSpeed, rec.actualSpeed}};
   const double defaults[] = {14.69, 60, 17.34, 1.31, 1, 6000};
   for (int r = 0; r < 6; ++r) {
     EXPECT_EQ(expected[r][0], defaults[r]) << "design row " << r + 1;
@@ -206,8 +204,9 @@ TEST_F(CurveScreenTest, ArrowsMoveInTheTableAndWrap) {
 
 TEST_F(CurveScreenTest, PointsTypedWithGapsMoveUpInTheirOrder) {
   // Points 1, 2 and 5 typed; a pressure alone at point 8 is a point too.
-  con.AddScript("10000{Enter}40{Enter}12000{Enter}38{Down}{Down}{Down}{Left}14000{Enter}35"
-                "{Down}{Down}{Down}{Snap:typed}10{Esc}");
+  con.AddScript(
+      "10000{Enter}40{Enter}12000{Enter}38{Down}{Down}{Down}{Left}14000{Enter}35"
+      "{Down}{Down}{Down}{Snap:typed}10{Esc}");
   TestCurveScreen(ui, rec);
   const double expected[][2] = {{10000, 40}, {12000, 38}, {14000, 35}, {0, 10}};
   for (int i = 1; i <= 4; ++i) {
@@ -268,12 +267,15 @@ TEST(LeaveCurveTest, ClosesGapsAndKeepsTheOrder) {
   } cases[] = {
       {"no gaps", {{1, 2}, {3, 4}}, {{1, 2}, {3, 4}}},
       {"gap in the middle", {{1, 2}, {0, 0}, {0, 0}, {5, 6}}, {{1, 2}, {5, 6}}},
-      {"first rows empty", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {9, 9}},
+      {"first rows empty",
+       {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {9, 9}},
        {{9, 9}}},
       {"pressure alone is a point", {{0, 0}, {0, 5}, {0, 0}, {7, 0}}, {{0, 5}, {7, 0}}},
-      {"all ten in use", {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {7, 1}, {8, 1}, {9, 1}, {10, 1}},
+      {"all ten in use",
+       {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {7, 1}, {8, 1}, {9, 1}, {10, 1}},
        {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {7, 1}, {8, 1}, {9, 1}, {10, 1}}},
-      {"decreasing flows stay in typed order", {{0, 0}, {300, 1}, {0, 0}, {100, 2}},
+      {"decreasing flows stay in typed order",
+       {{0, 0}, {300, 1}, {0, 0}, {100, 2}},
        {{300, 1}, {100, 2}}},
   };
   for (const Case& c : cases) {
@@ -285,7 +287,8 @@ TEST(LeaveCurveTest, ClosesGapsAndKeepsTheOrder) {
     }
     LeaveCurve(curve);
     for (std::size_t i = 0; i < 10; ++i) {
-      const std::array<double, 2> want = i < c.after.size() ? c.after[i] : std::array<double, 2>{0, 0};
+      const std::array<double, 2> want =
+          i < c.after.size() ? c.after[i] : std::array<double, 2>{0, 0};
       EXPECT_EQ(curve[i + 1][1], want[0]) << c.name << " point " << i + 1;
       EXPECT_EQ(curve[i + 1][2], want[1]) << c.name << " point " << i + 1;
     }
