@@ -246,6 +246,25 @@ TEST_F(TestingScenarioTest, AnEarlierManufacturersCurveIsNotTakenForTestPoints) 
   EXPECT_EQ(BarRow(Snap("menu")), 7);
 }
 
+TEST_F(TestingScenarioTest, ALoadedCaseGivesItsConditionsAndItsCurveIsNotTakenForTestPoints) {
+  Run("kp" + kProject + kWorkedConditions + kWorkedCurve + kToTheEnd);
+  ASSERT_TRUE(std::filesystem::exists(dir_ / "COMPR.VX"));
+  // A fresh program: the file name alone on the project screen loads the case.
+  Run("kt{Up}compr{Esc}{Snap:conditions}{Esc}1000{Enter}20{Esc}{Snap:results}" + kToTheEnd);
+  const CellScreen& c = Snap("conditions");
+  EXPECT_AT(c, 14, 55, "   12.00");
+  EXPECT_AT(c, 17, 55, "    1.28");
+  const CellScreen& r = Snap("results");
+  EXPECT_AT(r, 13, 27, "   1000");
+  EXPECT_AT(r, 14, 2, std::string(78, ' '));
+  const CaseRecord& rec = program_->rec;
+  EXPECT_EQ(rec.curvePointCount, 1);
+  // The loaded curve's points 2 and 3 as the file held them.
+  EXPECT_EQ(rec.designCurve[2][1], 12000);
+  EXPECT_EQ(rec.designCurve[3][2], 35);
+  EXPECT_EQ(SavedCurves().substr(0, 3), "1\r\n");
+}
+
 TEST_F(TestingScenarioTest, OperatingConditionsOfOneRoutineAreTheStartOfTheOther) {
   Run("kp" + kProject + kWorkedConditions + "{Esc}" + kResultsAndPlot + "t" + kProject +
       "{Snap:conditions}{Esc}{Esc}" + kToTheEnd);
