@@ -6,6 +6,7 @@
 #include "model/RunTimeError.h"
 #include "platform/FakeHost.h"
 #include "platform/VirtualConsole.h"
+#include "support/VeloxTest.h"
 
 namespace velox {
 namespace {
@@ -179,12 +180,10 @@ TEST(CaseFilePathTest, TrimsUpperCasesAndRefusesWhatWouldLeaveTheFolder) {
   EXPECT_EQ(CaseFilePath("  Pump 2 ", kPlaceCaseLoad), "PUMP 2.VX");
   EXPECT_EQ(CaseFilePath("a.b", kPlaceCaseLoad), "A.B.VX");
   for (const char* bad : {"", "   ", ".", "..", " .. ", "a/b", "/", "a\tb", "a\x1a", "a\x7f"}) {
-    try {
-      CaseFilePath(bad, kPlaceCaseSave);
-      ADD_FAILURE() << "accepted \"" << bad << "\"";
-    } catch (const RunTimeError& e) {
-      EXPECT_EQ(e.type(), kErrBadFileName);
-      EXPECT_EQ(e.place(), kPlaceCaseSave);
+    SCOPED_TRACE(std::string("name \"") + bad + "\"");
+    if (auto e = testkit::ExpectRunTimeError(kErrBadFileName,
+                                             [&] { CaseFilePath(bad, kPlaceCaseSave); })) {
+      EXPECT_EQ(e->place(), kPlaceCaseSave);
     }
   }
 }

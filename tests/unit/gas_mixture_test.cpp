@@ -289,12 +289,8 @@ TEST_F(GasMixtureTest, MixingOverflowIsRunTimeError6) {
     mixed.mixCritTempR = 7;
     mixed.mixK = 8;
     mixed.mixGasConstant = 9;
-    try {
-      MixGasProperties(big, mixed);
-      ADD_FAILURE() << "no error";
-    } catch (const RunTimeError& e) {
-      EXPECT_EQ(e.type(), kErrOverflow);
-      EXPECT_EQ(e.place(), kPlaceGasMixing);
+    if (auto e = testkit::ExpectRunTimeError(kErrOverflow, [&] { MixGasProperties(big, mixed); })) {
+      EXPECT_EQ(e->place(), kPlaceGasMixing);
     }
     EXPECT_EQ(mixed.mixMolWeight, 5);
     EXPECT_EQ(mixed.mixCritPressure, 6);
