@@ -106,8 +106,11 @@ bool RunTimeErrorWindow(Program& p, const RunTimeError& e) {
   w.PrintCentred(4, "Please tell the VELOX maintainers");
   w.PrintCentred(5, "to report this error.");
   w.PrintCentred(6, "(Press [F4] for address/phone).");
-  w.PrintCentred(8, ErrorName(e.type()));
-  PrintDetail(w, 9, e.detail());
+  // The error's name stands on row 8 and its detail on row 9; a detail that needs two rows
+  // moves the name up into the blank row above it.
+  const bool longDetail = WrapWords(e.detail(), kTextWidth, 2).size() > 1;
+  w.PrintCentred(longDetail ? 7 : 8, ErrorName(e.type()));
+  PrintDetail(w, longDetail ? 8 : 9, e.detail());
   p.WaitKey();
   w.CloseWindow();
   return false;

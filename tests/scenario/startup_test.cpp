@@ -180,7 +180,7 @@ TEST_F(StartUpTest, DamagedDatabaseIsReportedAndNeverOverwritten) {
   Run("{Snap:err}k{Snap:main}{F10}n{Enter}{Snap:again}k{Snap:main2}");
   const CellScreen& e = Snap("err");
   EXPECT_NE(Row(e, 6).find("An Error of Type  90"), std::string::npos);
-  EXPECT_NE(Row(e, 13).find("DAMAGED DATA FILE"), std::string::npos);
+  EXPECT_TRUE(Has(e, "DAMAGED DATA FILE"));
   EXPECT_TRUE(Has(Snap("main"), "[ MAIN MENU ]"));
   EXPECT_NE(Row(Snap("again"), 6).find("An Error of Type  90"), std::string::npos);
   EXPECT_TRUE(Has(Snap("main2"), "[ MAIN MENU ]"));
@@ -217,10 +217,14 @@ TEST_F(StartUpTest, ErrorDetailIsBrokenAtBlanks) {
        kErrFileNotFound,
        "Cannot read PROJECTS.VX in the folder of the current project: file not found",
        {"Cannot read PROJECTS.VX in the folder", "of the current project: file not found", ""}},
-      {"damaged data file, one row",
+      {"damaged data file, two rows under the name moved up",
        kErrDamagedDataFile,
        "VELOX4.DTA: line 5: the file ends before a number",
-       {"", "DAMAGED DATA FILE", "VELOX4.DTA: line 5: the file ends..."}},
+       {"DAMAGED DATA FILE", "VELOX4.DTA: line 5: the file ends", "before a number"}},
+      {"damaged data file, longer than two rows",
+       kErrDamagedDataFile,
+       "/srv/velox/shared/cases/VELOX4.DTA: line 5: the file ends before a number of gases",
+       {"DAMAGED DATA FILE", "/srv/velox/shared/cases/VELOX4.DTA:", "line 5: the file ends before a..."}},
       {"short detail",
        kErrDeviceIO,
        "printer off line",
