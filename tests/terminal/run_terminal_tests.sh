@@ -83,6 +83,73 @@ tm send-keys -t t M-p
 tm send-keys -t t q
 check "Alt-P ignored at the menu, then Quit Program" "ALT-STATUS:0"
 
+# Performance Analysis on its defaults up to the plot: the picture in braille, then a key
+# gives the text screen back, and the rebuilt main screen is the one first shown, cell for
+# cell and colour for colour.
+braille() { screen | perl -CS -ne '$n += () = /[\x{2801}-\x{28FF}]/g; END { print $n + 0 }'; }
+coloured() { tm capture-pane -p -e -t t; }
+tm send-keys -t t "clear; $velox; echo PLOT-STATUS:\$?" Enter
+check "plot run: title screen" "Press Any Key to Continue"
+tm send-keys -t t Enter
+check "plot run: main menu" "[ MAIN MENU ]"
+sleep 0.3
+menu_before=$(coloured)
+tm send-keys -t t p
+check "plot run: project screen" "PROJECT INFORMATION"
+tm send-keys -t t Escape
+check "plot run: operating conditions" "OPERATING CONDITIONS INPUT"
+tm send-keys -t t Escape
+check "plot run: curve screen" "PERFORMANCE CURVE DATA"
+tm send-keys -t t Escape
+check "plot run: result screen" "DESIGN         ACTUAL"
+tm send-keys -t t Enter
+check "plot run: plot with its save key" "7SAVE"
+check "plot run: plot title" "PERFORMANCE CURVE"
+check "plot run: x-axis title" "Flow Rate [ICFM]"
+n=0
+for ((i = 0; i < 100; i++)); do
+  n=$(braille)
+  [ "$n" -ge 500 ] && break
+  sleep 0.05
+done
+if [ "$n" -ge 500 ]; then
+  passed=$((passed + 1))
+  echo "ok: plot run: the plot in braille ($n cells)"
+else
+  failed=$((failed + 1))
+  echo "FAILED: plot run: only $n braille cells on the plot"
+  screen | sed 's/^/    | /'
+fi
+tm send-keys -t t Enter
+check "plot run: main menu after the plot" "[ MAIN MENU ]"
+same=no
+for ((i = 0; i < 100; i++)); do
+  if [ "$(braille)" -eq 0 ] && [ "$(coloured)" = "$menu_before" ]; then
+    same=yes
+    break
+  fi
+  sleep 0.05
+done
+if [ "$same" = yes ]; then
+  passed=$((passed + 1))
+  echo "ok: plot run: the main screen after the plot is the first one, no braille left"
+else
+  failed=$((failed + 1))
+  echo "FAILED: plot run: the main screen after the plot differs from the first one"
+  diff <(echo "$menu_before" | cat -v) <(coloured | cat -v) | sed 's/^/    | /'
+fi
+tm send-keys -t t F10
+check "plot run: exit confirmation" "Enter 'X' to EXIT program, or"
+tm send-keys -t t x Enter
+check "plot run: ended with status 0" "PLOT-STATUS:0"
+if [ -f "$work/COMPR.VX" ]; then
+  passed=$((passed + 1))
+  echo "ok: plot run: case saved after the plot"
+else
+  failed=$((failed + 1))
+  echo "FAILED: plot run: no COMPR.VX after the routine"
+fi
+
 # Ending signals while the program waits for a key.
 for sig in USR1 USR2 PIPE ALRM VTALRM PROF IO PWR RTMIN RTMIN+1 RTMAX; do
   num=$(kill -l "$sig")
