@@ -1,13 +1,23 @@
 # Thin wrapper over CMake: `make run` builds and starts VELOX, `make test` builds and runs every test.
+# Each target first checks the Debian packages it needs (tools/packages.sh): as root it
+# installs what is missing, otherwise it names the command that would and stops.
 BUILD ?= build/release
 ASAN_BUILD ?= build/asan
+FUZZ_BUILD ?= build/fuzz
+DEB_BUILD ?= build/deb
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# Executions of each fuzz target in `make fuzz`.
+FUZZ_RUNS ?= 1000000
+FUZZ_TARGETS ?= $(notdir $(wildcard fuzz/corpus/*))
 
-.PHONY: all build run test test-asan bench clean
+.PHONY: all packages build run test test-asan bench fuzz deb clean
 
 all: build
 
-build:
+packages:
+	@tools/packages.sh main
+
+build: packages
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
@@ -19,13 +29,30 @@ run: build
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-test-asan:
+test-asan: packages
 	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVELOX_SANITIZE=ON -DVELOX_BENCH=OFF >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -L 'unit|scenario'
 
 bench: build
 	@$(BUILD)/velox_bench
+
+# Each fuzz target runs FUZZ_RUNS inputs from its corpus in fuzz/corpus/<target> (read, never
+# written: new inputs go to $(FUZZ_BUILD)/corpus); logs and crashes in $(FUZZ_BUILD).
+fuzz:
+	@tools/packages.sh main fuzz
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DVELOX_FUZZ=ON -DVELOX_TESTS=OFF -DVELOX_BENCH=OFF >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
+	@tools/fuzz.sh $(FUZZ_BUILD) $(FUZZ_RUNS) $(FUZZ_TARGETS)
+
+deb: packages
+	@tools/packages.sh deb
+	@cmake -S . -B $(DEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+	  -DVELOX_TESTS=OFF -DVELOX_BENCH=OFF >/dev/null
+	@cmake --build $(DEB_BUILD) -j $(JOBS) 
+	@cd $(DEB_BUILD) && cpack -G DEB >/dev/null
+	@ls $(DEB_BUILD)/*.deb
 
 clean:
 	rm -rf build

@@ -3,6 +3,8 @@
 #include <exception>
 #include <memory>
 
+#include "gas/GasFile.h"
+#include "platform/Install.h"
 #include "platform/TerminalConsole.h"
 #include "shell/Program.h"
 
@@ -14,6 +16,7 @@ int main() {
   try {
     console = velox::TerminalConsole::Open();
     velox::Program program(*console);
+    program.deliveredDatabase = velox::DeliveredFile(velox::kGasFileName);
     status = velox::RunProgram(program);
     message = program.endMessage;
   } catch (const std::exception& e) {

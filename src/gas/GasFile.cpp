@@ -8,29 +8,33 @@
 
 namespace velox {
 
-void LoadGasDatabase(GasTable& gas) {
+void ReadGasDatabase(GasTable& gas, std::string_view bytes) {
   // Read into a copy so that a damaged file leaves the table as it was.
-  GasTable loaded;
+  GasTable loaded = gas;
+  DataFileReader in(bytes, kPlaceGasLoad, kGasFileName);
+  const long count = in.ReadCount();
+  if (count < 0 || count > GasTable::kCapacity) {
+    throw RunTimeError(
+        kErrDamagedDataFile, kPlaceGasLoad,
+        std::string(kGasFileName) + ": line 1: " + std::to_string(count) + " gases, max 30");
+  }
+  for (int i = 1; i <= count; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    loaded.gases[k].name = in.ReadText();
+    loaded.gases[k].formula = in.ReadText();
+    loaded.gases[k].molWeight = in.ReadNumber();
+    loaded.gases[k].critPressure = in.ReadNumber();
+    loaded.gases[k].critTempR = in.ReadNumber();
+    loaded.gases[k].k = in.ReadNumber();
+  }
+  loaded.gasCount = static_cast<std::int16_t>(count);
+  loaded.fileUnreadable = false;
+  gas = loaded;
+}
+
+void LoadGasDatabase(GasTable& gas) {
   try {
-    loaded = gas;
-    const std::string bytes = ReadWholeFile(kGasFileName, kPlaceGasLoad);
-    DataFileReader in(bytes, kPlaceGasLoad, kGasFileName);
-    const long count = in.ReadCount();
-    if (count < 0 || count > GasTable::kCapacity) {
-      throw RunTimeError(
-          kErrDamagedDataFile, kPlaceGasLoad,
-          std::string(kGasFileName) + ": line 1: " + std::to_string(count) + " gases, max 30");
-    }
-    for (int i = 1; i <= count; ++i) {
-      const auto k = static_cast<std::size_t>(i);
-      loaded.gases[k].name = in.ReadText();
-      loaded.gases[k].formula = in.ReadText();
-      loaded.gases[k].molWeight = in.ReadNumber();
-      loaded.gases[k].critPressure = in.ReadNumber();
-      loaded.gases[k].critTempR = in.ReadNumber();
-      loaded.gases[k].k = in.ReadNumber();
-    }
-    loaded.gasCount = static_cast<std::int16_t>(count);
+    ReadGasDatabase(gas, ReadWholeFile(kGasFileName, kPlaceGasLoad));
   } catch (const RunTimeError& e) {
     if (e.type() != kErrFileNotFound) gas.fileUnreadable = true;
     throw;
@@ -39,8 +43,6 @@ void LoadGasDatabase(GasTable& gas) {
     gas.fileUnreadable = true;
     throw;
   }
-  loaded.fileUnreadable = false;
-  gas = loaded;
 }
 
 std::string GasDatabaseBytes(const GasTable& gas) {

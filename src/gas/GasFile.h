@@ -4,6 +4,7 @@
 // formula, molecular weight, critical pressure [psia], critical temperature [R] and k.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "model/FaultPlace.h"
 #include "model/GasTable.h"
@@ -20,6 +21,11 @@ inline constexpr char kGasFileName[] = "VELOX4.DTA";
 // sets fileUnreadable. Whatever fails, the records and gasCount stay as
 // they were before the call. Anything after the last record is ignored.
 void LoadGasDatabase(GasTable& gas);
+
+// The records of a database file's bytes into the table, as LoadGasDatabase reads them.
+// A damaged file throws kErrDamagedDataFile and leaves the table exactly as it was
+// (fileUnreadable included); a good one also clears fileUnreadable.
+void ReadGasDatabase(GasTable& gas, std::string_view bytes);
 
 // Writes records 1 to gasCount to "VELOX4.DTA", replacing the file safely: a failed write
 // throws RunTimeError and leaves the old file whole. Refuses (kErrDamagedDataFile, nothing

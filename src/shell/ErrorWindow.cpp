@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "format/NumberFormat.h"
+#include "platform/Install.h"
 #include "shell/Shell.h"
 
 namespace velox {
@@ -74,9 +75,9 @@ std::vector<std::string> WrapWords(const std::string& text, std::size_t width, i
   return lines;
 }
 
-// The detail from window row `row` down to the last row, centred line by line.
-void PrintDetail(WindowStack& w, int row, const std::string& detail) {
-  for (const std::string& line : WrapWords(detail, kTextWidth, kLastRow - row + 1)) {
+// The detail from window row `row` down to `lastRow`, centred line by line.
+void PrintDetail(WindowStack& w, int row, const std::string& detail, int lastRow = kLastRow) {
+  for (const std::string& line : WrapWords(detail, kTextWidth, lastRow - row + 1)) {
     w.PrintCentred(row++, line);
   }
 }
@@ -98,7 +99,20 @@ bool RunTimeErrorWindow(Program& p, const RunTimeError& e) {
   if (e.type() == kErrFileNotFound) {
     w.PrintCentred(4, "FILE NOT FOUND");
     w.PrintCentred(5, "Please reenter file name.");
-    PrintDetail(w, 7, e.detail());
+    if (e.place() == kPlaceGasLoad && !p.deliveredDatabase.empty()) {
+      // No database in this folder, but the installed program has its delivered one: the
+      // detail keeps row 7, rows 8 and 9 say how to copy it. A command too wide for the
+      // window gives way to the end of the path.
+      PrintDetail(w, 7, e.detail(), 7);
+      const std::string& path = p.deliveredDatabase;
+      const std::string copy = CopyHereCommand(path);
+      w.PrintCentred(8, "Copy the delivered database here:");
+      w.PrintCentred(9, copy.size() <= kTextWidth   ? copy
+                        : path.size() <= kTextWidth ? path
+                                                    : "..." + path.substr(path.size() - 35));
+    } else {
+      PrintDetail(w, 7, e.detail());
+    }
     p.WaitKey();
     w.CloseWindow();
     return true;

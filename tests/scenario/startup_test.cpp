@@ -172,6 +172,40 @@ TEST_F(StartUpTest, MissingDatabaseShowsFileNotFoundAndSkipsTheTitle) {
   EXPECT_EQ(program_->win.WinLevel(), 3);
 }
 
+TEST_F(StartUpTest, MissingDatabaseNamesTheDeliveredOneAndHowToCopyIt) {
+  std::filesystem::remove(dir_ / "VELOX4.DTA");
+  const struct {
+    std::string delivered;
+    std::string row13, row14;  // window rows 8 and 9
+  } cases[] = {
+      {"", "", ""},  // not installed: nothing to name
+      {"/usr/share/velox/VELOX4.DTA", "Copy the delivered database here:",
+       "cp /usr/share/velox/VELOX4.DTA ."},
+      {"/usr/local/share/velox/VELOX4.DTA", "Copy the delivered database here:",
+       "cp /usr/local/share/velox/VELOX4.DTA ."},  // just fits
+      {"/home/engineer/opt/velox/share/velox/VELOX4.DTA", "Copy the delivered database here:",
+       "...er/opt/velox/share/velox/VELOX4.DTA"},  // the end of the path, 38 wide
+  };
+  int run = 0;
+  for (const auto& c : cases) {
+    const std::string n = std::to_string(++run);
+    Run("{Snap:err" + n + "}k{Snap:main" + n + "}",
+        [&](Program& p) { p.deliveredDatabase = c.delivered; });
+    const CellScreen& e = Snap("err" + n);
+    auto inside = [&](int row) {
+      std::string text = e.RowText(row).substr(41, 38);
+      const std::size_t first = text.find_first_not_of(' ');
+      return first == std::string::npos ? std::string()
+                                        : text.substr(first, text.find_last_not_of(' ') - first + 1);
+    };
+    EXPECT_EQ(inside(9), "FILE NOT FOUND") << c.delivered;
+    EXPECT_EQ(inside(12), "Cannot read VELOX4.DTA: file not found") << c.delivered;
+    EXPECT_EQ(inside(13), c.row13) << c.delivered;
+    EXPECT_EQ(inside(14), c.row14) << c.delivered;
+    EXPECT_TRUE(Has(Snap("main" + n), "[ MAIN MENU ]"));
+  }
+}
+
 TEST_F(StartUpTest, DamagedDatabaseIsReportedAndNeverOverwritten) {
   const std::string damaged = "3\r\n\"METHANE\"\r\n\"CH4\"\r\n16.04\r\n";
   WriteFile(dir_ / "VELOX4.DTA", damaged);

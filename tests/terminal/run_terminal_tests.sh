@@ -3,19 +3,24 @@
 # menu with their box characters, F1 pages, F10 then "x" ends and leaves a usable shell; Alt
 # and a letter at the menu is a key the menu ignores; a signal that ends the program gives
 # the terminal back, says so and ends the program by that signal.
-# Usage: run_terminal_tests.sh VELOX_BINARY VELOX4.DTA
+# With a build folder, it also installs that build under a fresh prefix and checks that
+# the installed program, started in an empty folder, names its delivered database and the
+# command that copies it, and starts normally once that command has run.
+# Usage: run_terminal_tests.sh VELOX_BINARY VELOX4.DTA [BUILD_FOLDER]
 set -u
 velox=$(realpath "$1")
 dta=$(realpath "$2")
 if ! command -v tmux >/dev/null 2>&1; then
-  echo "tmux is not installed: terminal tests skipped" >&2
-  exit 77
+  echo "tmux is not installed (tools/packages.sh main installs it)" >&2
+  exit 1
 fi
 work=$(mktemp -d /tmp/velox-term-XXXXXX)
 sock="velox-term-$$"
+prefix=
 cleanup() {
   tmux -L "$sock" kill-server >/dev/null 2>&1
   rm -rf "$work"
+  [ -z "$prefix" ] || rm -rf "$prefix"
 }
 trap cleanup EXIT
 cp "$dta" "$work/VELOX4.DTA"
@@ -163,6 +168,43 @@ for sig in USR1 USR2 PIPE ALRM VTALRM PROF IO PWR RTMIN RTMIN+1 RTMAX; do
   tm send-keys -t t "clear; stty -a | tr ' ' '\n' | grep -x -e icanon -e echo | tr '\n' ' '; echo SHELL-$sig" Enter
   check "SIG$sig: terminal restored" "icanon echo SHELL-$sig"
 done
+
+if [ -n "${3:-}" ]; then
+  # A short prefix, so that the copy command fits the error window.
+  prefix=$(mktemp -d /tmp/vXXX)
+  if cmake --install "$3" --prefix "$prefix" >/dev/null; then
+    passed=$((passed + 1))
+    echo "ok: installed under $prefix"
+  else
+    failed=$((failed + 1))
+    echo "FAILED: cmake --install $3 --prefix $prefix"
+  fi
+  if [ -f "$prefix/share/man/man1/velox.1.gz" ] && [ -f "$prefix/share/velox/VELOX4.DTA" ]; then
+    passed=$((passed + 1))
+    echo "ok: manual page and delivered database installed"
+  else
+    failed=$((failed + 1))
+    echo "FAILED: manual page or delivered database missing under $prefix/share"
+  fi
+  mkdir "$work/empty"
+  tm send-keys -t t "clear; cd $work/empty && $prefix/bin/velox; echo INSTALLED-STATUS:\$?" Enter
+  check "installed program: database not found" "FILE NOT FOUND"
+  check "installed program names its delivered database" "cp $prefix/share/velox/VELOX4.DTA ."
+  tm send-keys -t t Enter
+  check "installed program: main menu after the error" "[ MAIN MENU ]"
+  tm send-keys -t t F10
+  check "installed program: exit confirmation" "Enter 'X' to EXIT program, or"
+  tm send-keys -t t x Enter
+  check "installed program ended with status 0" "INSTALLED-STATUS:0"
+  tm send-keys -t t "clear; cp $prefix/share/velox/VELOX4.DTA . && $prefix/bin/velox; echo COPIED-STATUS:\$?" Enter
+  check "with the copied database: title screen" "Press Any Key to Continue"
+  tm send-keys -t t Enter
+  check "with the copied database: main menu" "[ MAIN MENU ]"
+  tm send-keys -t t F10
+  check "with the copied database: exit confirmation" "Enter 'X' to EXIT program, or"
+  tm send-keys -t t x Enter
+  check "with the copied database: ended with status 0" "COPIED-STATUS:0"
+fi
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

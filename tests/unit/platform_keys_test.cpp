@@ -442,7 +442,7 @@ TEST(KeyDecoder, TerminfoKeysOfRealTerminals) {
       }
     }
   }
-  if (checked == 0) GTEST_SKIP() << "no terminfo entries installed";
+  EXPECT_GT(checked, 0) << "no terminfo entries installed (Debian package ncurses-base)";
 }
 
 }  // namespace
