@@ -256,6 +256,25 @@ void WriteNamed(const std::string& dirPrefix, const std::string& bytes, const st
 
 }  // namespace
 
+namespace {
+
+const FileCalls*& ActiveCalls() {
+  static const FileCalls system;
+  static const FileCalls* active = &system;
+  return active;
+}
+
+}  // namespace
+
+const FileCalls& ActiveFileCalls() { return *ActiveCalls(); }
+
+ScopedFileCalls::ScopedFileCalls(FileCalls calls)
+    : calls_(std::move(calls)), previous_(ActiveCalls()) {
+  ActiveCalls() = &calls_;
+}
+
+ScopedFileCalls::~ScopedFileCalls() { ActiveCalls() = previous_; }
+
 std::string FindFileNoCase(const std::string& name) {
   if (name.empty() || name.back() == '/') return {};
   if (IsNonDirectory(name)) return name;
@@ -370,7 +389,7 @@ void ReplaceFileSafely(const std::string& name, const std::string& bytes, std::u
   }
   const int fd = temp.fd;
   temp.fd = -1;
-  if (::close(fd) != 0) fail(errno);
+  if (calls.close(fd) != 0) fail(errno);
   if (calls.rename(temp.path.c_str(), target.c_str()) != 0) fail(errno);
   temp.path.clear();
 

@@ -36,15 +36,36 @@ inline constexpr std::size_t kMaxDataFileBytes = 1024 * 1024;
 // refused with 90 damaged data file before anything is read.
 std::string ReadWholeFile(const std::string& name, std::uint32_t place);
 
-// The system calls ReplaceFileSafely makes, so that a test can make them fail.
+// The system calls the services that write files make (ReplaceFileSafely, WriteNumberedFile,
+// the report files of the printer port), so that a test can make them fail.
 struct FileCalls {
   std::function<int(const char*, int, mode_t)> open = [](const char* path, int flags, mode_t mode) {
     return ::open(path, flags, mode);
   };
   std::function<ssize_t(int, const void*, std::size_t)> write = ::write;
   std::function<int(int)> fsync = ::fsync;
+  std::function<int(int)> close = ::close;  // the close of a complete new file
   std::function<int(int, const char*, int, const char*, int)> linkat = ::linkat;
+  std::function<int(const char*, const char*)> link = ::link;
   std::function<int(const char*, const char*)> rename = ::rename;
+};
+
+// The calls the file services make when given none: the system's own, or those a test has
+// put in place with ScopedFileCalls.
+const FileCalls& ActiveFileCalls();
+
+// Puts `calls` in place of the active file calls while it lives, so that a test can make
+// every save of a whole program run fail (the program is single-threaded).
+class ScopedFileCalls {
+ public:
+  explicit ScopedFileCalls(FileCalls calls);
+  ~ScopedFileCalls();
+  ScopedFileCalls(const ScopedFileCalls&) = delete;
+  ScopedFileCalls& operator=(const ScopedFileCalls&) = delete;
+
+ private:
+  FileCalls calls_;
+  const FileCalls* previous_;
 };
 
 // Replaces the file FindFileNoCase finds for `name` (or creates `name`) with `bytes`. The
@@ -62,7 +83,7 @@ struct FileCalls {
 // regular file (75); nothing is changed then. Temporary files that processes no longer
 // running left beside the file are removed first.
 void ReplaceFileSafely(const std::string& name, const std::string& bytes, std::uint32_t place,
-                       const FileCalls& calls = FileCalls{});
+                       const FileCalls& calls = ActiveFileCalls());
 
 // Removes the temporary files of ReplaceFileSafely that processes no longer running left in
 // `directory` (empty: the current directory); a kill during a save leaves one. Best effort:

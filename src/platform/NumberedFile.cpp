@@ -11,6 +11,7 @@
 #include <set>
 
 #include "model/RunTimeError.h"
+#include "platform/Files.h"
 
 namespace velox {
 namespace {
@@ -87,11 +88,12 @@ std::string WriteNumberedFile(const std::string& directoryIn, std::string_view p
                               std::string_view ext, std::string_view bytes, std::uint32_t place) {
   const std::string directory = directoryIn.empty() ? "." : directoryIn;
   const std::string label = std::string(prefix) + "nn" + std::string(ext);
+  const FileCalls& calls = ActiveFileCalls();
   TempFile temp;
   for (int attempt = 0; attempt < 100 && temp.fd < 0; ++attempt) {
     const std::string path = directory + "/." + std::string(prefix) + "-" +
                              std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".tmp";
-    temp.fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    temp.fd = calls.open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (temp.fd >= 0)
       temp.path = path;
     else if (errno != EEXIST)
@@ -101,15 +103,15 @@ std::string WriteNumberedFile(const std::string& directoryIn, std::string_view p
 
   std::size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t n = ::write(temp.fd, bytes.data() + done, bytes.size() - done);
+    const ssize_t n = calls.write(temp.fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) Fail(place, label, n < 0 ? errno : ENOSPC);
     done += static_cast<std::size_t>(n);
   }
-  if (::fsync(temp.fd) != 0) Fail(place, label, errno);
+  if (calls.fsync(temp.fd) != 0) Fail(place, label, errno);
   const int fd = temp.fd;
   temp.fd = -1;
-  if (::close(fd) != 0) Fail(place, label, errno);
+  if (calls.close(fd) != 0) Fail(place, label, errno);
 
   int n = FirstFree(directory, prefix, ext, 1);
   std::string name;
@@ -117,7 +119,7 @@ std::string WriteNumberedFile(const std::string& directoryIn, std::string_view p
     if (n == 0) Fail(place, "no free name " + label, 0);
     name = NumberedName(prefix, n, ext);
     const std::string path = directory + "/" + name;
-    if (::link(temp.path.c_str(), path.c_str()) == 0) break;
+    if (calls.link(temp.path.c_str(), path.c_str()) == 0) break;
     int err = errno;
     if (err == EEXIST) {
       n = FirstFree(directory, prefix, ext, n + 1);

@@ -15,10 +15,12 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <set>
 
 #include "model/RunTimeError.h"
 #include "platform/Cp437.h"
+#include "platform/Files.h"
 
 extern char** environ;
 
@@ -47,6 +49,12 @@ class Fd {
   void Reset(int fd = -1) {
     if (fd_ >= 0) ::close(fd_);
     fd_ = fd;
+  }
+  // Gives up the descriptor without closing it.
+  int Release() {
+    int fd = fd_;
+    fd_ = -1;
+    return fd;
   }
   // Closes and reports whether the close succeeded (a late write error shows here).
   bool Close() {
@@ -100,10 +108,11 @@ int MillisLeft(Clock::time_point deadline) {
 
 // Writes everything, waiting for a descriptor that is not ready (O_NONBLOCK) until the
 // deadline. Returns 0, ETIMEDOUT or the errno of the failed write.
-int WriteAll(int fd, std::string_view bytes, Clock::time_point deadline) {
+int WriteAll(int fd, std::string_view bytes, Clock::time_point deadline,
+             const std::function<ssize_t(int, const void*, std::size_t)>& write = ::write) {
   bool readyButBusy = false;
   while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    ssize_t n = write(fd, bytes.data(), bytes.size());
     if (n > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(n));
       readyButBusy = false;
@@ -241,6 +250,7 @@ std::string ReportFilePrinter::RenderText(std::string_view raw) {
 std::string ReportFilePrinter::End() {
   std::string text = RenderText(job_);
   job_.clear();
+  const FileCalls& calls = ActiveFileCalls();
 
   // The temporary file beside the reports, created exclusively.
   std::string tempPath;
@@ -248,7 +258,7 @@ std::string ReportFilePrinter::End() {
   for (int attempt = 0; attempt < 100 && !fd.valid(); ++attempt) {
     tempPath = directory_ + "/.REPORT-" + std::to_string(::getpid()) + "-" +
                std::to_string(attempt) + ".tmp";
-    fd.Reset(::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    fd.Reset(calls.open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
     if (!fd.valid() && errno != EEXIST) Fail(kErrDeviceIO, "cannot create report file", errno);
   }
   if (!fd.valid()) Fail(kErrDeviceIO, "cannot create report file", EEXIST);
@@ -258,11 +268,12 @@ std::string ReportFilePrinter::End() {
     ~TempRemover() { ::unlink(path.c_str()); }
   } remover{tempPath};
 
-  if (int err = WriteAll(fd.get(), text, Clock::now() + std::chrono::hours(1)); err != 0) {
+  if (int err = WriteAll(fd.get(), text, Clock::now() + std::chrono::hours(1), calls.write);
+      err != 0) {
     Fail(kErrDeviceIO, "cannot write report file", err);
   }
-  if (::fsync(fd.get()) != 0) Fail(kErrDeviceIO, "cannot write report file", errno);
-  if (!fd.Close()) Fail(kErrDeviceIO, "cannot write report file", errno);
+  if (calls.fsync(fd.get()) != 0) Fail(kErrDeviceIO, "cannot write report file", errno);
+  if (calls.close(fd.Release()) != 0) Fail(kErrDeviceIO, "cannot write report file", errno);
 
   // Give it the first free name; link fails rather than replace a file of that name.
   int n = FirstFreeNumber(directory_, 1);
@@ -271,7 +282,7 @@ std::string ReportFilePrinter::End() {
     if (n == 0) Fail(kErrDeviceIO, "no free report file name");
     name = ReportName(n);
     std::string path = directory_ + "/" + name;
-    if (::link(tempPath.c_str(), path.c_str()) == 0) break;
+    if (calls.link(tempPath.c_str(), path.c_str()) == 0) break;
     int err = errno;
     if (err == EEXIST) {
       n = FirstFreeNumber(directory_, n + 1);

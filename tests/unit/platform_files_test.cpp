@@ -193,6 +193,31 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"naming the new file fails", 0, 0, 0, 0, kErrPathAccess, EIO},
                       FailureCase{"no room to name it", 0, 0, 0, 0, kErrDiskFull, ENOSPC}));
 
+// The calls put in place by a ScopedFileCalls are the ones every save makes while it
+// lives; the ones before come back when it ends, nested or not.
+TEST_F(FilesTest, ScopedFileCallsReachEverySaveAndEnd) {
+  auto failing = [](int err) {
+    FileCalls calls;
+    calls.write = [err](int, const void*, std::size_t) -> ssize_t {
+      errno = err;
+      return -1;
+    };
+    return calls;
+  };
+  {
+    ScopedFileCalls full(failing(ENOSPC));
+    ExpectRunTimeError(kErrDiskFull, [] { ReplaceFileSafely("A.VX", "a", 1); });
+    {
+      ScopedFileCalls refused(failing(EACCES));
+      ExpectRunTimeError(kErrPermissionDenied, [] { ReplaceFileSafely("A.VX", "a", 1); });
+    }
+    ExpectRunTimeError(kErrDiskFull, [] { ReplaceFileSafely("A.VX", "a", 1); });
+  }
+  EXPECT_TRUE(Entries().empty());
+  ReplaceFileSafely("A.VX", "a", 1);
+  EXPECT_EQ(Get("A.VX"), "a");
+}
+
 TEST_F(FilesTest, FailedFirstSaveLeavesNoFile) {
   FileCalls calls;
   calls.write = [](int, const void*, std::size_t) -> ssize_t {
