@@ -88,3 +88,30 @@ dta("unquoted-with-quote", b"1\r\nA\"B,C'D\r\n1.5D+2\r\n-.25\r\n5E-002\r\n1E+016
 dta("count-rounds", b"1.5\r\n\"A\"\r\n\"B\"\r\n1\r\n2\r\n3\r\n4\r\n-0.5\r\n32767.5\r\n")
 dta("huge-numbers", b"1\r\n\"A\"\r\n\"B\"\r\n1e308\r\n-1e400\r\n3\r\n4\r\n")
 dta("seventeen-digits", b"1\r\n\"A\"\r\n\"B\"\r\n6.8056473384187692E38\r\n0.30000000000000004\r\n3\r\n4\r\n")
+
+# casefile: a byte giving the database's gas count, then the file. fuzz/data holds two case
+# files the program wrote: the worked design, and the same after Performance Analysis on its
+# defaults (with its curve).
+DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data")
+
+
+def case(name, data, gases=21):
+    put("casefile", name, bytes([gases]) + data)
+
+
+with open(os.path.join(DATA, "design.vx"), "rb") as f:
+    design = f.read()
+with open(os.path.join(DATA, "curves.vx"), "rb") as f:
+    curves = f.read()
+case("design", design)
+case("curves", curves)
+case("other-database", design, gases=25)
+case("no-gases", design, gases=0)
+case("cut-short", design[: len(design) // 2])
+case("bad-name", b'"CON"' + design[design.index(b"\r\n"):])
+case("stages-6", design.replace(b"\r\n2\r\n", b"\r\n6\r\n", 1))
+case("flow-units-9", design.replace(b',"1",', b',"9",', 1))
+case("negative-input", design.replace(b"14.69,", b"-14.69,", 1))
+case("more-items", design + b"1\r\n")
+case("ctrl-z", design[:100] + b"\x1a" + design[100:])
+case("long-text", design.replace(b'"","",', b'"' + b"C" * 26 + b'","",', 1))
