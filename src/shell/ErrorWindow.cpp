@@ -4,32 +4,12 @@
 #include <vector>
 
 #include "format/NumberFormat.h"
+#include "model/ErrorNames.h"
 #include "platform/Install.h"
 #include "shell/Shell.h"
 
 namespace velox {
 namespace {
-
-// A short name for the error types the program raises, shown under the standard text.
-const char* ErrorName(int type) {
-  switch (type) {
-    case kErrIllegalFunctionCall: return "ILLEGAL FUNCTION CALL";
-    case kErrOverflow: return "OVERFLOW";
-    case kErrOutOfMemory: return "OUT OF MEMORY";
-    case kErrDivisionByZero: return "DIVISION BY ZERO";
-    case kErrDeviceTimeout: return "DEVICE TIMEOUT";
-    case kErrOutOfPaper: return "OUT OF PAPER";
-    case kErrBadFileName: return "BAD FILE NAME";
-    case kErrDeviceIO: return "DEVICE I/O ERROR";
-    case kErrDiskFull: return "DISK FULL";
-    case kErrPermissionDenied: return "PERMISSION DENIED";
-    case kErrPathAccess: return "PATH/FILE ACCESS ERROR";
-    case kErrDamagedDataFile: return "DAMAGED DATA FILE";
-    case kErrTooManyStages: return "MORE THAN FIVE STAGES NEEDED";
-    case kErrWindowLimit: return "TOO MANY WINDOWS";
-    default: return "";
-  }
-}
 
 // The rows of the window's text: 38 columns inside the frame, rows 1 to 9.
 constexpr std::size_t kTextWidth = 38;

@@ -1,0 +1,18 @@
+#pragma once
+// How the command line names what went wrong: one line to standard error for each case that
+// could not be read or computed, naming the file, the line of the file where it went wrong
+// (when a file was being read) and the run-time error.
+#include <string>
+
+#include "model/RunTimeError.h"
+
+namespace velox::cli {
+
+// The error's name ("DAMAGED DATA FILE"), or "RUN-TIME ERROR n" for a type without one.
+std::string ErrorText(const RunTimeError& e);
+
+// "A.VX: line 12: \"x\" is not a number: DAMAGED DATA FILE (error 90 at 5601)": the file,
+// the error's detail without a file name it already starts with, the name, type and place.
+std::string ErrorLine(const std::string& file, const RunTimeError& e);
+
+}  // namespace velox::cli

@@ -1,0 +1,107 @@
+#include "cli/Init.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <cstdlib>
+
+#include "gas/GasFile.h"
+#include "model/FaultPlace.h"
+#include "model/RunTimeError.h"
+#include "platform/Files.h"
+
+namespace velox::cli {
+namespace {
+
+std::string Dirname(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string RealPath(const std::string& path) {
+  char buf[PATH_MAX];
+  if (::realpath(path.c_str(), buf) == nullptr) return {};
+  return buf;
+}
+
+bool IsRegularFile(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+[[noreturn]] void WriteFailed(const std::string& name, int err) {
+  const int type = (err == ENOSPC || err == EDQUOT) ? kErrDiskFull
+                   : (err == EACCES || err == EPERM || err == EROFS) ? kErrPermissionDenied
+                                                                     : kErrPathAccess;
+  throw RunTimeError(type, kPlaceGasSave, "Cannot write " + name + ": " + std::strerror(err));
+}
+
+}  // namespace
+
+std::string DeliveredGasDatabase() {
+  char buf[PATH_MAX];
+  const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return {};
+  const std::string exeDir = Dirname(std::string(buf, static_cast<std::size_t>(n)));
+  const std::string installed = exeDir + "/../share/velox/" + kGasFileName;
+  if (IsRegularFile(installed)) return installed;
+  const std::string buildDir = RealPath(VELOX_BUILD_DIR);
+  if (!buildDir.empty() && RealPath(exeDir) == buildDir) {
+    const std::string source = std::string(VELOX_SOURCE_DATA) + "/" + kGasFileName;
+    if (IsRegularFile(source)) return source;
+  }
+  return {};
+}
+
+InitOutcome InitGasDatabase(const std::string& from, const std::string& directory) {
+  const std::string target = directory + "/" + kGasFileName;
+  const std::string existing = FindFileNoCase(target);
+  if (!existing.empty()) {
+    return {false, existing + " is here already; nothing was copied"};
+  }
+  const std::string bytes = ReadWholeFile(from, kPlaceGasLoad);
+
+  std::string temp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    temp = directory + "/.VELOX4-" + std::to_string(::getpid()) + "-" + std::to_string(attempt) +
+           ".tmp";
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) WriteFailed(target, errno);
+  }
+  if (fd < 0) WriteFailed(target, EEXIST);
+  struct Cleanup {
+    int& fd;
+    const std::string& temp;
+    ~Cleanup() {
+      if (fd >= 0) ::close(fd);
+      ::unlink(temp.c_str());
+    }
+  } cleanup{fd, temp};
+
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) WriteFailed(target, w < 0 ? errno : EIO);
+    done += static_cast<std::size_t>(w);
+  }
+  if (::fsync(fd) != 0) WriteFailed(target, errno);
+  const int closed = ::close(fd);
+  fd = -1;
+  if (closed != 0) WriteFailed(target, errno);
+  // The name is taken only now, and only when no file has it.
+  if (::link(temp.c_str(), target.c_str()) != 0) {
+    if (errno == EEXIST) return {false, target + " appeared meanwhile; nothing was copied"};
+    WriteFailed(target, errno);
+  }
+  return {true, "copied " + from + " to " + target};
+}
+
+}  // namespace velox::cli

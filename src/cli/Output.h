@@ -1,0 +1,45 @@
+#pragma once
+// The three forms of the command line's results: a text table for people, CSV (one row per
+// case, a header first) and JSON (an array of one object per case) for machines. Each writer
+// takes the cases one at a time, as they are computed, so nothing waits for the last one.
+// Machine numbers are the shortest decimal text that reads back as the same double; the
+// table rounds with the masks of the screens and reports.
+#include <memory>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "cli/Results.h"
+
+namespace velox::cli {
+
+enum class Format { kTable, kCsv, kJson };
+
+class DesignWriter {
+ public:
+  virtual ~DesignWriter() = default;
+  virtual void Add(const std::string& file, const DesignResult& r) = 0;
+  // Ends the output (the closing bracket of the JSON array); called once, also when no case
+  // could be computed.
+  virtual void Finish() = 0;
+};
+std::unique_ptr<DesignWriter> MakeDesignWriter(Format format, std::ostream& out);
+
+// Which curve routine a CurveWriter shows: the columns and names differ.
+enum class CurveKind { kPerformance, kTest };
+
+class CurveWriter {
+ public:
+  virtual ~CurveWriter() = default;
+  virtual void Add(const std::string& file, const CurveResult& r) = 0;
+  virtual void Finish() = 0;
+};
+std::unique_ptr<CurveWriter> MakeCurveWriter(Format format, CurveKind kind, std::ostream& out);
+
+// The shortest decimal text of a finite double that reads back as the same value, appended.
+void AppendNumber(std::string& out, double value);
+// A CSV field: as it is, or between double quotes (inner quotes doubled) when it holds a
+// comma, a double quote or a line end.
+void AppendCsvText(std::string& out, std::string_view text);
+
+}  // namespace velox::cli

@@ -1,0 +1,62 @@
+#pragma once
+// The sweep: the design of one case recomputed over a grid of one or two inputs of the
+// process screen, one output row per point.
+#include <cstdint>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/Output.h"
+#include "model/CaseRecord.h"
+
+namespace velox::cli {
+
+// A wrong command line: the message is shown with the usage hint and the exit status is 2.
+struct UsageError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// A numeric input of the process screen, named as in the case record, with the largest
+// value its field takes (the fields take no negative values).
+struct SweepInput {
+  const char* name;  // "outletPressure"
+  double CaseRecord::*field;
+  double largest;
+};
+const std::vector<SweepInput>& SweepInputs();
+
+// The column name of an input, with its unit: "outletPressure_psia", "inletTemp_F",
+// "inletFlow_ICFM" (the unit of the case's flowUnits).
+std::string SweepColumnName(const SweepInput& input, const std::string& flowUnits);
+
+// One axis of the grid: the values from, from + step, from + 2 step, ... up to `to`
+// (reached when the steps divide the range; never passed by more than rounding).
+struct SweepAxis {
+  const SweepInput* input = nullptr;
+  double from = 0, to = 0, step = 0;
+  std::int64_t count = 0;
+  double Value(std::int64_t i) const { return from + step * static_cast<double>(i); }
+};
+
+// Parses "name=from:to:step". The name must be one of SweepInputs(); the three numbers
+// finite, from and to within the field's range, the step not 0 (unless from = to) and
+// pointing from `from` towards `to`. Throws UsageError.
+SweepAxis ParseSweepAxis(std::string_view spec);
+
+// The most points a sweep computes.
+inline constexpr std::int64_t kMaxSweepPoints = 100'000'000;
+
+// The leaving rule of the process screen: zeros become defaults, F gives R.
+using ProcessRule = void (*)(CaseRecord&);
+
+// Recomputes the design of `base` (a case whose gas step has been run) at every point of
+// the grid, the first axis outermost, and writes one row per point in `format`. At each
+// point the inputs of the axes are set, `leave` is applied as the process screen does when
+// it is left, and DesignCalc runs. A point whose design fails gets its error's name in the
+// row. Returns the number of points that failed.
+std::int64_t RunSweep(const CaseRecord& base, const std::vector<SweepAxis>& axes,
+                      ProcessRule leave, Format format, std::ostream& out);
+
+}  // namespace velox::cli
