@@ -100,15 +100,16 @@ void DesignCalc(CaseRecord& rec) {
   // the last.
   const double stageRatio = CheckedPower(ratio, 1.0 / n, kAt + 15);
   for (int s = 2; s <= n; ++s) rec.stageSuctTR[s] = rec.interstageTempR;
+  // Each stage's pressure ratio raised to m, kept for the head below: the discharge
+  // temperature and the head take the same power of the same ratio.
+  std::array<double, CaseRecord::kStages + 1> ratioPowM{};
   for (int s = 1; s <= n; ++s) {
     const double allowance = s < n ? kLossAllowance : 1.0;
     rec.stageDischP[s] = CheckFinite(rec.stageSuctP[s] * stageRatio * allowance, kAt + 16);
     if (s < n) rec.stageSuctP[s + 1] = rec.stageDischP[s] / kLossAllowance;
-    rec.stageDischTR[s] =
-        CheckFinite(rec.stageSuctTR[s] *
-                        CheckedPower(CheckedDivide(rec.stageDischP[s], rec.stageSuctP[s], kAt + 17),
-                                     m, kAt + 17),
-                    kAt + 17);
+    ratioPowM[s] = CheckedPower(CheckedDivide(rec.stageDischP[s], rec.stageSuctP[s], kAt + 17), m,
+                                kAt + 17);
+    rec.stageDischTR[s] = CheckFinite(rec.stageSuctTR[s] * ratioPowM[s], kAt + 17);
   }
 
   // Stage properties.
@@ -123,7 +124,7 @@ void DesignCalc(CaseRecord& rec) {
     rec.stageDischZ[s] = Compressibility(dischT, dischP, tc, pc);
     rec.stageAvgZ[s] = (rec.stageSuctZ[s] + rec.stageDischZ[s]) / 2;  // Z values are small
     const double headPerRise = CheckedDivide(r * rec.stageAvgZ[s] * suctT, m, kAt + 19);
-    const double rise = CheckedPower(CheckedDivide(dischP, suctP, kAt + 19), m, kAt + 19) - 1;
+    const double rise = ratioPowM[s] - 1;
     rec.stageHead[s] = CheckFinite(headPerRise * rise, kAt + 19);
     suctSpecVol[s] = CheckedDivide(r * rec.stageSuctZ[s] * suctT, suctP * kSqInPerSqFt, kAt + 20);
     rec.stageSuctACFM[s] = CheckFinite(suctSpecVol[s] * rec.flowLbMin, kAt + 20);
