@@ -60,7 +60,8 @@ std::string DeliveredGasDatabase() {
 }
 
 InitOutcome InitGasDatabase(const std::string& from, const std::string& directory) {
-  const std::string target = directory + "/" + kGasFileName;
+  const std::string target =
+      directory == "." ? std::string(kGasFileName) : directory + "/" + kGasFileName;
   const std::string existing = FindFileNoCase(target);
   if (!existing.empty()) {
     return {false, existing + " is here already; nothing was copied"};
@@ -100,6 +101,11 @@ InitOutcome InitGasDatabase(const std::string& from, const std::string& director
   if (::link(temp.c_str(), target.c_str()) != 0) {
     if (errno == EEXIST) return {false, target + " appeared meanwhile; nothing was copied"};
     WriteFailed(target, errno);
+  }
+  // The new name reaches the disk too.
+  if (const int dir = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
   }
   return {true, "copied " + from + " to " + target};
 }

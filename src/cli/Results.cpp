@@ -2,14 +2,13 @@
 
 #include <algorithm>
 
+#include "model/Units.h"
 #include "platform/Cp437.h"
 
 namespace velox::cli {
 namespace {
 
-constexpr double kShownRankineOffset = 459.67;  // F shown for a temperature held in R
-
-double ShownF(double tempR) { return tempR - kShownRankineOffset; }
+double ShownF(double tempR) { return tempR - kRankineOffsetShown; }
 
 std::size_t Slot(int i) { return static_cast<std::size_t>(i); }
 

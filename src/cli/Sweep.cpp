@@ -7,11 +7,10 @@
 #include "format/NumberFormat.h"
 #include "cli/Errors.h"
 #include "model/RunTimeError.h"
+#include "model/Units.h"
 
 namespace velox::cli {
 namespace {
-
-constexpr double kShownRankineOffset = 459.67;  // F shown for a temperature held in R
 
 // The largest values the process screen's fields take: four integer digits and two decimals,
 // the flow six and two.
@@ -144,7 +143,7 @@ class SweepCsv : public SweepWriter {
         buf_ += ',';
       }
       for (int s = 1; s <= CaseRecord::kStages; ++s) {
-        if (s <= rec.stageCount) AppendNumber(buf_, rec.stageDischTR[static_cast<std::size_t>(s)] - kShownRankineOffset);
+        if (s <= rec.stageCount) AppendNumber(buf_, rec.stageDischTR[static_cast<std::size_t>(s)] - kRankineOffsetShown);
         buf_ += ',';
       }
     }
@@ -185,7 +184,7 @@ class SweepJson : public SweepWriter {
       j["totalGasHP_hp"] = rec.totalGasHP;
       for (int s = 1; s <= rec.stageCount && s <= CaseRecord::kStages; ++s) {
         j["stage" + std::to_string(s) + "_dischargeTemp_F"] =
-            rec.stageDischTR[static_cast<std::size_t>(s)] - kShownRankineOffset;
+            rec.stageDischTR[static_cast<std::size_t>(s)] - kRankineOffsetShown;
       }
     }
     out_ << (first_ ? "[\n  " : ",\n  ") << j.dump();
@@ -231,7 +230,7 @@ class SweepTable : public SweepWriter {
       line += Right(std::to_string(rec.stageCount), 8);
       line += ' ' + FormatMask(rec.totalHead, "#########.#");
       line += ' ' + FormatMask(rec.totalGasHP, "#########.#");
-      line += ' ' + FormatMask(rec.stageDischTR[1] - kShownRankineOffset, "#########.#");
+      line += ' ' + FormatMask(rec.stageDischTR[1] - kRankineOffsetShown, "#########.#");
     }
     out_ << line << '\n';
   }
