@@ -1,14 +1,33 @@
-// VELOX: makes the terminal console and runs the main line.
+// VELOX: with arguments the command line over case files; without, the full-screen program:
+// makes the terminal console and runs the main line.
 #include <cstdio>
 #include <exception>
+#include <iostream>
 #include <memory>
 
+#include "cli/CommandLine.h"
 #include "gas/GasFile.h"
 #include "platform/Install.h"
 #include "platform/TerminalConsole.h"
 #include "shell/Program.h"
 
-int main() {
+namespace {
+
+int CommandLine(int argc, char** argv) {
+  std::ios::sync_with_stdio(false);
+  try {
+    return velox::cli::RunCommandLine(argc, argv, std::cout, std::cerr);
+  } catch (const std::exception& e) {
+    std::cout.flush();
+    std::cerr << "velox: " << e.what() << '\n';
+    return velox::cli::kExitCaseFailed;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1) return CommandLine(argc, argv);
   int status = 0;
   int endSignal = 0;
   std::string message;

@@ -24,5 +24,7 @@ void ProjectInfoScreen(Ui& ui, CaseRecord& rec, DataFileList& files, Host& host)
 // (14.69 psia, 60 F, 10000, "1", 100 psia, "2", 74 %, "A", interstage = inlet temperature)
 // and inletTempR and interstageTempR are set from the F values (+ 459.69).
 void ProcessInfoScreen(Ui& ui, CaseRecord& rec);
+// The leaving rule of ProcessInfoScreen on its own: the defaults and the R values.
+void ApplyProcessDefaults(CaseRecord& rec);
 
 }  // namespace velox

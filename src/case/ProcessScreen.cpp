@@ -88,7 +88,9 @@ std::string ValueText(double value) {
   return s;
 }
 
-void ApplyDefaults(CaseRecord& rec) {
+}  // namespace
+
+void ApplyProcessDefaults(CaseRecord& rec) {
   if (rec.inletPressure == 0) rec.inletPressure = 14.69;
   if (rec.inletTempF == 0) rec.inletTempF = 60;
   rec.inletTempR = rec.inletTempF + kRankineOffset;
@@ -101,8 +103,6 @@ void ApplyDefaults(CaseRecord& rec) {
   if (rec.interstageTempF == 0) rec.interstageTempF = rec.inletTempF;
   rec.interstageTempR = rec.interstageTempF + kRankineOffset;
 }
-
-}  // namespace
 
 void ProcessInfoScreen(Ui& ui, CaseRecord& rec) {
   WindowStack& w = ui.win;
@@ -139,7 +139,7 @@ void ProcessInfoScreen(Ui& ui, CaseRecord& rec) {
     }
   });
 
-  ApplyDefaults(rec);
+  ApplyProcessDefaults(rec);
   w.CloseWindow();
   w.CloseWindow();
 }

@@ -18,6 +18,8 @@ class GasDatabase {
  public:
   // The table; throws the RunTimeError of the load (a missing or damaged VELOX4.DTA).
   const GasTable& Require();
+  // Whether VELOX4.DTA could be read.
+  bool Available();
   // The gas count the case files are read with: the database's, or, without a database,
   // every percentage a file holds.
   int CountForCases();

@@ -180,6 +180,30 @@ void GasPropertiesWindow(Ui& ui, const CaseRecord& rec) {
   w.CloseWindow();
 }
 
+CompositionSum CheckComposition(const GasTable& gas, CaseRecord& rec, double& sum) {
+  const int count = gas.gasCount;
+  sum = 0;
+  for (int i = 1; i <= count; ++i) sum += rec.volPercent[static_cast<std::size_t>(i)];
+  if (sum == 0) {
+    if (count < GasTable::kAirRecord) return CompositionSum::kNoAir;
+    rec.volPercent[GasTable::kAirRecord] = 100;
+    return CompositionSum::kAir;
+  }
+  if (sum >= kSumLow && sum <= kSumHigh) return CompositionSum::kHundred;
+  return CompositionSum::kNotHundred;
+}
+
+void NormaliseComposition(const GasTable& gas, CaseRecord& rec, double sum) {
+  for (int i = 1; i <= gas.gasCount; ++i) {
+    double& v = rec.volPercent[static_cast<std::size_t>(i)];
+    v = 100 * v / sum;
+  }
+}
+
+void SetTypedGasConstant(CaseRecord& rec) {
+  rec.mixGasConstant = GasConstant(kGasLawConstantTyped, rec.mixMolWeight, kPlaceGasProperties);
+}
+
 void GasCompositionScreen(Ui& ui, GasTable& gas, CaseRecord& rec) {
   WindowStack& w = ui.win;
   ui.helpTopic = HelpTopic::kGasComposition;
@@ -221,23 +245,16 @@ void GasCompositionScreen(Ui& ui, GasTable& gas, CaseRecord& rec) {
                 rec.volPercent[static_cast<std::size_t>(i)], k);
     });
     double sum = 0;
-    for (int i = 1; i <= count; ++i) sum += rec.volPercent[static_cast<std::size_t>(i)];
-    if (sum == 0) {
-      if (count < GasTable::kAirRecord) {
-        CompositionMessage(ui, "The gas database holds no Air (record 15).",
-                           "The mixture properties are not changed.");
-        w.CloseWindow();
-        return;
-      }
-      rec.volPercent[GasTable::kAirRecord] = 100;
-      break;
+    const CompositionSum check = CheckComposition(gas, rec, sum);
+    if (check == CompositionSum::kNoAir) {
+      CompositionMessage(ui, "The gas database holds no Air (record 15).",
+                         "The mixture properties are not changed.");
+      w.CloseWindow();
+      return;
     }
-    if (sum >= kSumLow && sum <= kSumHigh) break;
+    if (check != CompositionSum::kNotHundred) break;
     if (!AskEdit(ui)) {
-      for (int i = 1; i <= count; ++i) {
-        double& v = rec.volPercent[static_cast<std::size_t>(i)];
-        v = 100 * v / sum;
-      }
+      NormaliseComposition(gas, rec, sum);
       ShowPercentages(ui, gas, rec);
     }
     key.clear();
@@ -277,7 +294,7 @@ void GasPropertiesScreen(Ui& ui, CaseRecord& rec) {
     }
     InputReal(ui, exitKeys, 7, 40, 6 + f, *values[column], k);
   });
-  rec.mixGasConstant = GasConstant(kGasLawConstantTyped, rec.mixMolWeight, kPlaceGasProperties);
+  SetTypedGasConstant(rec);
   w.CloseWindow();
   w.CloseWindow();
 }

@@ -1,0 +1,346 @@
+#include "cli/CommandLine.h"
+
+#include <CLI/CLI.hpp>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/CaseRun.h"
+#include "cli/Errors.h"
+#include "cli/Init.h"
+#include "cli/ManPages.h"
+#include "cli/Output.h"
+#include "cli/Results.h"
+#include "cli/Sweep.h"
+#include "model/FaultPlace.h"
+#include "output/Report.h"
+#include "platform/Files.h"
+#include "platform/Printer.h"
+
+namespace velox::cli {
+namespace {
+
+// What the command line asked for.
+struct Request {
+  std::vector<std::string> files;
+  std::string file;  // plot and sweep take one case
+  bool csv = false, json = false, save = false, raw = false;
+  std::string routine;
+  std::string output;
+  std::vector<std::string> vary;
+};
+
+Format FormatOf(const Request& r) {
+  if (r.csv) return Format::kCsv;
+  if (r.json) return Format::kJson;
+  return Format::kTable;
+}
+
+// Where the messages of one run go.
+class Messages {
+ public:
+  explicit Messages(std::ostream& err) : err_(err) {}
+  void CaseFailed(const std::string& file, const RunTimeError& e) {
+    err_ << "velox: " << ErrorLine(file, e) << '\n';
+    failed_ = true;
+  }
+  void Failed(const std::string& text) {
+    err_ << "velox: " << text << '\n';
+    failed_ = true;
+  }
+  // Notices collected for a case, each line prefixed with the file.
+  void Notices(const std::string& file, const std::string& lines) {
+    std::istringstream in(lines);
+    for (std::string line; std::getline(in, line);) err_ << "velox: " << file << ": " << line << '\n';
+  }
+  int Status() const { return failed_ ? kExitCaseFailed : kExitDone; }
+
+ private:
+  std::ostream& err_;
+  bool failed_ = false;
+};
+
+// A file named for output must not be one of the case files: the cases are written only
+// by --save.
+void RefuseCaseAsOutput(const std::string& output, const std::vector<std::string>& cases) {
+  const std::string found = FindFileNoCase(output);
+  if (found.empty()) return;
+  for (const std::string& c : cases) {
+    if (FindFileNoCase(c) == found) {
+      throw UsageError("-o " + output + " names a case file; a case file is written only by --save");
+    }
+  }
+}
+
+// ----- the commands -----
+
+int Init(std::ostream& out, Messages& msg) {
+  const std::string from = DeliveredGasDatabase();
+  if (from.empty()) {
+    msg.Failed("init: the delivered gas database (share/velox/VELOX4.DTA) is not installed");
+    return msg.Status();
+  }
+  try {
+    const InitOutcome o = InitGasDatabase(from);
+    if (o.copied) {
+      out << "velox: " << o.message << '\n';
+    } else {
+      msg.Failed("init: " + o.message);
+    }
+  } catch (const RunTimeError& e) {
+    msg.CaseFailed("VELOX4.DTA", e);
+  }
+  return msg.Status();
+}
+
+int Design(const Request& r, std::ostream& out, Messages& msg) {
+  GasDatabase db;
+  std::unique_ptr<DesignWriter> writer = MakeDesignWriter(FormatOf(r), out);
+  for (const std::string& file : r.files) {
+    try {
+      LoadedCase c = ReadCase(file, db);
+      std::ostringstream notices;
+      DesignSteps(c, db, notices);
+      msg.Notices(file, notices.str());
+      if (r.save) SaveCaseTo(file, c, db);
+      writer->Add(file, DesignResultOf(c.rec));
+    } catch (const RunTimeError& e) {
+      msg.CaseFailed(file, e);
+    }
+  }
+  writer->Finish();
+  return msg.Status();
+}
+
+int Curves(const Request& r, CurveKind kind, std::ostream& out, Messages& msg) {
+  GasDatabase db;
+  std::unique_ptr<CurveWriter> writer = MakeCurveWriter(FormatOf(r), kind, out);
+  for (const std::string& file : r.files) {
+    try {
+      LoadedCase c = ReadCase(file, db);
+      if (kind == CurveKind::kTest) {
+        TestSteps(c);
+      } else {
+        PerformanceSteps(c);
+      }
+      if (r.save) SaveCaseTo(file, c, db);
+      writer->Add(file, kind == CurveKind::kTest ? TestResultOf(c.rec) : PerformanceResultOf(c.rec));
+    } catch (const RunTimeError& e) {
+      msg.CaseFailed(file, e);
+    }
+  }
+  writer->Finish();
+  return msg.Status();
+}
+
+Routine RoutineNamed(const std::string& name) {
+  if (name == "design") return Routine::kCompressorDesign;
+  if (name == "performance") return Routine::kPerformanceAnalysis;
+  if (name == "test") return Routine::kTestingPerformance;
+  return Routine::kGasMixture;
+}
+
+// The case taken through `routine` for its report or plot.
+void RunRoutine(Routine routine, LoadedCase& c, GasDatabase& db, std::ostream& notices) {
+  switch (routine) {
+    case Routine::kCompressorDesign: DesignSteps(c, db, notices); break;
+    case Routine::kPerformanceAnalysis: PerformanceSteps(c); break;
+    case Routine::kTestingPerformance: TestSteps(c); break;
+    default: GasSteps(c, db, notices); break;
+  }
+}
+
+int Report(const Request& r, std::ostream& out, Messages& msg) {
+  if (!r.output.empty()) RefuseCaseAsOutput(r.output, r.files);
+  const Routine routine = RoutineNamed(r.routine);
+  const bool needsGas = routine == Routine::kCompressorDesign || routine == Routine::kGasMixture;
+  GasDatabase db;
+  std::string all;
+  for (const std::string& file : r.files) {
+    try {
+      LoadedCase c = ReadCase(file, db);
+      std::ostringstream notices;
+      RunRoutine(routine, c, db, notices);
+      msg.Notices(file, notices.str());
+      const GasTable& gas = needsGas ? db.Require() : db.TableOrEmpty();
+      std::string bytes = BuildReport(c.rec, gas, routine);
+      if (!r.raw) bytes = ReportFilePrinter::RenderText(bytes);
+      if (r.output.empty()) {
+        out << bytes;
+      } else {
+        all += bytes;
+      }
+    } catch (const RunTimeError& e) {
+      msg.CaseFailed(file, e);
+    }
+  }
+  out.flush();
+  if (!r.output.empty()) {
+    try {
+      ReplaceFileSafely(r.output, all, kPlacePrinter);
+    } catch (const RunTimeError& e) {
+      msg.CaseFailed(r.output, e);
+    }
+  }
+  return msg.Status();
+}
+
+int Plot(const Request& r, Messages& msg) {
+  RefuseCaseAsOutput(r.output, {r.file});
+  msg.Failed("plot: the curve picture is not available yet");
+  return msg.Status();
+}
+
+int Sweep(const Request& r, std::ostream& out, Messages& msg) {
+  std::vector<SweepAxis> axes;
+  if (r.vary.size() > 2) throw UsageError("--vary: at most two inputs");
+  std::int64_t points = 1;
+  for (const std::string& spec : r.vary) {
+    axes.push_back(ParseSweepAxis(spec));
+    points *= axes.back().count;
+    if (points > kMaxSweepPoints) {
+      throw UsageError("--vary: more than " + std::to_string(kMaxSweepPoints) + " points");
+    }
+  }
+  if (axes.size() == 2 && axes[0].input == axes[1].input) {
+    throw UsageError(std::string("--vary: ") + axes[0].input->name + " is named twice");
+  }
+  GasDatabase db;
+  try {
+    LoadedCase c = ReadCase(r.file, db);
+    std::ostringstream notices;
+    DesignInputSteps(c, db, notices);
+    msg.Notices(r.file, notices.str());
+    const std::int64_t failed = RunSweep(c.rec, axes, LeaveProcessScreen, FormatOf(r), out);
+    out.flush();
+    if (failed > 0) {
+      msg.Failed(r.file + ": the design failed at " + std::to_string(failed) + " of " +
+                 std::to_string(points) + " points (the rows name the errors)");
+    }
+  } catch (const RunTimeError& e) {
+    msg.CaseFailed(r.file, e);
+  }
+  return msg.Status();
+}
+
+// ----- the parser -----
+
+void AddFormatOptions(CLI::App* cmd, Request& r) {
+  CLI::Option* csv = cmd->add_flag("--csv", r.csv, "One row per case, with a header row.");
+  CLI::Option* json = cmd->add_flag("--json", r.json, "A JSON array of one object per case.");
+  csv->excludes(json);
+}
+
+void AddCaseFiles(CLI::App* cmd, Request& r) {
+  cmd->add_option("CASE.VX", r.files,
+                  "The case files, found in any letter case; a folder in front\nis allowed.")
+      ->required();
+}
+
+void AddSave(CLI::App* cmd, Request& r) {
+  cmd->add_flag("--save", r.save,
+                "Write each case that was computed back to its file, as the routine\n"
+                "saves it (replaced safely). Without it no case file is written.");
+}
+
+// The line after a usage error: where the help of the command is.
+std::string UsageHint(const CLI::App& app) {
+  for (const CLI::App* sub : app.get_subcommands({})) {
+    if (sub->parsed()) return "velox: see 'velox " + sub->get_name() + " --help'\n";
+  }
+  return "velox: see 'velox --help'\n";
+}
+
+}  // namespace
+
+int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+  CLI::App app{"VELOX", "velox"};
+  app.formatter(std::make_shared<ManFormatter>());
+  app.set_help_flag("-h,--help", "Show this help and exit.");
+  app.set_version_flag("--version", std::string("velox ") + VELOX_VERSION,
+                       "Show the version and exit.");
+  app.require_subcommand(1);
+
+  Request r;
+  CLI::App* init = app.add_subcommand("init", "copy the delivered gas database here");
+  CLI::App* design = app.add_subcommand("design", "recompute the design of case files");
+  AddFormatOptions(design, r);
+  AddSave(design, r);
+  AddCaseFiles(design, r);
+  CLI::App* performance = app.add_subcommand("performance", "convert performance curves");
+  AddFormatOptions(performance, r);
+  AddSave(performance, r);
+  AddCaseFiles(performance, r);
+  CLI::App* test = app.add_subcommand("test", "convert field test data");
+  AddFormatOptions(test, r);
+  AddSave(test, r);
+  AddCaseFiles(test, r);
+
+  CLI::App* report = app.add_subcommand("report", "print reports as text");
+  report
+      ->add_option("--routine", r.routine,
+                   "The report of the routine: design (Compressor Design),\n"
+                   "performance (Performance Analysis), test (Testing\n"
+                   "Performance) or gas (Gas Mixture Properties).")
+      ->option_text("ROUTINE")
+      ->required()
+      ->check(CLI::IsMember({"design", "performance", "test", "gas"}));
+  report->add_flag("--raw", r.raw, "The printer's bytes (ESC/P, code page 437) instead of text.");
+  report->add_option("-o,--output", r.output, "Write the reports to FILE instead of standard output.")
+      ->option_text("FILE");
+  AddCaseFiles(report, r);
+
+  CLI::App* plot = app.add_subcommand("plot", "save the curve plot as a PNG picture");
+  plot->add_option("--routine", r.routine,
+                   "The plot of the routine: performance (the design curve and the\n"
+                   "curve at the actual conditions) or test (the test points at the\n"
+                   "design conditions).")
+      ->option_text("ROUTINE")
+      ->required()
+      ->check(CLI::IsMember({"performance", "test"}));
+  plot->add_option("-o,--output", r.output, "The PNG file to write.")->option_text("FILE.png")->required();
+  plot->add_option("CASE.VX", r.file, "The case file.")->required();
+
+  CLI::App* sweep = app.add_subcommand("sweep", "recompute a design over a grid of inputs");
+  sweep
+      ->add_option("--vary", r.vary,
+                   "An input and its values; given once or twice.")
+      ->option_text("NAME=FROM:TO:STEP")
+      ->required();
+  AddFormatOptions(sweep, r);
+  sweep->add_option("CASE.VX", r.file, "The case file.")->required();
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    out << app.help();
+    return kExitDone;
+  } catch (const CLI::CallForVersion&) {
+    out << app.version() << '\n';
+    return kExitDone;
+  } catch (const CLI::ParseError& e) {
+    std::string what = e.what();
+    if (what.empty()) what = e.get_name();
+    err << "velox: " << what << '\n' << UsageHint(app);
+    return kExitUsage;
+  }
+
+  Messages msg(err);
+  try {
+    if (init->parsed()) return Init(out, msg);
+    if (design->parsed()) return Design(r, out, msg);
+    if (performance->parsed()) return Curves(r, CurveKind::kPerformance, out, msg);
+    if (test->parsed()) return Curves(r, CurveKind::kTest, out, msg);
+    if (report->parsed()) return Report(r, out, msg);
+    if (plot->parsed()) return Plot(r, msg);
+    if (sweep->parsed()) return Sweep(r, out, msg);
+  } catch (const UsageError& e) {
+    err << "velox: " << e.what() << '\n' << UsageHint(app);
+    return kExitUsage;
+  }
+  return kExitUsage;
+}
+
+}  // namespace velox::cli
