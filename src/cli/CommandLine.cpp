@@ -15,8 +15,12 @@
 #include "cli/Results.h"
 #include "cli/Sweep.h"
 #include "model/FaultPlace.h"
+#include "output/Plot.h"
 #include "output/Report.h"
+#include "platform/ConsoleFont.h"
 #include "platform/Files.h"
+#include "platform/GraphicsScreen.h"
+#include "platform/PicturePng.h"
 #include "platform/Printer.h"
 
 namespace velox::cli {
@@ -189,7 +193,28 @@ int Report(const Request& r, std::ostream& out, Messages& msg) {
 
 int Plot(const Request& r, Messages& msg) {
   RefuseCaseAsOutput(r.output, {r.file});
-  msg.Failed("plot: the curve picture is not available yet");
+  const Routine routine = RoutineNamed(r.routine);
+  GasDatabase db;
+  try {
+    LoadedCase c = ReadCase(r.file, db);
+    std::ostringstream notices;
+    RunRoutine(routine, c, db, notices);
+    const PlotLabels labels = routine == Routine::kTestingPerformance
+                                  ? TestPlotLabels(c.rec)
+                                  : PerformancePlotLabels(c.rec);
+    // The picture the screen shows: a fresh graphics screen, as graphics mode starts.
+    GraphicsScreen g;
+    DrawPlot(g, c.rec.designCurve, labels, c.rec.curvePointCount);
+    const ConsoleFont font = LoadConsoleFont(DefaultFontPaths(), kPlacePlot);
+    const std::string png = EncodePicturePng(g, font, kPlacePlot);
+    try {
+      ReplaceFileSafely(r.output, png, kPlacePlot);
+    } catch (const RunTimeError& e) {
+      msg.CaseFailed(r.output, e);
+    }
+  } catch (const RunTimeError& e) {
+    msg.CaseFailed(r.file, e);
+  }
   return msg.Status();
 }
 
@@ -311,6 +336,21 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
       ->required();
   AddFormatOptions(sweep, r);
   sweep->add_option("CASE.VX", r.file, "The case file.")->required();
+
+  // A first word that is no command would only be called a missing command.
+  if (argc > 1 && argv[1][0] != '-') {
+    std::string names;
+    bool known = false;
+    for (const CLI::App* sub : app.get_subcommands({})) {
+      known = known || sub->get_name() == argv[1];
+      names += (names.empty() ? "" : ", ") + sub->get_name();
+    }
+    if (!known) {
+      err << "velox: no command \"" << argv[1] << "\"; the commands are " << names << '\n'
+          << UsageHint(app);
+      return kExitUsage;
+    }
+  }
 
   try {
     app.parse(argc, argv);
