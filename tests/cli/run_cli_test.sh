@@ -1,0 +1,237 @@
+#!/usr/bin/env bash
+# Command tests of the real binary over the case files of tests/cli/cases, one test per call:
+#   run_cli_test.sh VELOX SOURCE_DIR TEST
+# Each test runs in a fresh folder holding copies of the cases and of the delivered gas
+# database, and checks the exit status, standard output (against tests/cli/golden) and
+# standard error. VELOX_UPDATE_GOLDEN=1 rewrites the golden files instead of comparing.
+set -uo pipefail
+
+velox=$1
+src=$2
+name=$3
+cases=$src/tests/cli/cases
+golden=$src/tests/cli/golden
+
+work=$(mktemp -d /tmp/velox-cli-XXXXXX)
+trap 'rm -rf "$work"' EXIT
+cp "$cases"/*.VX "$work"/
+cp "$src/data/VELOX4.DTA" "$work"/
+cd "$work" || exit 1
+
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+# run ARGS...: runs velox, leaving out, err and rc.
+run() {
+  "$velox" "$@" >out 2>err
+  rc=$?
+}
+
+expect_rc() {
+  [[ $rc == "$1" ]] || fail "velox ${last_args:-}: exit status $rc, expected $1; stderr: $(cat err)"
+}
+
+# same_as_golden FILE GOLDEN: FILE's bytes are the golden file's.
+same_as_golden() {
+  local file=$1 want=$golden/$2
+  if [[ ${VELOX_UPDATE_GOLDEN:-} == 1 ]]; then
+    cp "$file" "$want"
+    return
+  fi
+  if [[ ! -f $want ]]; then
+    fail "no golden file $2"
+  elif ! cmp -s "$file" "$want"; then
+    fail "$file differs from golden $2:"
+    diff -u "$want" "$file" | head -40 >&2
+  fi
+}
+
+# check STATUS GOLDEN ARGS...: exit status, stdout against the golden file, nothing on stderr.
+check() {
+  local status=$1 want=$2
+  shift 2
+  last_args="$*"
+  run "$@"
+  expect_rc "$status"
+  same_as_golden out "$want"
+  if [[ $status == 0 && -s err ]]; then fail "velox $*: stderr not empty: $(cat err)"; fi
+}
+
+fingerprint() {
+  find . -type f ! -name out ! -name err -print0 | sort -z | xargs -0 sha256sum
+}
+
+usage_error() {
+  last_args="$*"
+  run "$@"
+  expect_rc 2
+  [[ -s out ]] && fail "velox $*: a usage error printed results: $(head -3 out)"
+  [[ $(wc -l <err) -ge 2 ]] || fail "velox $*: expected the error and the help hint, got: $(cat err)"
+  grep -q "^velox: see 'velox .*--help'$" err || fail "velox $*: no help hint: $(cat err)"
+}
+
+case $name in
+  design_table) check 0 design.txt design COMPR.VX TYPED.VX MIXED.VX HIGH.VX ;;
+  design_csv) check 0 design.csv design --csv COMPR.VX TYPED.VX MIXED.VX HIGH.VX ;;
+  design_json) check 0 design.json design --json COMPR.VX TYPED.VX MIXED.VX HIGH.VX ;;
+  performance_table) check 0 performance.txt performance PERF.VX SPEED.VX ;;
+  performance_csv) check 0 performance.csv performance --csv PERF.VX SPEED.VX ;;
+  performance_json) check 0 performance.json performance --json PERF.VX SPEED.VX ;;
+  test_table) check 0 test.txt test FIELD.VX ;;
+  test_csv) check 0 test.csv test --csv FIELD.VX ;;
+  test_json) check 0 test.json test --json FIELD.VX ;;
+
+  report_design) check 0 report_design.txt report --routine design COMPR.VX MIXED.VX ;;
+  report_gas_raw) check 0 report_gas.prn report --routine gas --raw MIXED.VX ;;
+  report_test) check 0 report_test.txt report --routine test FIELD.VX ;;
+  report_output)
+    # Two reports into one file, each ended by its form feed; nothing on standard output.
+    check 0 empty.txt report --routine performance -o REPORTS.TXT PERF.VX SPEED.VX
+    same_as_golden REPORTS.TXT report_performance.txt
+    [[ $(tr -cd '\f' <REPORTS.TXT | wc -c) == 2 ]] || fail "REPORTS.TXT: expected two form feeds"
+    check 0 report_performance.txt report --routine performance PERF.VX SPEED.VX
+    ;;
+
+  sweep_table) check 0 sweep.txt sweep COMPR.VX --vary outletPressure=100:1000:100 ;;
+  sweep_grid_csv)
+    check 0 sweep_grid.csv sweep COMPR.VX --vary outletPressure=100:1000:300 \
+      --vary inletTempF=40:100:30 --csv
+    ;;
+  sweep_json) check 0 sweep.json sweep TYPED.VX --vary polytropicEff=70:80:5 --json ;;
+  sweep_failing_points)
+    # Points that need more than five stages name the error in their rows; status 1.
+    check 1 sweep_failing.csv sweep COMPR.VX --vary outletPressure=1000:9000:4000 --csv
+    grep -q "^velox: COMPR.VX: the design failed at 1 of 3 points" err || fail "stderr: $(cat err)"
+    ;;
+
+  damaged_among_good)
+    check 1 damaged_among_good.txt design COMPR.VX DAMAGED.VX TYPED.VX
+    same_as_golden err damaged_among_good.err
+    [[ $(wc -l <err) == 1 ]] || fail "expected one error line"
+    ;;
+  failures_among_good)
+    # A missing file and a case that cannot be computed; the good case between them is done.
+    check 1 failures_among_good.txt design TOOMANY.VX NOSUCH.VX TYPED.VX --json
+    same_as_golden err failures_among_good.err
+    ;;
+  any_letter_case)
+    mkdir sub && cp COMPR.VX sub/compr.vx
+    check 0 any_letter_case.txt design compr.vx sub/COMPR.VX
+    ;;
+  no_database)
+    # The composition needs VELOX4.DTA; typed gas properties do not.
+    rm VELOX4.DTA
+    check 1 no_database.txt design COMPR.VX TYPED.VX
+    grep -q "^velox: COMPR.VX: .*VELOX4.DTA.*FILE NOT FOUND" err || fail "stderr: $(cat err)"
+    ;;
+
+  usage_errors)
+    usage_error frob
+    usage_error design
+    usage_error design --csv --json COMPR.VX
+    usage_error design --frob COMPR.VX
+    usage_error performance
+    usage_error report COMPR.VX
+    usage_error report --routine nothing COMPR.VX
+    usage_error report --routine design
+    usage_error report --routine design -o compr.vx COMPR.VX
+    usage_error plot --routine performance PERF.VX
+    usage_error plot --routine design -o X.PNG PERF.VX
+    usage_error plot --routine performance -o X.PNG PERF.VX SPEED.VX
+    usage_error sweep COMPR.VX
+    usage_error sweep --vary outletPressure=100:1000 COMPR.VX
+    usage_error sweep --vary inletTempR=500:600:10 COMPR.VX
+    usage_error sweep --vary outletPressure=100:200:10 --vary outletPressure=1:2:1 COMPR.VX
+    usage_error sweep --vary outletPressure=1:2:1 --vary inletFlow=1:2:1 \
+      --vary inletTempF=1:2:1 COMPR.VX
+    usage_error sweep --vary outletPressure=100:200:10 COMPR.VX TYPED.VX
+    usage_error init extra
+    ;;
+  help)
+    for cmd in "" init design performance test report plot sweep; do
+      last_args="$cmd --help"
+      run $cmd --help
+      expect_rc 0
+      for section in NAME SYNOPSIS DESCRIPTION OPTIONS "EXIT STATUS" EXAMPLES; do
+        grep -qx "$section" out || fail "velox $cmd --help: no $section"
+      done
+      grep -q "^       velox${cmd:+ $cmd} - " out || fail "velox $cmd --help: no name line"
+    done
+    last_args=--version
+    run --version
+    expect_rc 0
+    grep -qx "velox [0-9][0-9.]*" out || fail "velox --version: $(cat out)"
+    ;;
+
+  no_write_without_save)
+    before=$(fingerprint)
+    for args in "design COMPR.VX TYPED.VX MIXED.VX HIGH.VX TOOMANY.VX DAMAGED.VX" \
+      "performance PERF.VX SPEED.VX COMPR.VX" "test FIELD.VX --csv" \
+      "report --routine design COMPR.VX" "report --routine test FIELD.VX" \
+      "sweep COMPR.VX --vary inletFlow=5000:20000:5000 --json"; do
+      # shellcheck disable=SC2086
+      run $args
+    done
+    [[ $(fingerprint) == "$before" ]] || fail "a command without --save changed a file"
+    ;;
+  save)
+    before=$(fingerprint | grep -v ' ./COMPR.VX$')
+    check 0 save.txt design --save COMPR.VX
+    [[ $(fingerprint | grep -v ' ./COMPR.VX$') == "$before" ]] || fail "--save touched another file"
+    same_as_golden COMPR.VX save_COMPR.VX
+    # The saved case reads back and computes the same design.
+    check 0 save.txt design COMPR.VX
+    ;;
+  save_test)
+    check 0 test.txt test --save FIELD.VX
+    same_as_golden FIELD.VX save_FIELD.VX
+    ;;
+  save_refused)
+    # A file name that is no case name is never written.
+    cp COMPR.VX PROJECT-A.VX
+    before=$(fingerprint)
+    run design --save PROJECT-A.VX
+    expect_rc 1
+    grep -q "^velox: PROJECT-A.VX: .*BAD FILE NAME" err || fail "stderr: $(cat err)"
+    [[ $(fingerprint) == "$before" ]] || fail "a refused save changed a file"
+    ;;
+
+  init)
+    rm VELOX4.DTA
+    run init
+    expect_rc 0
+    cmp -s VELOX4.DTA "$src/data/VELOX4.DTA" || fail "init: VELOX4.DTA is not the delivered one"
+    echo "my gases" >VELOX4.DTA
+    run init
+    expect_rc 1
+    [[ $(cat VELOX4.DTA) == "my gases" ]] || fail "init replaced VELOX4.DTA"
+    rm VELOX4.DTA
+    echo "my gases" >velox4.dta
+    run init
+    expect_rc 1
+    [[ -e VELOX4.DTA ]] && fail "init copied beside velox4.dta"
+    [[ $(cat velox4.dta) == "my gases" ]] || fail "init replaced velox4.dta"
+    ;;
+
+  plot)
+    run plot --routine performance -o curve.png PERF.VX
+    expect_rc 0
+    [[ $(head -c 8 curve.png | od -An -tx1 | tr -d ' \n') == 89504e470d0a1a0a ]] ||
+      fail "curve.png is no PNG"
+    # IHDR: 640 x 400 pixels.
+    [[ $(od -An -tx1 -j16 -N8 curve.png | tr -d ' \n') == 0000028000000190 ]] ||
+      fail "curve.png is not 640 x 400"
+    run plot --routine test -o field.png FIELD.VX
+    expect_rc 0
+    ;;
+
+  *)
+    echo "no test named $name" >&2
+    exit 2
+    ;;
+esac
+
+((failures == 0))
