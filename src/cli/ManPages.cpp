@@ -102,9 +102,10 @@ const std::map<std::string, ManPage>& Pages() {
         "inletFlow, outletPressure, polytropicEff or interstageTempF\n"
         "(temperatures in F, the flow in the case's flow units). The values\n"
         "run from FROM by STEP up to TO and are taken as the process screen\n"
-        "takes typed values: 0 becomes the default. A point whose design\n"
-        "fails (more than five stages needed, an arithmetic fault) shows the\n"
-        "error's name in its row; the status is then 1.",
+        "takes typed values: 0 becomes the default, and the row shows the\n"
+        "default. A point whose design fails (more than five stages needed,\n"
+        "an arithmetic fault) shows the error's name in its row; the status\n"
+        "is then 1.",
         "velox sweep COMPR.VX --vary outletPressure=100:1000:50\n"
         "velox sweep COMPR.VX --vary outletPressure=100:1000:100 \\\n"
         "    --vary inletFlow=5000:20000:5000 --csv > grid.csv"}},

@@ -276,8 +276,10 @@ std::int64_t RunSweep(const CaseRecord& base, const std::vector<SweepAxis>& axes
         rec.*(axes[a].input->field) = values[a];
       }
       std::string error;
+      leave(rec);
+      // The row shows the values the design took: a 0 has become its default.
+      for (std::size_t a = 0; a < axes.size(); ++a) values[a] = rec.*(axes[a].input->field);
       try {
-        leave(rec);
         DesignCalc(rec);
       } catch (const RunTimeError& e) {
         error = ErrorText(e);

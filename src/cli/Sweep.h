@@ -54,8 +54,9 @@ using ProcessRule = void (*)(CaseRecord&);
 // Recomputes the design of `base` (a case whose gas step has been run) at every point of
 // the grid, the first axis outermost, and writes one row per point in `format`. At each
 // point the inputs of the axes are set, `leave` is applied as the process screen does when
-// it is left, and DesignCalc runs. A point whose design fails gets its error's name in the
-// row. Returns the number of points that failed.
+// it is left, and DesignCalc runs; the row shows the inputs as the design took them (a 0
+// as its default). A point whose design fails gets its error's name in the row. Returns
+// the number of points that failed.
 std::int64_t RunSweep(const CaseRecord& base, const std::vector<SweepAxis>& axes,
                       ProcessRule leave, Format format, std::ostream& out);
 

@@ -1,0 +1,129 @@
+// The command line in-process over the fixture cases: the plot is the picture the screen
+// shows, and every sweep row is the design the routine computes for those inputs.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "calc/Design.h"
+#include "cli/CaseRun.h"
+#include "cli/CommandLine.h"
+#include "format/NumberFormat.h"
+#include "output/Plot.h"
+#include "platform/ConsoleFont.h"
+#include "platform/PicturePng.h"
+#include "support/VeloxTest.h"
+
+namespace velox::cli {
+namespace {
+
+class CommandTest : public testkit::TempFolderTest {
+ protected:
+  void SetUp() override {
+    CopyDelivered();
+    const auto cases = std::filesystem::path(VELOX_SOURCE_DIR) / "tests" / "cli" / "cases";
+    for (const auto& e : std::filesystem::directory_iterator(cases)) {
+      std::filesystem::copy_file(e.path(), dir_ / e.path().filename());
+    }
+  }
+  int Run(std::vector<const char*> args) {
+    args.insert(args.begin(), "velox");
+    out_.str("");
+    err_.str("");
+    return RunCommandLine(static_cast<int>(args.size()), args.data(), out_, err_);
+  }
+  std::ostringstream out_, err_;
+};
+
+TEST_F(CommandTest, PlotIsThePictureOfTheScreen) {
+  ASSERT_EQ(Run({"plot", "--routine", "performance", "-o", "curve.png", "SPEED.VX"}), kExitDone)
+      << err_.str();
+
+  // The routine's plot on a test console, after the same steps.
+  GasDatabase db;
+  LoadedCase c = ReadCase("SPEED.VX", db);
+  PerformanceSteps(c);
+  testkit::TestUi t;
+  t.con.AddKey("x");
+  PlotCurves(t.ui, c.rec.designCurve, PerformancePlotLabels(c.rec), c.rec.curvePointCount);
+  const ConsoleFont font = LoadConsoleFont(DefaultFontPaths(), kPlacePlot);
+  EXPECT_EQ(testkit::ReadFile(dir_ / "curve.png"),
+            EncodePicturePng(t.con.graphics(), font, kPlacePlot));
+}
+
+std::vector<std::vector<std::string>> CsvRows(const std::string& text) {
+  std::vector<std::vector<std::string>> rows;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (std::size_t comma; (comma = line.find(',', start)) != std::string::npos; start = comma + 1) {
+      fields.push_back(line.substr(start, comma - start));
+    }
+    fields.push_back(line.substr(start));
+    rows.push_back(fields);
+  }
+  return rows;
+}
+
+double Number(const std::string& text) {
+  double v = 0;
+  EXPECT_TRUE(ParseNumber(text, v)) << text;
+  return v;
+}
+
+TEST_F(CommandTest, EverySweepRowIsTheDesignOfItsInputs) {
+  ASSERT_EQ(Run({"sweep", "MIXED.VX", "--vary", "outletPressure=0:600:150", "--vary",
+                 "inletTempF=0:150:50", "--csv"}),
+            kExitDone)
+      << err_.str();
+  const auto rows = CsvRows(out_.str());
+  ASSERT_EQ(rows.size(), 1u + 5 * 4);
+  EXPECT_EQ(rows[0][0], "outletPressure_psia");
+  EXPECT_EQ(rows[0][1], "inletTemp_F");
+  GasDatabase db;
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    // The first axis outermost; a 0 shows as the default it became.
+    const double p = 150.0 * static_cast<double>((i - 1) / 4);
+    const double t = 50.0 * static_cast<double>((i - 1) % 4);
+    EXPECT_EQ(Number(rows[i][0]), p == 0 ? 100 : p);
+    EXPECT_EQ(Number(rows[i][1]), t == 0 ? 60 : t);
+    // The case as the routine would compute it with those two inputs typed.
+    LoadedCase c = ReadCase("MIXED.VX", db);
+    std::ostringstream notices;
+    DesignInputSteps(c, db, notices);
+    c.rec.outletPressure = p;
+    c.rec.inletTempF = t;
+    LeaveProcessScreen(c.rec);
+    DesignCalc(c.rec);
+    EXPECT_EQ(rows[i][2], std::to_string(c.rec.stageCount)) << i;
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(Number(rows[i][5])),
+              std::bit_cast<std::uint64_t>(c.rec.totalHead))
+        << i;
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(Number(rows[i][6])),
+              std::bit_cast<std::uint64_t>(c.rec.totalGasHP))
+        << i;
+  }
+  // A typed 0 is the screen's default: 100 psia, 60 F.
+  auto gasHPAt = [&](double outletPressure, double inletTempF) {
+    LoadedCase c = ReadCase("MIXED.VX", db);
+    std::ostringstream notices;
+    DesignInputSteps(c, db, notices);
+    c.rec.outletPressure = outletPressure;
+    c.rec.inletTempF = inletTempF;
+    LeaveProcessScreen(c.rec);
+    DesignCalc(c.rec);
+    return std::bit_cast<std::uint64_t>(c.rec.totalGasHP);
+  };
+  auto rowGasHP = [&](int p, int t) {
+    return std::bit_cast<std::uint64_t>(Number(rows[static_cast<std::size_t>(1 + p * 4 + t)][6]));
+  };
+  EXPECT_EQ(rowGasHP(0, 1), gasHPAt(100, 50));
+  EXPECT_EQ(rowGasHP(1, 0), gasHPAt(150, 60));
+}
+
+}  // namespace
+}  // namespace velox::cli
