@@ -13,9 +13,11 @@ set -euo pipefail
 packages_of() {
   case "$1" in
     # ncurses-base holds the terminfo entries of the common terminals the key tests read;
-    # console-setup-linux the 8 x 8 font of the saved plot pictures.
+    # console-setup-linux the 8 x 8 font of the saved plot pictures; CLI11 and nlohmann-json
+    # the command line's argument parsing and JSON.
     main) echo cmake g++ make pkg-config libncurses-dev ncurses-base libpng-dev zlib1g-dev \
-      console-setup-linux libgtest-dev libbenchmark-dev libvterm-dev tmux ;;
+      console-setup-linux libcli11-dev nlohmann-json3-dev libgtest-dev libbenchmark-dev \
+      libvterm-dev tmux ;;
     fuzz) echo clang libclang-rt-dev ;;
     deb) echo dpkg-dev file ;;
     *)
