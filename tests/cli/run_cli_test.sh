@@ -3,7 +3,8 @@
 #   run_cli_test.sh VELOX SOURCE_DIR TEST
 # Each test runs in a fresh folder holding copies of the cases and of the delivered gas
 # database, and checks the exit status, standard output (against tests/cli/golden) and
-# standard error. VELOX_UPDATE_GOLDEN=1 rewrites the golden files instead of comparing.
+# standard error. VELOX_UPDATE_GOLDEN=1 rewrites the golden files instead of comparing (and
+# fails on purpose, so that the diff is reviewed before it is committed).
 set -uo pipefail
 
 velox=$1
@@ -39,6 +40,7 @@ same_as_golden() {
   local file=$1 want=$golden/$2
   if [[ ${VELOX_UPDATE_GOLDEN:-} == 1 ]]; then
     cp "$file" "$want"
+    fail "golden $2 rewritten; review the diff"
     return
   fi
   if [[ ! -f $want ]]; then
