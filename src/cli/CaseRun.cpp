@@ -2,14 +2,16 @@
 
 #include "calc/Design.h"
 #include "calc/Performance.h"
-#include "calc/TestConvert.h"
+#include "calc/TestPoints.h"
 #include "case/CaseFile.h"
 #include "case/CaseScreens.h"
 #include "case/FileNames.h"
+#include "case/PerformanceScreens.h"
 #include "format/NumberFormat.h"
 #include "gas/GasFile.h"
 #include "gas/GasScreens.h"
 #include "model/FaultPlace.h"
+#include "output/PerformanceResults.h"
 #include "platform/Files.h"
 
 namespace velox::cli {
@@ -129,18 +131,16 @@ void GasSteps(LoadedCase& c, GasDatabase& db, std::ostream& notices) {
 }
 
 void PerformanceSteps(LoadedCase& c) {
+  ApplyOperatingDefaults(c.rec);
+  LeaveCurve(c.rec.designCurve);
   PerformanceCalc(c.rec, Column::kDesign, Column::kActual);
 }
 
 void TestSteps(LoadedCase& c) {
-  TestConvert(c.rec);
-  PerformanceCalc(c.rec, Column::kActual, Column::kDesign);
-  // The test result screen's data move: the design-case pressures into column 2.
-  for (int i = 1; i <= c.rec.curvePointCount && i <= CaseRecord::kCurvePoints; ++i) {
-    auto& row = c.rec.designCurve[static_cast<std::size_t>(i)];
-    row[2] = row[3];
-    row[3] = 0;
-  }
+  ApplyOperatingDefaults(c.rec);
+  LeaveCurve(c.rec.testCurve);
+  ConvertTestPoints(c.rec);
+  MoveTestPressures(c.rec);
 }
 
 void SaveCaseTo(const std::string& path, LoadedCase& c, GasDatabase& db) {

@@ -53,11 +53,13 @@ LoadedCase ReadCase(const std::string& path, GasDatabase& db);
 void DesignSteps(LoadedCase& c, GasDatabase& db, std::ostream& notices);
 // The same without the design: the inputs of a sweep.
 void DesignInputSteps(LoadedCase& c, GasDatabase& db, std::ostream& notices);
-// Performance Analysis: operating conditions and design curve screens left, the curve
-// converted from the design to the actual conditions.
+// Performance Analysis: operating conditions and design curve screens left (zeros to
+// defaults, empty points moved to the end), the curve converted from the design to the
+// actual conditions.
 void PerformanceSteps(LoadedCase& c);
 // Testing Performance: operating conditions and test curve screens left, the test points
-// converted to the design conditions, and the data move of the test result screen.
+// (and only they) converted to the design conditions, and the data move of the test
+// result screen.
 void TestSteps(LoadedCase& c);
 // Gas Mixture Properties: the composition checked and mixed with the database.
 void GasSteps(LoadedCase& c, GasDatabase& db, std::ostream& notices);

@@ -59,14 +59,19 @@ void PerformanceResultsScreen(Ui& ui, const CaseRecord& rec) {
   frame.End();
 }
 
-void TestResultsScreen(Ui& ui, CaseRecord& rec) {
-  ResultFrame frame(ui, rec, HelpTopic::kTestResults);
+void MoveTestPressures(CaseRecord& rec) {
   const int count = PointsShown(rec);
   for (int i = 1; i <= count; ++i) {
     auto& point = rec.designCurve[static_cast<std::size_t>(i)];
     point[kPressure] = point[kConverted];
     point[kConverted] = 0;
   }
+}
+
+void TestResultsScreen(Ui& ui, CaseRecord& rec) {
+  ResultFrame frame(ui, rec, HelpTopic::kTestResults);
+  MoveTestPressures(rec);
+  const int count = PointsShown(rec);
   WindowStack& w = ui.win;
   w.WindowTitle(kTopCentre, colour::kBright, " PERFORMANCE TEST RESULTS ");
   OpenCurveWindow(ui);

@@ -15,5 +15,8 @@ void PerformanceResultsScreen(Ui& ui, const CaseRecord& rec);
 // pressure of each test point from here on (for the plot, the report and the save); then
 // the test flow, the converted flow, the test pressure and the design-case pressure.
 void TestResultsScreen(Ui& ui, CaseRecord& rec);
+// The data move of TestResultsScreen on its own: designCurve column 2 = column 3 and
+// column 3 = 0 for points 1 to curvePointCount.
+void MoveTestPressures(CaseRecord& rec);
 
 }  // namespace velox

@@ -83,6 +83,10 @@ case $name in
   performance_csv) check 0 performance.csv performance --csv PERF.VX SPEED.VX ;;
   performance_json) check 0 performance.json performance --json PERF.VX SPEED.VX ;;
   test_table) check 0 test.txt test FIELD.VX ;;
+  curve_defaults)
+    # A case without conditions or curves gets the screens' defaults, as Escape gives them.
+    check 0 curve_defaults.txt performance COMPR.VX
+    ;;
   test_csv) check 0 test.csv test --csv FIELD.VX ;;
   test_json) check 0 test.json test --json FIELD.VX ;;
 
