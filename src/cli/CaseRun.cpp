@@ -94,7 +94,8 @@ void MixComposition(LoadedCase& c, GasDatabase& db, std::ostream& notices) {
       notices << "the volume percentages add up to" << GeneralFormat(sum) << "%; normalised\n";
       NormaliseComposition(gas, c.rec, sum);
       break;
-    case CompositionSum::kHundred: break;
+    case CompositionSum::kHundred:
+      break;
   }
   MixGasProperties(gas, c.rec);
 }
@@ -110,7 +111,9 @@ LoadedCase ReadCase(const std::string& path, GasDatabase& db) {
   return c;
 }
 
-void LeaveProcessScreen(CaseRecord& rec) { ApplyProcessDefaults(rec); }
+void LeaveProcessScreen(CaseRecord& rec) {
+  ApplyProcessDefaults(rec);
+}
 
 void DesignInputSteps(LoadedCase& c, GasDatabase& db, std::ostream& notices) {
   ApplyProcessDefaults(c.rec);

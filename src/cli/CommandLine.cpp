@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "case/FileNames.h"
 #include "cli/CaseRun.h"
 #include "cli/Errors.h"
 #include "cli/Init.h"
@@ -14,6 +15,7 @@
 #include "cli/Output.h"
 #include "cli/Results.h"
 #include "cli/Sweep.h"
+#include "gas/GasFile.h"
 #include "model/FaultPlace.h"
 #include "output/Plot.h"
 #include "output/Report.h"
@@ -57,7 +59,8 @@ class Messages {
   // Notices collected for a case, each line prefixed with the file.
   void Notices(const std::string& file, const std::string& lines) {
     std::istringstream in(lines);
-    for (std::string line; std::getline(in, line);) err_ << "velox: " << file << ": " << line << '\n';
+    for (std::string line; std::getline(in, line);)
+      err_ << "velox: " << file << ": " << line << '\n';
   }
   int Status() const { return failed_ ? kExitCaseFailed : kExitDone; }
 
@@ -66,15 +69,33 @@ class Messages {
   bool failed_ = false;
 };
 
-// A file named for output must not be one of the case files: the cases are written only
-// by --save.
-void RefuseCaseAsOutput(const std::string& output, const std::vector<std::string>& cases) {
+// ASCII letters in upper case.
+std::string Upper(std::string s) {
+  for (char& ch : s) {
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  }
+  return s;
+}
+
+// A file named for output is never a case file or the gas database: a case file is written
+// only by --save, and the database only by the gas screens and init. Refused are a name with
+// the case files' extension, the database's name (in any letter case), and any name that
+// finds one of the case files of the command.
+void RefuseDataFileAsOutput(const std::string& output, const std::vector<std::string>& cases) {
+  const std::size_t slash = output.rfind('/');
+  const std::string base = Upper(slash == std::string::npos ? output : output.substr(slash + 1));
+  const std::string ext = kCaseFileExt;
+  if (base == kGasFileName) {
+    throw UsageError("-o " + output + " names the gas database");
+  }
+  const bool caseExt =
+      base.size() >= ext.size() && base.compare(base.size() - ext.size(), ext.size(), ext) == 0;
   const std::string found = FindFileNoCase(output);
-  if (found.empty()) return;
-  for (const std::string& c : cases) {
-    if (FindFileNoCase(c) == found) {
-      throw UsageError("-o " + output + " names a case file; a case file is written only by --save");
-    }
+  bool isCase = caseExt;
+  for (const std::string& c : cases)
+    isCase = isCase || (!found.empty() && FindFileNoCase(c) == found);
+  if (isCase) {
+    throw UsageError("-o " + output + " names a case file; a case file is written only by --save");
   }
 }
 
@@ -130,7 +151,8 @@ int Curves(const Request& r, CurveKind kind, std::ostream& out, Messages& msg) {
         PerformanceSteps(c);
       }
       if (r.save) SaveCaseTo(file, c, db);
-      writer->Add(file, kind == CurveKind::kTest ? TestResultOf(c.rec) : PerformanceResultOf(c.rec));
+      writer->Add(file,
+                  kind == CurveKind::kTest ? TestResultOf(c.rec) : PerformanceResultOf(c.rec));
     } catch (const RunTimeError& e) {
       msg.CaseFailed(file, e);
     }
@@ -149,15 +171,23 @@ Routine RoutineNamed(const std::string& name) {
 // The case taken through `routine` for its report or plot.
 void RunRoutine(Routine routine, LoadedCase& c, GasDatabase& db, std::ostream& notices) {
   switch (routine) {
-    case Routine::kCompressorDesign: DesignSteps(c, db, notices); break;
-    case Routine::kPerformanceAnalysis: PerformanceSteps(c); break;
-    case Routine::kTestingPerformance: TestSteps(c); break;
-    default: GasSteps(c, db, notices); break;
+    case Routine::kCompressorDesign:
+      DesignSteps(c, db, notices);
+      break;
+    case Routine::kPerformanceAnalysis:
+      PerformanceSteps(c);
+      break;
+    case Routine::kTestingPerformance:
+      TestSteps(c);
+      break;
+    default:
+      GasSteps(c, db, notices);
+      break;
   }
 }
 
 int Report(const Request& r, std::ostream& out, Messages& msg) {
-  if (!r.output.empty()) RefuseCaseAsOutput(r.output, r.files);
+  if (!r.output.empty()) RefuseDataFileAsOutput(r.output, r.files);
   const Routine routine = RoutineNamed(r.routine);
   const bool needsGas = routine == Routine::kCompressorDesign || routine == Routine::kGasMixture;
   GasDatabase db;
@@ -192,7 +222,7 @@ int Report(const Request& r, std::ostream& out, Messages& msg) {
 }
 
 int Plot(const Request& r, Messages& msg) {
-  RefuseCaseAsOutput(r.output, {r.file});
+  RefuseDataFileAsOutput(r.output, {r.file});
   const Routine routine = RoutineNamed(r.routine);
   GasDatabase db;
   try {
@@ -313,7 +343,10 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
       ->required()
       ->check(CLI::IsMember({"design", "performance", "test", "gas"}));
   report->add_flag("--raw", r.raw, "The printer's bytes (ESC/P, code page 437) instead of text.");
-  report->add_option("-o,--output", r.output, "Write the reports to FILE instead of standard output.")
+  report
+      ->add_option("-o,--output", r.output,
+                   "Write the reports to FILE instead of standard output; FILE is\n"
+                   "replaced safely, and never a case file (.VX) or VELOX4.DTA.")
       ->option_text("FILE");
   AddCaseFiles(report, r);
 
@@ -325,13 +358,15 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
       ->option_text("ROUTINE")
       ->required()
       ->check(CLI::IsMember({"performance", "test"}));
-  plot->add_option("-o,--output", r.output, "The PNG file to write.")->option_text("FILE.png")->required();
+  plot->add_option("-o,--output", r.output,
+                   "The PNG file to write, replaced safely; never a case file (.VX)\n"
+                   "or VELOX4.DTA.")
+      ->option_text("FILE.png")
+      ->required();
   plot->add_option("CASE.VX", r.file, "The case file.")->required();
 
   CLI::App* sweep = app.add_subcommand("sweep", "recompute a design over a grid of inputs");
-  sweep
-      ->add_option("--vary", r.vary,
-                   "An input and its values; given once or twice.")
+  sweep->add_option("--vary", r.vary, "An input and its values; given once or twice.")
       ->option_text("NAME=FROM:TO:STEP")
       ->required();
   AddFormatOptions(sweep, r);

@@ -6,8 +6,8 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 
 #include "gas/GasFile.h"
 #include "model/FaultPlace.h"
@@ -36,7 +36,7 @@ bool IsRegularFile(const std::string& path) {
 }
 
 [[noreturn]] void WriteFailed(const std::string& name, int err) {
-  const int type = (err == ENOSPC || err == EDQUOT) ? kErrDiskFull
+  const int type = (err == ENOSPC || err == EDQUOT)                  ? kErrDiskFull
                    : (err == EACCES || err == EPERM || err == EROFS) ? kErrPermissionDenied
                                                                      : kErrPathAccess;
   throw RunTimeError(type, kPlaceGasSave, "Cannot write " + name + ": " + std::strerror(err));

@@ -21,8 +21,7 @@ std::string Indented(const std::string& text, const char* indent) {
 const std::map<std::string, ManPage>& Pages() {
   static const std::map<std::string, ManPage> pages = {
       {"init",
-       {"velox init - copy the delivered gas database into the current folder",
-        "velox init",
+       {"velox init - copy the delivered gas database into the current folder", "velox init",
         "Copies the gas database delivered with VELOX (share/velox/VELOX4.DTA\n"
         "of the installation) into the current folder, so that VELOX can be\n"
         "used there. A VELOX4.DTA that is already there, in any letter case,\n"

@@ -1,10 +1,9 @@
 #pragma once
 // The help of the command line in the form of a manual page: NAME, SYNOPSIS, DESCRIPTION,
 // OPTIONS (from the options the command declares), EXIT STATUS and EXAMPLES.
+#include <CLI/CLI.hpp>
 #include <map>
 #include <string>
-
-#include <CLI/CLI.hpp>
 
 namespace velox::cli {
 
@@ -25,7 +24,8 @@ extern const char* const kExitStatusText;
 // Formats the help of an app from its ManPage, the options coming from the app itself.
 class ManFormatter : public CLI::Formatter {
  public:
-  std::string make_help(const CLI::App* app, std::string name, CLI::AppFormatMode mode) const override;
+  std::string make_help(const CLI::App* app, std::string name,
+                        CLI::AppFormatMode mode) const override;
 };
 
 }  // namespace velox::cli

@@ -150,7 +150,9 @@ std::string Cell(const TableColumn& c, std::optional<double> v) {
   return RightAligned(v ? FormatMask(*v, c.mask) : std::string(), ColumnWidth(c));
 }
 
-std::string NumberCell(int n) { return RightAligned(std::to_string(n), kNumberWidth); }
+std::string NumberCell(int n) {
+  return RightAligned(std::to_string(n), kNumberWidth);
+}
 
 const std::vector<TableColumn> kDesignColumns = {
     {"Suct P", "[psia]", "######.#"},  {"Suct T", "[F]", "######.#"},
@@ -173,8 +175,8 @@ class DesignTable : public DesignWriter {
            << '\n';
       name.assign(kNameWidth, ' ');
     }
-    out_ << std::string(kNameWidth, ' ') << RightAligned("Total", kNumberWidth) << Cell(c[0], {}) << Cell(c[1], {})
-         << Cell(c[2], {}) << Cell(c[3], {}) << Cell(c[4], r.totalHead_ft)
+    out_ << std::string(kNameWidth, ' ') << RightAligned("Total", kNumberWidth) << Cell(c[0], {})
+         << Cell(c[1], {}) << Cell(c[2], {}) << Cell(c[3], {}) << Cell(c[4], r.totalHead_ft)
          << Cell(c[5], r.totalGasHP_hp) << '\n';
   }
   void Finish() override { out_.flush(); }
@@ -264,7 +266,9 @@ class DesignJson : public DesignWriter {
 
 // ----- performance and test -----
 
-const char* OtherColumn(CurveKind kind) { return kind == CurveKind::kTest ? "test" : "actual"; }
+const char* OtherColumn(CurveKind kind) {
+  return kind == CurveKind::kTest ? "test" : "actual";
+}
 
 const std::vector<TableColumn> kPerformanceColumns = {
     {"Flow", "[ICFM]", "#######"},
@@ -313,8 +317,7 @@ std::vector<const char*> PointFieldNames(CurveKind kind) {
   CaseRecord empty;
   empty.curvePointCount = 1;
   empty.designSpeed = 1;  // speeds that differ, so the head fields are named too
-  const CurveResult r =
-      kind == CurveKind::kTest ? TestResultOf(empty) : PerformanceResultOf(empty);
+  const CurveResult r = kind == CurveKind::kTest ? TestResultOf(empty) : PerformanceResultOf(empty);
   std::vector<const char*> names;
   for (const NumberField& f : r.points[0].values) names.push_back(f.name);
   return names;
@@ -402,18 +405,24 @@ class CurveJson : public CurveWriter {
 
 std::unique_ptr<DesignWriter> MakeDesignWriter(Format format, std::ostream& out) {
   switch (format) {
-    case Format::kCsv: return std::make_unique<DesignCsv>(out);
-    case Format::kJson: return std::make_unique<DesignJson>(out);
-    case Format::kTable: break;
+    case Format::kCsv:
+      return std::make_unique<DesignCsv>(out);
+    case Format::kJson:
+      return std::make_unique<DesignJson>(out);
+    case Format::kTable:
+      break;
   }
   return std::make_unique<DesignTable>(out);
 }
 
 std::unique_ptr<CurveWriter> MakeCurveWriter(Format format, CurveKind kind, std::ostream& out) {
   switch (format) {
-    case Format::kCsv: return std::make_unique<CurveCsv>(out, kind);
-    case Format::kJson: return std::make_unique<CurveJson>(out, kind);
-    case Format::kTable: break;
+    case Format::kCsv:
+      return std::make_unique<CurveCsv>(out, kind);
+    case Format::kJson:
+      return std::make_unique<CurveJson>(out, kind);
+    case Format::kTable:
+      break;
   }
   return std::make_unique<CurveTable>(out, kind);
 }

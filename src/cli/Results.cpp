@@ -8,9 +8,13 @@
 namespace velox::cli {
 namespace {
 
-double ShownF(double tempR) { return tempR - kRankineOffsetShown; }
+double ShownF(double tempR) {
+  return tempR - kRankineOffsetShown;
+}
 
-std::size_t Slot(int i) { return static_cast<std::size_t>(i); }
+std::size_t Slot(int i) {
+  return static_cast<std::size_t>(i);
+}
 
 }  // namespace
 

@@ -37,8 +37,8 @@ struct StageResult {
 // The design of one case: the inputs it was computed from and its results.
 struct DesignResult {
   ProjectTexts project;
-  std::string flowUnits;    // "ICFM", "LBS/MIN" or "SCFM"
-  std::string stageChoice;  // "1" to "4" or "A"
+  std::string flowUnits;            // "ICFM", "LBS/MIN" or "SCFM"
+  std::string stageChoice;          // "1" to "4" or "A"
   std::vector<NumberField> inputs;  // inlet and outlet conditions, efficiency, gas
   int stageCount = 0;
   std::vector<StageResult> stages;  // stages 1 to stageCount

@@ -4,8 +4,8 @@
 #include <nlohmann/json.hpp>
 
 #include "calc/Design.h"
-#include "format/NumberFormat.h"
 #include "cli/Errors.h"
+#include "format/NumberFormat.h"
 #include "model/RunTimeError.h"
 #include "model/Units.h"
 
@@ -59,7 +59,8 @@ SweepAxis ParseSweepAxis(std::string_view spec) {
   }
   if (axis.input == nullptr) {
     std::string names;
-    for (const SweepInput& in : SweepInputs()) names += std::string(names.empty() ? "" : ", ") + in.name;
+    for (const SweepInput& in : SweepInputs())
+      names += std::string(names.empty() ? "" : ", ") + in.name;
     throw UsageError("--vary " + text + ": no input named \"" + std::string(name) +
                      "\"; the inputs are " + names);
   }
@@ -143,7 +144,8 @@ class SweepCsv : public SweepWriter {
         buf_ += ',';
       }
       for (int s = 1; s <= CaseRecord::kStages; ++s) {
-        if (s <= rec.stageCount) AppendNumber(buf_, rec.stageDischTR[static_cast<std::size_t>(s)] - kRankineOffsetShown);
+        if (s <= rec.stageCount)
+          AppendNumber(buf_, rec.stageDischTR[static_cast<std::size_t>(s)] - kRankineOffsetShown);
         buf_ += ',';
       }
     }
@@ -247,17 +249,20 @@ class SweepTable : public SweepWriter {
 std::unique_ptr<SweepWriter> MakeSweepWriter(Format format, std::ostream& out,
                                              const std::vector<std::string>& names) {
   switch (format) {
-    case Format::kCsv: return std::make_unique<SweepCsv>(out, names);
-    case Format::kJson: return std::make_unique<SweepJson>(out, names);
-    case Format::kTable: break;
+    case Format::kCsv:
+      return std::make_unique<SweepCsv>(out, names);
+    case Format::kJson:
+      return std::make_unique<SweepJson>(out, names);
+    case Format::kTable:
+      break;
   }
   return std::make_unique<SweepTable>(out, names);
 }
 
 }  // namespace
 
-std::int64_t RunSweep(const CaseRecord& base, const std::vector<SweepAxis>& axes,
-                      ProcessRule leave, Format format, std::ostream& out) {
+std::int64_t RunSweep(const CaseRecord& base, const std::vector<SweepAxis>& axes, ProcessRule leave,
+                      Format format, std::ostream& out) {
   std::vector<std::string> names;
   for (const SweepAxis& a : axes) names.push_back(SweepColumnName(*a.input, base.flowUnits));
   std::unique_ptr<SweepWriter> writer = MakeSweepWriter(format, out, names);

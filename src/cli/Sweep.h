@@ -57,7 +57,7 @@ using ProcessRule = void (*)(CaseRecord&);
 // it is left, and DesignCalc runs; the row shows the inputs as the design took them (a 0
 // as its default). A point whose design fails gets its error's name in the row. Returns
 // the number of points that failed.
-std::int64_t RunSweep(const CaseRecord& base, const std::vector<SweepAxis>& axes,
-                      ProcessRule leave, Format format, std::ostream& out);
+std::int64_t RunSweep(const CaseRecord& base, const std::vector<SweepAxis>& axes, ProcessRule leave,
+                      Format format, std::ostream& out);
 
 }  // namespace velox::cli

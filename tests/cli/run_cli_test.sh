@@ -144,6 +144,9 @@ case $name in
     usage_error report --routine nothing COMPR.VX
     usage_error report --routine design
     usage_error report --routine design -o compr.vx COMPR.VX
+    usage_error report --routine design -o sub/NEW.vx COMPR.VX
+    usage_error report --routine design -o velox4.dta COMPR.VX
+    usage_error plot --routine performance -o ./Velox4.Dta PERF.VX
     usage_error plot --routine performance PERF.VX
     usage_error plot --routine design -o X.PNG PERF.VX
     usage_error plot --routine performance -o X.PNG PERF.VX SPEED.VX

@@ -60,7 +60,8 @@ std::vector<std::vector<std::string>> CsvRows(const std::string& text) {
   for (std::string line; std::getline(in, line);) {
     std::vector<std::string> fields;
     std::size_t start = 0;
-    for (std::size_t comma; (comma = line.find(',', start)) != std::string::npos; start = comma + 1) {
+    for (std::size_t comma; (comma = line.find(',', start)) != std::string::npos;
+         start = comma + 1) {
       fields.push_back(line.substr(start, comma - start));
     }
     fields.push_back(line.substr(start));

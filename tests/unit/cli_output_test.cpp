@@ -74,7 +74,9 @@ double Number(const std::string& text) {
   return v;
 }
 
-std::uint64_t Bits(double v) { return std::bit_cast<std::uint64_t>(v); }
+std::uint64_t Bits(double v) {
+  return std::bit_cast<std::uint64_t>(v);
+}
 
 TEST(CliDesignCsv, EveryColumnNamedAndEveryNumberExact) {
   const CaseRecord rec = WorkedDesign();
@@ -113,11 +115,10 @@ TEST(CliDesignCsv, EveryColumnNamedAndEveryNumberExact) {
   EXPECT_EQ(at("stage5_gasHP_hp"), "");
   // Every column but the texts carries a unit or is a count, a code or dimensionless.
   for (const std::string& h : header) {
-    const bool unitless = h == "file" || h == "company" || h == "engineer" ||
-                          h == "projectTitle" || h == "compressorTitle" ||
-                          h == "gasMixtureTitle" || h == "caseDate" || h == "flowUnits" ||
-                          h == "stageChoice" || h == "stageCount" || h == "molWeight" ||
-                          h == "k" || h.ends_with("Z");
+    const bool unitless = h == "file" || h == "company" || h == "engineer" || h == "projectTitle" ||
+                          h == "compressorTitle" || h == "gasMixtureTitle" || h == "caseDate" ||
+                          h == "flowUnits" || h == "stageChoice" || h == "stageCount" ||
+                          h == "molWeight" || h == "k" || h.ends_with("Z");
     EXPECT_TRUE(unitless || h.find('_') != std::string::npos) << h;
   }
 }

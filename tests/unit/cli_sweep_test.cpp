@@ -38,7 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
         AxisCase{"inletTempF=60:60:0", "inletTempF", {60}},
         AxisCase{"polytropicEff=80:70:-5", "polytropicEff", {80, 75, 70}},
         // Decimal steps reach `to` although 0.1 has no exact double.
-        AxisCase{"inletPressure=14:15:0.1", "inletPressure",
+        AxisCase{"inletPressure=14:15:0.1",
+                 "inletPressure",
                  {14, 14.1, 14.2, 14.3, 14.4, 14.5, 14.6, 14.7, 14.8, 14.9, 15}},
         AxisCase{"inletFlow=5000:999999.99:500000", "inletFlow", {5000, 505000}},
         AxisCase{"interstageTempF=1E2:2E2:5E1", "interstageTempF", {100, 150, 200}}));
