@@ -403,19 +403,26 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
   }
 
   Messages msg(err);
+  int status = kExitUsage;
   try {
-    if (init->parsed()) return Init(out, msg);
-    if (design->parsed()) return Design(r, out, msg);
-    if (performance->parsed()) return Curves(r, CurveKind::kPerformance, out, msg);
-    if (test->parsed()) return Curves(r, CurveKind::kTest, out, msg);
-    if (report->parsed()) return Report(r, out, msg);
-    if (plot->parsed()) return Plot(r, msg);
-    if (sweep->parsed()) return Sweep(r, out, msg);
+    if (init->parsed()) status = Init(out, msg);
+    if (design->parsed()) status = Design(r, out, msg);
+    if (performance->parsed()) status = Curves(r, CurveKind::kPerformance, out, msg);
+    if (test->parsed()) status = Curves(r, CurveKind::kTest, out, msg);
+    if (report->parsed()) status = Report(r, out, msg);
+    if (plot->parsed()) status = Plot(r, msg);
+    if (sweep->parsed()) status = Sweep(r, out, msg);
   } catch (const UsageError& e) {
     err << "velox: " << e.what() << '\n' << UsageHint(app);
     return kExitUsage;
   }
-  return kExitUsage;
+  // Results that could not be written (a full disk behind standard output) are a failure.
+  out.flush();
+  if (!out) {
+    msg.Failed("standard output: the results could not be written");
+    return kExitCaseFailed;
+  }
+  return status;
 }
 
 }  // namespace velox::cli

@@ -127,6 +127,14 @@ case $name in
     mkdir sub && cp COMPR.VX sub/compr.vx
     check 0 any_letter_case.txt design compr.vx sub/COMPR.VX
     ;;
+  full_output)
+    # Results that cannot be written are a failure, not a success.
+    last_args="design COMPR.VX >/dev/full"
+    "$velox" design COMPR.VX >/dev/full 2>err
+    rc=$?
+    expect_rc 1
+    grep -q "^velox: standard output: the results could not be written" err || fail "stderr: $(cat err)"
+    ;;
   no_database)
     # The composition needs VELOX4.DTA; typed gas properties do not.
     rm VELOX4.DTA
