@@ -252,8 +252,8 @@ int Sweep(const Request& r, std::ostream& out, Messages& msg) {
   std::vector<SweepAxis> axes;
   if (r.vary.size() > 2) throw UsageError("--vary: at most two inputs");
   std::int64_t points = 1;
-  for (const std::string& spec : r.vary) {
-    axes.push_back(ParseSweepAxis(spec));
+  for (const std::string& arg : r.vary) {
+    axes.push_back(ParseSweepAxis(arg));
     points *= axes.back().count;
     if (points > kMaxSweepPoints) {
       throw UsageError("--vary: more than " + std::to_string(kMaxSweepPoints) + " points");

@@ -46,13 +46,13 @@ std::string SweepColumnName(const SweepInput& input, const std::string& flowUnit
   return name + "_ICFM";
 }
 
-SweepAxis ParseSweepAxis(std::string_view spec) {
-  const std::string text(spec);
-  const std::size_t eq = spec.find('=');
+SweepAxis ParseSweepAxis(std::string_view vary) {
+  const std::string text(vary);
+  const std::size_t eq = vary.find('=');
   if (eq == std::string_view::npos) {
     throw UsageError("--vary " + text + ": expected NAME=FROM:TO:STEP");
   }
-  const std::string_view name = spec.substr(0, eq);
+  const std::string_view name = vary.substr(0, eq);
   SweepAxis axis;
   for (const SweepInput& in : SweepInputs()) {
     if (name == in.name) axis.input = &in;
@@ -64,7 +64,7 @@ SweepAxis ParseSweepAxis(std::string_view spec) {
     throw UsageError("--vary " + text + ": no input named \"" + std::string(name) +
                      "\"; the inputs are " + names);
   }
-  std::string_view range = spec.substr(eq + 1);
+  std::string_view range = vary.substr(eq + 1);
   double parts[3];
   for (int i = 0; i < 3; ++i) {
     const std::size_t colon = range.find(':');

@@ -43,7 +43,7 @@ struct SweepAxis {
 // Parses "name=from:to:step". The name must be one of SweepInputs(); the three numbers
 // finite, from and to within the field's range, the step not 0 (unless from = to) and
 // pointing from `from` towards `to`. Throws UsageError.
-SweepAxis ParseSweepAxis(std::string_view spec);
+SweepAxis ParseSweepAxis(std::string_view vary);
 
 // The most points a sweep computes.
 inline constexpr std::int64_t kMaxSweepPoints = 100'000'000;

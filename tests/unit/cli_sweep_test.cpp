@@ -11,7 +11,7 @@ namespace velox::cli {
 namespace {
 
 struct AxisCase {
-  const char* spec;
+  const char* vary;
   const char* input;
   std::vector<double> values;  // every value of the axis
 };
@@ -20,7 +20,7 @@ class SweepAxisTest : public ::testing::TestWithParam<AxisCase> {};
 
 TEST_P(SweepAxisTest, GivesItsValues) {
   const AxisCase& c = GetParam();
-  const SweepAxis axis = ParseSweepAxis(c.spec);
+  const SweepAxis axis = ParseSweepAxis(c.vary);
   EXPECT_STREQ(axis.input->name, c.input);
   ASSERT_EQ(axis.count, static_cast<std::int64_t>(c.values.size()));
   for (std::size_t i = 0; i < c.values.size(); ++i) {
@@ -68,8 +68,8 @@ INSTANTIATE_TEST_SUITE_P(Errors, SweepAxisErrorTest,
                                            "outletPressure=100:200:1e-9"));
 
 TEST(SweepColumns, NamesCarryTheUnits) {
-  auto named = [](const char* spec, const char* units) {
-    return SweepColumnName(*ParseSweepAxis(spec).input, units);
+  auto named = [](const char* vary, const char* units) {
+    return SweepColumnName(*ParseSweepAxis(vary).input, units);
   };
   EXPECT_EQ(named("outletPressure=1:2:1", "1"), "outletPressure_psia");
   EXPECT_EQ(named("inletTempF=1:2:1", "1"), "inletTemp_F");
