@@ -50,7 +50,7 @@ std::string DeliveredGasDatabase() {
   if (n <= 0) return {};
   const std::string exeDir = Dirname(std::string(buf, static_cast<std::size_t>(n)));
   const std::string installed = exeDir + "/../share/velox/" + kGasFileName;
-  if (IsRegularFile(installed)) return installed;
+  if (IsRegularFile(installed)) return RealPath(installed);
   const std::string buildDir = RealPath(VELOX_BUILD_DIR);
   if (!buildDir.empty() && RealPath(exeDir) == buildDir) {
     const std::string source = std::string(VELOX_SOURCE_DATA) + "/" + kGasFileName;
