@@ -13,6 +13,7 @@
 #include "model/FaultPlace.h"
 #include "model/RunTimeError.h"
 #include "platform/Files.h"
+#include "platform/Install.h"
 
 namespace velox::cli {
 namespace {
@@ -45,12 +46,12 @@ bool IsRegularFile(const std::string& path) {
 }  // namespace
 
 std::string DeliveredGasDatabase() {
+  const std::string installed = DeliveredFile(kGasFileName);
+  if (!installed.empty()) return installed;
   char buf[PATH_MAX];
   const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
   if (n <= 0) return {};
   const std::string exeDir = Dirname(std::string(buf, static_cast<std::size_t>(n)));
-  const std::string installed = exeDir + "/../share/velox/" + kGasFileName;
-  if (IsRegularFile(installed)) return RealPath(installed);
   const std::string buildDir = RealPath(VELOX_BUILD_DIR);
   if (!buildDir.empty() && RealPath(exeDir) == buildDir) {
     const std::string source = std::string(VELOX_SOURCE_DATA) + "/" + kGasFileName;
@@ -68,12 +69,13 @@ InitOutcome InitGasDatabase(const std::string& from, const std::string& director
   }
   const std::string bytes = ReadWholeFile(from, kPlaceGasLoad);
 
+  const FileCalls& calls = ActiveFileCalls();
   std::string temp;
   int fd = -1;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
     temp = directory + "/.VELOX4-" + std::to_string(::getpid()) + "-" + std::to_string(attempt) +
            ".tmp";
-    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    fd = calls.open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) WriteFailed(target, errno);
   }
   if (fd < 0) WriteFailed(target, EEXIST);
@@ -88,17 +90,17 @@ InitOutcome InitGasDatabase(const std::string& from, const std::string& director
 
   std::size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
+    const ssize_t w = calls.write(fd, bytes.data() + done, bytes.size() - done);
     if (w < 0 && errno == EINTR) continue;
     if (w <= 0) WriteFailed(target, w < 0 ? errno : EIO);
     done += static_cast<std::size_t>(w);
   }
-  if (::fsync(fd) != 0) WriteFailed(target, errno);
-  const int closed = ::close(fd);
+  if (calls.fsync(fd) != 0) WriteFailed(target, errno);
+  const int closed = calls.close(fd);
   fd = -1;
   if (closed != 0) WriteFailed(target, errno);
   // The name is taken only now, and only when no file has it.
-  if (::link(temp.c_str(), target.c_str()) != 0) {
+  if (calls.link(temp.c_str(), target.c_str()) != 0) {
     if (errno == EEXIST) return {false, target + " appeared meanwhile; nothing was copied"};
     WriteFailed(target, errno);
   }

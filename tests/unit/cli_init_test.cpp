@@ -1,10 +1,15 @@
 // `velox init`: the delivered database is found from the running program and copied byte
 // for byte, and never over a VELOX4.DTA of any letter case.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "cli/Init.h"
+#include "platform/Files.h"
 #include "support/VeloxTest.h"
 
 namespace velox::cli {
@@ -56,6 +61,60 @@ TEST_F(InitTest, AFolderThatCannotBeWrittenIsAnError) {
   testkit::ExpectRunTimeError(kErrPathAccess, [&] {
     InitGasDatabase(testkit::DeliveredDatabase().string(), (dir_ / "missing").string());
   });
+}
+
+// The folder holds nothing but what the test put there.
+std::vector<std::string> FolderNames(const std::filesystem::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) {
+    names.push_back(e.path().filename().string());
+  }
+  return names;
+}
+
+TEST_F(InitTest, AFailedWriteLeavesNoDatabaseAndNoTemporary) {
+  struct Fault {
+    const char* call;
+    int err;
+    int type;
+  };
+  for (const Fault f :
+       {Fault{"write", ENOSPC, kErrDiskFull}, Fault{"fsync", EIO, kErrPathAccess},
+        Fault{"close", EIO, kErrPathAccess}, Fault{"link", EACCES, kErrPermissionDenied}}) {
+    FileCalls calls;
+    const std::string call = f.call;
+    const int err = f.err;
+    auto failing = [err] {
+      errno = err;
+      return -1;
+    };
+    if (call == "write")
+      calls.write = [=](int, const void*, std::size_t) -> ssize_t { return failing(); };
+    if (call == "fsync") calls.fsync = [=](int) { return failing(); };
+    if (call == "close")
+      calls.close = [=](int fd) {
+        ::close(fd);
+        return failing();
+      };
+    if (call == "link") calls.link = [=](const char*, const char*) { return failing(); };
+    ScopedFileCalls scoped(calls);
+    testkit::ExpectRunTimeError(f.type,
+                                [&] { InitGasDatabase(testkit::DeliveredDatabase().string()); });
+    EXPECT_TRUE(FolderNames(dir_).empty()) << call;
+  }
+}
+
+TEST_F(InitTest, ADatabaseMadeMeanwhileIsNotReplaced) {
+  FileCalls calls;
+  calls.link = [](const char* from, const char* to) {
+    testkit::WriteFile(to, "made meanwhile\r\n");
+    return ::link(from, to);
+  };
+  ScopedFileCalls scoped(calls);
+  const InitOutcome o = InitGasDatabase(testkit::DeliveredDatabase().string());
+  EXPECT_FALSE(o.copied);
+  EXPECT_EQ(ReadFile(dir_ / "VELOX4.DTA"), "made meanwhile\r\n");
+  EXPECT_EQ(FolderNames(dir_), std::vector<std::string>{"VELOX4.DTA"});
 }
 
 }  // namespace
