@@ -260,7 +260,7 @@ void TerminalConsole::ChooseGraphics() {
     while (decoder_.NextReport()) {
     }  // late answers to an earlier query
     WriteAll(kGraphicsQuery);
-    const TimePoint until = Clock::now() + kGraphicsWait;
+    const TimePoint until = Clock::now() + graphicsWait_;
     while (!answers.attributes) {
       const unsigned woken = Await(until, kInput | kSignals);
       while (auto report = decoder_.NextReport()) answers.Take(*report);

@@ -46,6 +46,8 @@ class TerminalConsole : public Console {
     bool askResize = true;
     // Braille, sixel or as the terminal says; nothing means as VELOX_GRAPHICS says.
     std::optional<GraphicsChoice> graphics;
+    // How long the terminal is given to answer the graphics queries.
+    std::chrono::milliseconds graphicsWait = kGraphicsWait;
   };
 
   // Opens the controlling terminal. Throws std::runtime_error when there is no terminal
@@ -114,6 +116,7 @@ class TerminalConsole : public Console {
   KeyDecoder decoder_;
   int videoMode_ = 3;
   GraphicsChoice graphics_ = GraphicsChoice::kAuto;
+  std::chrono::milliseconds graphicsWait_ = kGraphicsWait;
   bool graphicsChosen_ = false;
   bool graphicsAnswered_ = false;  // the terminal answered the last query
   bool active_ = false;            // raw mode and the alternate screen are on
