@@ -301,9 +301,9 @@ KeyDecoder::Step KeyDecoder::DecodeEscape(std::string_view bytes, bool timedOut)
   }
 
   // Parameters (0x30-0x3F), intermediates (0x20-0x2F), a final byte (0x40-0x7E); a '$'
-  // after a key number ends the Shift form of the key.
-  // A '?' first may start a device-attributes report, which is let run longer. Every
-  // parameter is kept for the reports (a few dozen at most).
+  // after a key number ends the Shift form of the key. A '?' first may start a
+  // device-attributes report, which may run longer; every parameter (up to 64) is kept for
+  // the reports.
   int param = 0;
   bool firstParam = true;
   bool privateMarker = false;
