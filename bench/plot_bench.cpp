@@ -1,5 +1,5 @@
-// The curve plot: time to draw it, bytes the terminal gets for the braille picture and for
-// the way back to the text screen, and the PNG picture.
+// The curve plot: time to draw it, bytes the terminal gets for the braille picture, for the
+// sixel picture and for the way back to the text screen, and the PNG picture.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -8,6 +8,7 @@
 #include "platform/ConsoleFont.h"
 #include "platform/PicturePng.h"
 #include "platform/PictureView.h"
+#include "platform/Sixel.h"
 #include "platform/TermWriter.h"
 
 namespace velox {
@@ -123,6 +124,55 @@ void BM_WindowOverPlotBytes(benchmark::State& state) {
   state.counters["close_bytes"] = static_cast<double>(close);
 }
 BENCHMARK(BM_WindowOverPlotBytes);
+
+// The plot as one sixel frame over the result screen, at a 10 x 20 pixel cell (argument
+// 0) and a 8 x 16 one (argument 1): the full redraw, the image of rows 1 to 24 and the text
+// written after it.
+void BM_SixelPlotBytes(benchmark::State& state) {
+  const CellPixels cell = state.range(0) == 0 ? CellPixels{10, 20} : CellPixels{8, 16};
+  const GraphicsScreen g = Plot();
+  const CellScreen layer = KeyLineLayer();
+  const CellScreen text = ResultScreen();
+  TermWriter w;
+  w.SetSixelCell(cell);
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    w.Invalidate();
+    w.Update(text, 1, 1);
+    state.ResumeTiming();
+    std::string out = w.UpdatePicture(g, layer, 1, 1);
+    bytes = out.size();
+    benchmark::DoNotOptimize(out);
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_SixelPlotBytes)->Arg(0)->Arg(1);
+
+// The exit confirmation over the sixel plot and closing it: text, then the image of the
+// window's rectangle again (10 x 20 pixel cells).
+void BM_SixelWindowOverPlotBytes(benchmark::State& state) {
+  const GraphicsScreen g = Plot();
+  CellScreen layer = KeyLineLayer();
+  const CellScreen plain = layer;
+  for (int r = 18; r <= 21; ++r)
+    for (int c = 15; c <= 64; ++c) layer.Put(r, c, Cell{' ', 0x1F});
+  TermWriter w;
+  w.SetSixelCell(CellPixels{10, 20});
+  w.UpdatePicture(g, plain, 0, 0);
+  std::size_t open = 0, close = 0;
+  for (auto _ : state) {
+    std::string a = w.UpdatePicture(g, layer, 20, 55);
+    std::string b = w.UpdatePicture(g, plain, 0, 0);
+    open = a.size();
+    close = b.size();
+    benchmark::DoNotOptimize(a);
+    benchmark::DoNotOptimize(b);
+  }
+  state.counters["open_bytes"] = static_cast<double>(open);
+  state.counters["close_bytes"] = static_cast<double>(close);
+}
+BENCHMARK(BM_SixelWindowOverPlotBytes);
 
 // Drawing the ten-point plot into a cleared graphics screen.
 void BM_DrawPlot(benchmark::State& state) {

@@ -156,6 +156,11 @@ int AltScanCode(char c) {
   }
 }
 
+// True when `s` holds only digits and separators: the parameters of a report.
+bool OnlyNumbers(std::string_view s) {
+  return std::all_of(s.begin(), s.end(), [](char c) { return (c >= '0' && c <= '9') || c == ';'; });
+}
+
 }  // namespace
 
 void KeyDecoder::AddSequence(const std::string& sequence, const std::string& key) {
@@ -189,10 +194,18 @@ std::optional<KeyDecoder::TimePoint> KeyDecoder::Deadline() const {
   return lastByte_ + kEscapeWait;
 }
 
+std::optional<TerminalReport> KeyDecoder::NextReport() {
+  if (reports_.empty()) return std::nullopt;
+  TerminalReport report = std::move(reports_.front());
+  reports_.pop_front();
+  return report;
+}
+
 void KeyDecoder::Clear() {
   pending_.clear();
   dropping_ = false;
   keys_.clear();
+  reports_.clear();
 }
 
 void KeyDecoder::Drain(TimePoint now) {
@@ -207,6 +220,10 @@ void KeyDecoder::Drain(TimePoint now) {
     if (step.result == Result::kNeedMore) break;
     if (step.result == Result::kKey) keys_.push_back(std::move(step.key));
     if (step.result == Result::kTooLong) dropping_ = true;
+    if (step.result == Result::kReport) {
+      if (reports_.size() >= kMaxReports) reports_.pop_front();
+      reports_.push_back(std::move(step.report));
+    }
     rest.remove_prefix(step.length);
   }
   // Once the wait is over every held byte has been decided on, and an over-long sequence
@@ -284,17 +301,24 @@ KeyDecoder::Step KeyDecoder::DecodeEscape(std::string_view bytes, bool timedOut)
   }
 
   // Parameters (0x30-0x3F), intermediates (0x20-0x2F), a final byte (0x40-0x7E); a '$'
-  // after a key number ends the Shift form of the key.
+  // after a key number ends the Shift form of the key. A '?' first may start a
+  // device-attributes report, which may run longer; every parameter (up to 64) is kept for
+  // the reports.
   int param = 0;
   bool firstParam = true;
   bool privateMarker = false;
-  const std::size_t scanned = std::min(size, kMaxSequence);
+  const bool question = intro == '[' && bytes[2] == '?';
+  std::vector<int> params(1, 0);
+  const std::size_t limit = question ? kMaxReport : kMaxSequence;
+  const std::size_t scanned = std::min(size, limit);
   for (std::size_t i = 2; i < scanned; ++i) {
     const unsigned char c = static_cast<unsigned char>(bytes[i]);
     if (c >= '0' && c <= '9') {
       if (firstParam && param < 10000) param = param * 10 + (c - '0');
+      if (params.back() < 100000) params.back() = params.back() * 10 + (c - '0');
     } else if (c == ';' || c == ':') {
       firstParam = false;
+      if (params.size() < 64) params.push_back(0);
     } else if (c >= 0x3C && c <= 0x3F) {
       privateMarker = true;
     } else if (c == '$' && intro == '[') {
@@ -303,6 +327,12 @@ KeyDecoder::Step KeyDecoder::DecodeEscape(std::string_view bytes, bool timedOut)
     } else if (c >= 0x20 && c <= 0x2F) {
       privateMarker = true;  // intermediates: nothing a key sends
     } else if (c >= 0x40 && c <= 0x7E) {
+      if (intro == '[') {
+        if (c == 'c' && question && i > 3 && OnlyNumbers(bytes.substr(3, i - 3)))
+          return ReportStep(i + 1, {TerminalReport::Kind::kDeviceAttributes, params});
+        if (c == 't' && !privateMarker && params.size() == 3 && params[0] == 6)
+          return ReportStep(i + 1, {TerminalReport::Kind::kCellSize, {params[1], params[2]}});
+      }
       std::string key;
       if (!privateMarker)
         key = intro == '[' ? CsiKey(param, static_cast<char>(c)) : Ss3Key(static_cast<char>(c));
@@ -313,7 +343,7 @@ KeyDecoder::Step KeyDecoder::DecodeEscape(std::string_view bytes, bool timedOut)
       return Swallow(i);
     }
   }
-  if (size >= kMaxSequence) return TooLong(kMaxSequence);
+  if (size >= limit) return TooLong(limit);
   return timedOut ? Swallow(size) : NeedMore();
 }
 

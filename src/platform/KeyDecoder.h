@@ -13,7 +13,10 @@
 // printable character is Alt and that key: the extended key of its Alt scan code, or
 // nothing where the key has none. Enter is CR or LF, Backspace 8 or 127, Ctrl-C (byte 3)
 // is F10. UTF-8 characters become their code page 437 byte where the code page has one.
-// Unknown sequences are swallowed whole; a control sequence longer than kMaxSequence is
+// Two reports a terminal sends in answer to the console's queries are taken out of the key
+// stream and kept for the console (NextReport): the primary device attributes (CSI ? Ps ;
+// ... c) and the cell size in pixels (CSI 6 ; height ; width t). Unknown sequences are
+// swallowed whole; a control sequence longer than kMaxSequence is
 // swallowed whole too, as it goes on, so that endless input costs time in proportion to its
 // length.
 #include <chrono>
@@ -24,8 +27,19 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velox {
+
+// A terminal's answer to a query, taken out of the key stream.
+struct TerminalReport {
+  enum class Kind { kDeviceAttributes, kCellSize };
+  Kind kind = Kind::kDeviceAttributes;
+  // The numbers: for the device attributes the class, then the features; for the cell size
+  // the height and the width in pixels.
+  std::vector<int> params;
+  bool operator==(const TerminalReport&) const = default;
+};
 
 class KeyDecoder {
  public:
@@ -34,6 +48,11 @@ class KeyDecoder {
   static constexpr std::chrono::milliseconds kEscapeWait{25};
   // The longest control sequence decoded as a key; a key sequence is at most a dozen bytes.
   static constexpr std::size_t kMaxSequence = 48;
+  // The longest device-attributes report taken; one with many features runs past
+  // kMaxSequence.
+  static constexpr std::size_t kMaxReport = 160;
+  // Reports kept for the console; older ones are dropped beyond this.
+  static constexpr std::size_t kMaxReports = 16;
 
   KeyDecoder() = default;
 
@@ -52,22 +71,28 @@ class KeyDecoder {
   // The time at which bytes held back now (an Escape that may start a sequence, or the
   // rest of an over-long sequence) time out, or nothing when none are held.
   std::optional<TimePoint> Deadline() const;
-  // Forgets held bytes and decoded keys.
+  // The oldest report not yet taken, if any. Reports come out as their bytes are fed.
+  std::optional<TerminalReport> NextReport();
+  // Forgets held bytes, decoded keys and reports.
   void Clear();
 
  private:
-  enum class Result { kKey, kSwallow, kNeedMore, kTooLong };
+  enum class Result { kKey, kSwallow, kNeedMore, kTooLong, kReport };
   struct Step {
     Result result;
     std::size_t length = 0;  // bytes used
     std::string key;         // for kKey
+    TerminalReport report;   // for kReport
   };
   static Step KeyStep(std::size_t length, std::string key) {
-    return {Result::kKey, length, std::move(key)};
+    return {Result::kKey, length, std::move(key), {}};
   }
-  static Step Swallow(std::size_t length) { return {Result::kSwallow, length, {}}; }
-  static Step NeedMore() { return {Result::kNeedMore, 0, {}}; }
-  static Step TooLong(std::size_t length) { return {Result::kTooLong, length, {}}; }
+  static Step Swallow(std::size_t length) { return {Result::kSwallow, length, {}, {}}; }
+  static Step NeedMore() { return {Result::kNeedMore, 0, {}, {}}; }
+  static Step TooLong(std::size_t length) { return {Result::kTooLong, length, {}, {}}; }
+  static Step ReportStep(std::size_t length, TerminalReport report) {
+    return {Result::kReport, length, {}, std::move(report)};
+  }
 
   void Drain(TimePoint now);
   Step Decode(std::string_view bytes, bool timedOut) const;
@@ -82,6 +107,7 @@ class KeyDecoder {
   bool dropping_ = false;  // inside an over-long control sequence
   TimePoint lastByte_{};
   std::deque<std::string> keys_;
+  std::deque<TerminalReport> reports_;
 };
 
 }  // namespace velox

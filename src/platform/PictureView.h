@@ -18,6 +18,8 @@ struct DisplayCell {
   bool operator==(const DisplayCell&) const = default;
 };
 inline constexpr std::uint16_t kBrailleGlyph = 256;
+// A cell that a sixel image shows (TermWriter in sixel form): no character is written there.
+inline constexpr std::uint16_t kImageGlyph = 512;
 // The picture is white on black.
 inline constexpr std::uint8_t kPictureAttr = 15;
 

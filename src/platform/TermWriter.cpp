@@ -1,6 +1,8 @@
 #include "platform/TermWriter.h"
 
+#include <algorithm>
 #include <array>
+#include <bitset>
 
 #include "platform/Cp437.h"
 
@@ -8,6 +10,12 @@ namespace velox {
 namespace {
 
 constexpr const char* kEsc = "\x1b[";
+
+// What the writer records for a cell whose look on the terminal is not known: it never
+// equals a cell to show, so the cell is written.
+constexpr std::uint16_t kUnknownGlyph = kImageGlyph + 1;
+// The last picture row the sixel image covers.
+constexpr int kImageRows = kScreenRows - 1;
 
 // UTF-8 of every code page 437 character and every braille pattern, made once.
 const std::array<std::string, 512>& Glyphs() {
@@ -162,7 +170,7 @@ void TermWriter::MoveTo(std::string& out, int row, int col) {
       bool ok = true;
       for (int c = col_; c < col && ok && fill.size() < best.size(); ++c) {
         const DisplayCell cell = shown_[static_cast<std::size_t>(CellScreen::Index(row, c))];
-        if (!(StyleOf(cell.attr) == style_) || !styleKnown_)
+        if (cell.glyph >= kImageGlyph || !(StyleOf(cell.attr) == style_) || !styleKnown_)
           ok = false;
         else
           fill += GlyphBytes(cell);
@@ -183,7 +191,14 @@ void TermWriter::MoveTo(std::string& out, int row, int col) {
   col_ = col;
 }
 
+void TermWriter::SetSixelCell(std::optional<CellPixels> cell) {
+  if (cell == sixel_) return;
+  sixel_ = cell;
+  valid_ = false;
+}
+
 std::string TermWriter::Update(const CellScreen& screen, int cursorRow, int cursorCol) {
+  if (imageShown_) valid_ = false;  // only a full redraw takes the image away
   const auto& cells = screen.cells();
   for (std::size_t i = 0; i < next_.size(); ++i) next_[i] = DisplayCell{cells[i].ch, cells[i].attr};
   return UpdateCells(next_, cursorRow, cursorCol);
@@ -191,6 +206,8 @@ std::string TermWriter::Update(const CellScreen& screen, int cursorRow, int curs
 
 std::string TermWriter::UpdatePicture(const GraphicsScreen& g, const CellScreen& layer,
                                       int cursorRow, int cursorCol) {
+  if (sixel_) return UpdateSixel(g, layer, cursorRow, cursorCol);
+  if (imageShown_) valid_ = false;
   for (int i = 0; i < CellScreen::kCells; ++i)
     next_[static_cast<std::size_t>(i)] = PictureCell(g, layer, i);
   const bool overLayer = cursorRow >= 1 && cursorRow <= kScreenRows && cursorCol >= 1 &&
@@ -198,23 +215,82 @@ std::string TermWriter::UpdatePicture(const GraphicsScreen& g, const CellScreen&
   return overLayer ? UpdateCells(next_, cursorRow, cursorCol) : UpdateCells(next_, 0, 0);
 }
 
+std::string TermWriter::UpdateSixel(const GraphicsScreen& g, const CellScreen& layer, int cursorRow,
+                                    int cursorCol) {
+  std::bitset<CellScreen::kCells> image;
+  for (int i = 0; i < CellScreen::kCells; ++i) {
+    const int row = i / kScreenCols + 1, col = i % kScreenCols + 1;
+    DisplayCell cell = PictureCell(g, layer, i);
+    if (row <= kImageRows && layer.GetIndex(i) == kSeeThrough && g.TextAt(row, col) < 0) {
+      cell = DisplayCell{kImageGlyph, kPictureAttr};
+      image.set(static_cast<std::size_t>(i));
+    }
+    next_[static_cast<std::size_t>(i)] = cell;
+  }
+  std::string out;
+  if (!valid_) BeginFull(out);
+  // The rectangle of image cells that the terminal does not show as they are now.
+  CellRect damage{kScreenRows + 1, kScreenCols + 1, 0, 0};
+  for (int i = 0; i < CellScreen::kCells; ++i) {
+    if (!image.test(static_cast<std::size_t>(i))) continue;
+    const int row = i / kScreenCols + 1, col = i % kScreenCols + 1;
+    bool same = shown_[static_cast<std::size_t>(i)].glyph == kImageGlyph && sent_.has_value();
+    for (int k = 0; same && k < kCellPixels; ++k)
+      same = g.PixelByte(col, (row - 1) * kCellPixels + k) ==
+             sent_->PixelByte(col, (row - 1) * kCellPixels + k);
+    if (same) continue;
+    damage.top = std::min(damage.top, row);
+    damage.bottom = std::max(damage.bottom, row);
+    damage.left = std::min(damage.left, col);
+    damage.right = std::max(damage.right, col);
+  }
+  if (!damage.empty()) {
+    if (cursorVisible_) {
+      out += "\x1b[?25l";
+      cursorVisible_ = false;
+    }
+    MoveTo(out, damage.top, damage.left);
+    out += EncodeSixel(ScalePicture(g, *sixel_, damage, image));
+    // Where the cursor ends after an image differs between terminals.
+    row_ = 0;
+    col_ = 0;
+    imageShown_ = true;
+    // The image painted over every cell of the rectangle: the text cells in it are
+    // written again.
+    for (int r = damage.top; r <= damage.bottom; ++r)
+      for (int c = damage.left; c <= damage.right; ++c) {
+        const auto i = static_cast<std::size_t>(CellScreen::Index(r, c));
+        shown_[i] = image.test(i) ? next_[i] : DisplayCell{kUnknownGlyph, 0};
+      }
+  }
+  sent_ = g;
+  const bool overLayer = cursorRow >= 1 && cursorRow <= kScreenRows && cursorCol >= 1 &&
+                         cursorCol <= kScreenCols && layer.Get(cursorRow, cursorCol) != kSeeThrough;
+  return out + (overLayer ? UpdateCells(next_, cursorRow, cursorCol) : UpdateCells(next_, 0, 0));
+}
+
+void TermWriter::BeginFull(std::string& out) {
+  // Cursor hidden, auto-wrap off, default colours, home, clear the whole terminal (and any
+  // image on it).
+  out += "\x1b[?25l\x1b[?7l\x1b[0m\x1b[H\x1b[2J";
+  cursorVisible_ = false;
+  styleKnown_ = true;
+  style_ = TermStyle{};
+  row_ = 1;
+  col_ = 1;
+  valid_ = true;
+  imageShown_ = false;
+  shown_.fill(DisplayCell{kUnknownGlyph, 0});
+}
+
 std::string TermWriter::UpdateCells(const Cells& cells, int cursorRow, int cursorCol) {
   std::string out;
-  const bool full = !valid_;
-  if (full) {
-    // Cursor hidden, auto-wrap off, default colours, home, clear the whole terminal.
-    out += "\x1b[?25l\x1b[?7l\x1b[0m\x1b[H\x1b[2J";
-    cursorVisible_ = false;
-    styleKnown_ = true;
-    style_ = TermStyle{};
-    row_ = 1;
-    col_ = 1;
-    valid_ = true;
-  }
+  if (!valid_) BeginFull(out);
   bool drawn = false;
   for (int i = 0; i < CellScreen::kCells; ++i) {
     const DisplayCell cell = cells[static_cast<std::size_t>(i)];
-    if (!full && cell == shown_[static_cast<std::size_t>(i)]) continue;
+    // Image cells are drawn by the image (UpdateSixel).
+    if (cell.glyph == kImageGlyph || cell == shown_[static_cast<std::size_t>(i)]) continue;
     if (!drawn && cursorVisible_) {
       out += "\x1b[?25l";
       cursorVisible_ = false;

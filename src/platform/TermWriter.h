@@ -8,10 +8,12 @@
 // cell of row 25 never scrolls the screen.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/Console.h"
 #include "platform/PictureView.h"
+#include "platform/Sixel.h"
 
 namespace velox {
 
@@ -49,6 +51,11 @@ class TermWriter {
   // blank where monochrome cannot show a foreground on a background of the same colour.
   std::uint8_t GlyphOf(Cell cell) const;
 
+  // Graphics mode as a sixel image on a terminal with cells of `cell` pixels, or as braille
+  // (nothing). A change forgets what the terminal shows.
+  void SetSixelCell(std::optional<CellPixels> cell);
+  const std::optional<CellPixels>& sixelCell() const { return sixel_; }
+
   // Forgets what the terminal shows; the next Update sends the whole screen.
   void Invalidate() { valid_ = false; }
   bool valid() const { return valid_; }
@@ -60,17 +67,33 @@ class TermWriter {
   // The same for graphics mode: the picture `g` as braille and text cells, with the
   // cells of `layer` that are not see-through over it. The cursor shows only where it
   // stands on such a cell (a window's input field); over the picture it is hidden.
+  //
+  // In sixel form rows 1 to 24 of the picture are a sixel image (row 25, which the image
+  // leaves alone so that no terminal scrolls under it, stays braille); its text cells and
+  // the layer's cells are characters written after the image. A window that opens over
+  // the image is written as text; where it closes, the image is sent again for the
+  // rectangle of cells that need it, and the text cells within it are written again. So is
+  // a part of the picture that changed. Update after a sixel image redraws the whole
+  // screen, which clears the image.
   std::string UpdatePicture(const GraphicsScreen& g, const CellScreen& layer, int cursorRow,
                             int cursorCol);
 
  private:
   using Cells = std::array<DisplayCell, CellScreen::kCells>;
   std::string UpdateCells(const Cells& cells, int cursorRow, int cursorCol);
+  std::string UpdateSixel(const GraphicsScreen& g, const CellScreen& layer, int cursorRow,
+                          int cursorCol);
+  // The whole-screen clear that starts a full redraw; afterwards every cell is unknown.
+  void BeginFull(std::string& out);
   const std::string& GlyphBytes(DisplayCell cell) const;
   void MoveTo(std::string& out, int row, int col);
   void SetStyle(std::string& out, const TermStyle& style);
 
   ColourDepth depth_;
+  std::optional<CellPixels> sixel_;
+  // The picture as last sent as a sixel image, and whether one is on the terminal.
+  std::optional<GraphicsScreen> sent_;
+  bool imageShown_ = false;
   bool valid_ = false;
   Cells shown_{};
   Cells next_{};

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -63,6 +64,8 @@ void TerminalConsole::Start(const Options& options) {
   for (const auto& [sequence, key] : caps_.keys) decoder_.AddSequence(sequence, key);
   writer_ = TermWriter(ColourDepthFor(caps_.colours));
   videoMode_ = caps_.colours < 8 ? 7 : 3;
+  graphics_ =
+      options.graphics ? *options.graphics : GraphicsChoiceFrom(std::getenv("VELOX_GRAPHICS"));
   signals_->SetRestoreBytes(GiveBackBytes());
   EnterRawMode(TCSAFLUSH);
   size_ = TerminalSize(fd_);
@@ -173,6 +176,7 @@ void TerminalConsole::HandleSignals() {
           writer_.Invalidate();
           messageShown_ = false;
         }
+        if (writer_.sixelCell() && graphicsAnswered_) graphicsChosen_ = false;
         break;
       default:
         break;
@@ -248,10 +252,34 @@ void TerminalConsole::WaitForSize() {
   }
 }
 
+void TerminalConsole::ChooseGraphics() {
+  if (graphicsChosen_) return;
+  graphicsChosen_ = true;
+  GraphicsAnswers answers;
+  if (graphics_ != GraphicsChoice::kBraille) {
+    while (decoder_.NextReport()) {
+    }  // late answers to an earlier query
+    WriteAll(kGraphicsQuery);
+    const TimePoint until = Clock::now() + graphicsWait_;
+    while (!answers.attributes) {
+      const unsigned woken = Await(until, kInput | kSignals);
+      while (auto report = decoder_.NextReport()) answers.Take(*report);
+      if (woken == 0) break;  // no answer in time
+    }
+  }
+  graphicsAnswered_ = answers.attributes;
+  std::optional<CellPixels> windowCell;
+  winsize ws{};
+  if (ioctl(fd_, TIOCGWINSZ, &ws) == 0)
+    windowCell = CellFromWindow(ws.ws_xpixel, ws.ws_ypixel, ws.ws_col, ws.ws_row);
+  writer_.SetSixelCell(SixelCellFor(graphics_, answers, windowCell));
+}
+
 void TerminalConsole::Show() {
   HandleSignals();
   if (lost_) End("the terminal was lost");
   WaitForSize();
+  if (graphicsMode()) ChooseGraphics();
   std::string out = writer_.valid() ? std::string() : std::string(kResetRegion);
   out += graphicsMode() ? writer_.UpdatePicture(graphics(), screen(), cursorRow(), cursorCol())
                         : writer_.Update(screen(), cursorRow(), cursorCol());

@@ -7,6 +7,12 @@
 // grow) is the one event wait, Await, over the terminal, the signals' self-pipe and a time
 // limit.
 //
+// Graphics mode is shown as braille or, where the terminal can, as a sixel image
+// (TerminalGraphics). Before the first picture is shown the console asks the terminal
+// once, waiting at most kGraphicsWait; the answers are taken out of the key stream, and a
+// terminal that does not answer gets braille. A sixel terminal is asked again after a
+// resize, since its cell size may have changed with it.
+//
 // The terminal is given back as it was on every way out: the destructor or Restore(), a
 // run-time failure that unwinds through the owner, an ending signal (SIGINT, SIGTERM,
 // SIGHUP and the others TerminalSignals names: the next ReadKey, KeyAvailable, Present or
@@ -22,6 +28,7 @@
 #include "platform/KeyDecoder.h"
 #include "platform/TermWriter.h"
 #include "platform/TerminalCaps.h"
+#include "platform/TerminalGraphics.h"
 #include "platform/TerminalModes.h"
 #include "platform/TerminalSignals.h"
 #include "platform/TerminalSize.h"
@@ -37,6 +44,10 @@ class TerminalConsole : public Console {
     std::string term;
     // Ask a terminal smaller than 80 x 25 to grow (TerminalSize).
     bool askResize = true;
+    // Braille, sixel or as the terminal says; nothing means as VELOX_GRAPHICS says.
+    std::optional<GraphicsChoice> graphics;
+    // How long the terminal is given to answer the graphics queries.
+    std::chrono::milliseconds graphicsWait = kGraphicsWait;
   };
 
   // Opens the controlling terminal. Throws std::runtime_error when there is no terminal
@@ -69,6 +80,9 @@ class TerminalConsole : public Console {
   int rows() const { return size_.rows(); }
   int cols() const { return size_.cols(); }
   ColourDepth colourDepth() const { return writer_.depth(); }
+  // The cell size sixel pictures are sent for, or nothing for braille; decided when the
+  // first picture is shown.
+  const std::optional<CellPixels>& sixelCell() const { return writer_.sixelCell(); }
 
  private:
   using Clock = KeyDecoder::Clock;
@@ -86,6 +100,7 @@ class TerminalConsole : public Console {
   void HandleSignals();
   void WaitForSize();
   void Show();
+  void ChooseGraphics();
   void ReadInput();
   void WriteAll(const std::string& bytes);
   void Suspend();
@@ -100,8 +115,12 @@ class TerminalConsole : public Console {
   TermWriter writer_;
   KeyDecoder decoder_;
   int videoMode_ = 3;
-  bool active_ = false;    // raw mode and the alternate screen are on
-  bool restored_ = false;  // given back for good
+  GraphicsChoice graphics_ = GraphicsChoice::kAuto;
+  std::chrono::milliseconds graphicsWait_ = kGraphicsWait;
+  bool graphicsChosen_ = false;
+  bool graphicsAnswered_ = false;  // the terminal answered the last query
+  bool active_ = false;            // raw mode and the alternate screen are on
+  bool restored_ = false;          // given back for good
   bool lost_ = false;
   bool messageShown_ = false;
   std::string endMessage_;

@@ -356,6 +356,60 @@ TEST(KeyDecoder, UnknownSequencesAreSwallowedWhole) {
   for (const Case& c : cases) EXPECT_EQ(DecodeAll(c.bytes), c.keys) << Show({c.bytes});
 }
 
+// The answers to the console's graphics queries come out as reports, never as keys, fed
+// whole or a few bytes at a time; other answers are swallowed as before.
+TEST(KeyDecoder, TerminalReportsAreTakenOutOfTheKeyStream) {
+  using K = TerminalReport::Kind;
+  const std::string manyFeatures =
+      "\x1b[?65;1;2;4;6;9;15;16;17;18;21;22;28;29;30;31;32;33;34;35;36;37c";  // over 48 bytes
+  ASSERT_GT(manyFeatures.size(), KeyDecoder::kMaxSequence);
+  struct Case {
+    std::string bytes;
+    std::vector<std::string> keys;
+    std::vector<TerminalReport> reports;
+  };
+  const Case cases[] = {
+      {"\x1b[?62;4;22c", {}, {{K::kDeviceAttributes, {62, 4, 22}}}},
+      {"\x1b[6;20;10t", {}, {{K::kCellSize, {20, 10}}}},
+      {"a\x1b[6;16;8t\x1b[?1;2cb",
+       {"a", "b"},
+       {{K::kCellSize, {16, 8}}, {K::kDeviceAttributes, {1, 2}}}},
+      {manyFeatures + "x",
+       {"x"},
+       {{K::kDeviceAttributes,
+         {65, 1, 2, 4, 6, 9, 15, 16, 17, 18, 21, 22, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37}}}},
+      {"\x1b[?6c", {}, {{K::kDeviceAttributes, {6}}}},
+      {"\x1b[6;20t", {}, {}},                // not a cell size
+      {"\x1b[8;25;80t", {}, {}},             // the size in cells
+      {"\x1b[>41;330;0c", {}, {}},           // the secondary attributes
+      {"\x1b[?c", {}, {}},                   // no numbers
+      {"\x1b[?1;2\x1b[A", {keys::kUp}, {}},  // cut off by a key
+  };
+  for (const Case& c : cases) {
+    for (std::size_t piece : {c.bytes.size(), std::size_t{1}, std::size_t{3}}) {
+      KeyDecoder d;
+      std::vector<std::string> keys;
+      std::vector<TerminalReport> reports;
+      for (std::size_t at = 0; at < c.bytes.size(); at += piece) {
+        // The pieces come 5 ms apart, within the Escape wait.
+        const TimePoint now = t0 + milliseconds(5 * static_cast<int>(at / piece));
+        d.Feed(c.bytes.data() + at, std::min(piece, c.bytes.size() - at), now);
+        while (auto k = d.Next(now)) keys.push_back(*k);
+        while (auto r = d.NextReport()) reports.push_back(*r);
+      }
+      while (auto k = d.Next(t0 + std::chrono::seconds(1))) keys.push_back(*k);
+      EXPECT_EQ(keys, c.keys) << Show({c.bytes}) << " in pieces of " << piece;
+      EXPECT_EQ(reports, c.reports) << Show({c.bytes}) << " in pieces of " << piece;
+    }
+  }
+  // Reports nobody takes are kept only so many.
+  KeyDecoder d;
+  for (int i = 0; i < 100; ++i) d.Feed("\x1b[?1;2c", 8, t0);
+  std::size_t kept = 0;
+  while (d.NextReport()) ++kept;
+  EXPECT_EQ(kept, KeyDecoder::kMaxReports);
+}
+
 TEST(KeyDecoder, Utf8BecomesCodePage437OrNothing) {
   struct Case {
     std::string bytes;

@@ -52,10 +52,12 @@ class Pty {
     ioctl(slave_, FIONREAD, &n);
     return n;
   }
-  void SetSize(int rows, int cols) {
+  void SetSize(int rows, int cols, int xpixel = 0, int ypixel = 0) {
     winsize ws{};
     ws.ws_row = static_cast<unsigned short>(rows);
     ws.ws_col = static_cast<unsigned short>(cols);
+    ws.ws_xpixel = static_cast<unsigned short>(xpixel);
+    ws.ws_ypixel = static_cast<unsigned short>(ypixel);
     ioctl(master_, TIOCSWINSZ, &ws);
   }
   void Send(const std::string& bytes) {
@@ -128,7 +130,53 @@ TerminalConsole::Options On(const Pty& pty, const std::string& term = "xterm-256
   o.ttyPath = pty.path();
   o.term = term;
   o.askResize = false;
+  o.graphics = GraphicsChoice::kAuto;  // whatever VELOX_GRAPHICS says where the tests run
   return o;
+}
+
+int Count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// A terminal that answers every graphics query with `answer` (none when it is empty), in
+// two writes 5 ms apart split inside a report, while it lives.
+class Answering {
+ public:
+  Answering(Pty& pty, std::string answer) : pty_(pty), answer_(std::move(answer)) {
+    thread_ = std::thread([this] {
+      int answered = 0;
+      while (!stop_) {
+        const int asked = Count(pty_.output(), kGraphicsQuery);
+        for (; answered < asked && !answer_.empty(); ++answered) {
+          const std::size_t half = answer_.size() - 3;
+          pty_.Send(answer_.substr(0, half));
+          std::this_thread::sleep_for(std::chrono::milliseconds(5));
+          pty_.Send(answer_.substr(half));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      }
+    });
+  }
+  ~Answering() {
+    stop_ = true;
+    thread_.join();
+  }
+
+ private:
+  Pty& pty_;
+  std::string answer_;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+// A little plot shown once.
+void ShowPlot(TerminalConsole& console) {
+  console.EnterGraphicsMode();
+  console.graphics().Line(0, 20, 639, 20);
+  console.graphics().Text(5, 1, "Circle:");
+  console.Present();
 }
 
 TEST(TerminalConsole, RawModeKeysAndRestore) {
@@ -252,6 +300,95 @@ TEST(TerminalConsole, GraphicsModeShowsThePictureThenTheTextScreenAgain) {
   EXPECT_EQ(back.Cell(5, 1).ch, U' ');
 }
 #endif
+
+TEST(TerminalConsole, SixelTerminalGetsTheImageAndItsAnswersAreNoKeys) {
+  Pty pty(25, 80);
+  Answering terminal(pty, "\x1b[6;20;10t\x1b[?62;4;22c");
+  TerminalConsole::Options o = On(pty);
+  o.graphicsWait = std::chrono::seconds(5);  // ended by the answer, however busy the machine
+  auto console = TerminalConsole::Open(o);
+  console->Present();
+  EXPECT_EQ(Count(pty.output(), kGraphicsQuery), 0);  // asked only for a picture
+  ShowPlot(*console);
+  ASSERT_EQ(console->sixelCell(), (CellPixels{10, 20}));
+  pty.Send("x");
+  EXPECT_EQ(console->ReadKey(), "x");
+  EXPECT_FALSE(console->KeyAvailable());
+  EXPECT_TRUE(pty.WaitFor("\x1bP0;1q\"1;1;800;480#"));
+  // A resize asks again: the cell may have changed with it.
+  kill(getpid(), SIGWINCH);
+  console->Present();
+  EXPECT_EQ(Count(pty.output(), kGraphicsQuery), 2);
+  EXPECT_EQ(console->sixelCell(), (CellPixels{10, 20}));
+  // Text mode again: the screen cleared after the last image.
+  console->LeaveGraphicsMode();
+  console->Present();
+  console->Beep();
+  ASSERT_TRUE(pty.WaitFor("\a"));
+  const std::string out = pty.output();
+  EXPECT_NE(out.find("\x1b[2J", out.rfind("\x1bP")), std::string::npos);
+  EXPECT_FALSE(console->KeyAvailable());
+}
+
+TEST(TerminalConsole, SilentTerminalCostsOneWaitAndGetsBraille) {
+  Pty pty(25, 80);
+  auto console = TerminalConsole::Open(On(pty));
+  pty.Send("q");  // typed ahead: kept through the wait
+  ShowPlot(*console);
+  EXPECT_FALSE(console->sixelCell().has_value());
+  console->LeaveGraphicsMode();
+  ShowPlot(*console);
+  console->Beep();
+  ASSERT_TRUE(pty.WaitFor("\a"));
+  const std::string out = pty.output();
+  EXPECT_EQ(Count(out, kGraphicsQuery), 1);
+  EXPECT_NE(out.find("\xe2\xa0\xa4"), std::string::npos);  // the line's braille
+  EXPECT_EQ(out.find("\x1bP"), std::string::npos);
+  EXPECT_EQ(console->ReadKey(), "q");
+}
+
+TEST(TerminalConsole, GraphicsFromTheTerminalAndTheEnvironment) {
+  struct Case {
+    const char* env;  // VELOX_GRAPHICS, or none
+    std::string answer;
+    int xpixel, ypixel;  // the window's size in pixels
+    std::optional<CellPixels> want;
+    int queries;
+  };
+  const std::string sixel = "\x1b[6;20;10t\x1b[?62;4;22c";
+  const Case cases[] = {
+      {nullptr, sixel, 0, 0, CellPixels{10, 20}, 1},
+      {nullptr, "\x1b[?62;4;22c", 880, 500, CellPixels{11, 20}, 1},  // no cell size answer
+      {nullptr, "\x1b[?62;4;22c", 0, 0, std::nullopt, 1},            // no size at all
+      {nullptr, "\x1b[6;20;10t\x1b[?1;2c", 0, 0, std::nullopt, 1},   // no sixel
+      {"braille", sixel, 0, 0, std::nullopt, 0},
+      {"sixel", "", 0, 0, kDefaultCell, 1},
+      {"sixel", "", 880, 500, CellPixels{11, 20}, 1},
+      {"sixel", "\x1b[?1;2c", 0, 0, kDefaultCell, 1},
+      {"kitty", sixel, 0, 0, CellPixels{10, 20}, 1},  // an unknown value: as the terminal says
+  };
+  for (const Case& c : cases) {
+    Pty pty(25, 80);
+    pty.SetSize(25, 80, c.xpixel, c.ypixel);
+    Answering terminal(pty, c.answer);
+    if (c.env != nullptr)
+      setenv("VELOX_GRAPHICS", c.env, 1);
+    else
+      unsetenv("VELOX_GRAPHICS");
+    TerminalConsole::Options o = On(pty);
+    o.graphics.reset();
+    // An answering terminal ends the wait; on a busy machine its answer may take a while.
+    if (!c.answer.empty()) o.graphicsWait = std::chrono::seconds(5);
+    auto console = TerminalConsole::Open(o);
+    unsetenv("VELOX_GRAPHICS");
+    ShowPlot(*console);
+    const std::string what = std::string(c.env ? c.env : "-") + " " + std::to_string(c.xpixel);
+    EXPECT_EQ(console->sixelCell(), c.want) << what;
+    EXPECT_EQ(Count(pty.output(), kGraphicsQuery), c.queries) << what;
+    pty.Send("k");
+    EXPECT_EQ(console->ReadKey(), "k") << what;
+  }
+}
 
 TEST(TerminalConsole, TerminalTypes) {
   Pty pty(25, 80);
