@@ -7,21 +7,15 @@
 #include "calc/Compressibility.h"
 #include "calc/Design.h"
 #include "calc/Performance.h"
-#include "unit/calc_cases.h"
+#include "support/WorkedCases.h"
 
 namespace velox {
 namespace {
 
-CaseRecord DesignCase() { return calccases::WorkedDesignCase(); }
+CaseRecord DesignCase() { return testkit::WorkedDesignCase(); }
 
 CaseRecord SpeedChangeCase() {
-  CaseRecord rec;
-  rec.designInletP = rec.actualInletP = 14.69;
-  rec.designInletTF = rec.actualInletTF = 60;
-  rec.designMolWeight = rec.actualMolWeight = 17.34;
-  rec.designK = rec.actualK = 1.31;
-  rec.designAvgZ = rec.actualAvgZ = 1;
-  rec.designSpeed = 6000;
+  CaseRecord rec = testkit::SameColumnsCase();
   rec.actualSpeed = 6600;
   for (int i = 1; i <= 10; ++i) {
     rec.designCurve[i][1] = 8000 + 1000.0 * i;

@@ -11,7 +11,7 @@
 #include "case/CaseScreens.h"
 #include "cli/Output.h"
 #include "cli/Sweep.h"
-#include "unit/calc_cases.h"
+#include "support/WorkedCases.h"
 
 namespace velox::cli {
 namespace {
@@ -25,7 +25,7 @@ class NullBuffer : public std::streambuf {
 };
 
 CaseRecord SweepCase() {
-  CaseRecord rec = calccases::WorkedDesignCase();
+  CaseRecord rec = testkit::WorkedDesignCase();
   rec.inletTempF = 60;
   rec.interstageTempF = 60;
   rec.gasDataMode = "1";

@@ -1,15 +1,10 @@
 #include "case/FileNames.h"
 
+#include "format/Letters.h"
 #include "model/RunTimeError.h"
 
 namespace velox {
 namespace {
-
-std::string UpperText(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
 
 // Characters from..to of s, 1-based and inclusive; empty when to < from.
 std::string Chars(const std::string& s, int from, int to) {
@@ -39,7 +34,7 @@ std::string TrimBlanks(const std::string& s) {
 
 PathParts SplitPath(const std::string& spec) {
   PathParts parts;
-  const std::string s = UpperText(TrimBlanks(spec));
+  const std::string s = UpperAscii(TrimBlanks(spec));
   if (s == "." || s == "..") {
     parts.dir = s;
     return parts;
@@ -63,7 +58,7 @@ PathParts SplitPath(const std::string& spec) {
 int DriveNumber(Host& host, const std::string& driveSpec) {
   const int current = host.CurrentDrive();
   const int letters = host.DriveCount();
-  const std::string d = UpperText(TrimBlanks(driveSpec));
+  const std::string d = UpperAscii(TrimBlanks(driveSpec));
   if (d.empty()) return current + 1;
   if (d.size() != 2 || d[1] != ':') return -1;
   const int k = static_cast<unsigned char>(d[0]) - 64;
@@ -75,7 +70,7 @@ std::string CurrentDir(Host& host, int drive) {
   if (drive == 0) drive = host.CurrentDrive() + 1;
   std::string dir;
   if (!host.GetCurrentDir(drive, dir)) return {};
-  dir = UpperText(dir.substr(0, dir.find('\0')));
+  dir = UpperAscii(dir.substr(0, dir.find('\0')));
   if (!dir.empty()) dir += "\\";
   return std::string(1, static_cast<char>('A' + drive - 1)) + ":\\" + dir;
 }
@@ -109,7 +104,7 @@ int QualifyPath(Host& host, const std::string& spec, const std::string& defaultN
     if (j == std::string::npos) return kQualifyBadPath;
     dir.erase(j, i + 3 - j);  // the directory before the ".." and the ".." itself
   }
-  full = UpperText(parts.drive + dir + parts.name + parts.ext);
+  full = UpperAscii(parts.drive + dir + parts.name + parts.ext);
   return kQualifyDone;
 }
 
@@ -168,7 +163,7 @@ std::string CaseFilePath(const std::string& caseFileName, FaultPlace place) {
     throw RunTimeError(kErrBadFileName, place,
                        "bad case file name \"" + TrimBlanks(caseFileName).substr(0, 12) + "\"");
   }
-  return UpperText(TrimBlanks(caseFileName)) + kCaseFileExt;
+  return UpperAscii(TrimBlanks(caseFileName)) + kCaseFileExt;
 }
 
 }  // namespace velox

@@ -11,12 +11,6 @@
 namespace velox {
 namespace {
 
-// Writes text at an absolute screen position in the current text colour.
-void PrintScreenAt(Ui& ui, int row, int col, std::string_view text) {
-  ui.console.SetCursor(row, col);
-  ui.win.PrintAtCursor(text);
-}
-
 // The full-width input window of these screens, rows 5 to 24, with its two titles.
 void OpenInputWindow(Ui& ui, std::string_view title) {
   ui.win.OpenWindow({.row = 5,

@@ -75,11 +75,6 @@ const std::array<std::vector<HelpLine>, 9> kHelp = {{
      {17, "Default = Inlet Temp"}},
 }};
 
-void PrintScreenAt(Ui& ui, int row, int col, std::string_view text) {
-  ui.console.SetCursor(row, col);
-  ui.win.PrintAtCursor(text);
-}
-
 // A value in the display format; one too wide for it (which no field can produce) is cut
 // to the format's width, so it never reaches the frame.
 std::string ValueText(double value) {

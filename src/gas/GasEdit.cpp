@@ -1,11 +1,12 @@
 // The new-gas and delete-gas screens (F2 and F3) and the core-gas message.
 #include <string>
 
-#include "model/RunTimeError.h"
+#include "format/Letters.h"
 #include "gas/GasFile.h"
 #include "gas/GasScreenParts.h"
 #include "gas/GasScreens.h"
 #include "input/Form.h"
+#include "model/RunTimeError.h"
 
 namespace velox {
 namespace {
@@ -13,8 +14,6 @@ namespace {
 using gasparts::FormExitKeys;
 using gasparts::GasMessage;
 using gasparts::TableGuard;
-using gasparts::Upper;
-
 
 // A double quote would end the text in the database file and shift every later value.
 constexpr std::string_view kRefusedInNames = "\"";
@@ -97,8 +96,8 @@ void AddGasScreen(Ui& ui, GasTable& gas) {
   w.CloseWindow();
 
   if (gas.gases[n].name.empty()) return;  // nothing added: the guard drops the record
-  gas.gases[n].name = Upper(gas.gases[n].name);
-  gas.gases[n].formula = Upper(gas.gases[n].formula);
+  gas.gases[n].name = UpperAscii(gas.gases[n].name);
+  gas.gases[n].formula = UpperAscii(gas.gases[n].formula);
   SaveGasDatabase(gas);  // a failed save throws; the guard then drops the record
   guard.Keep();
 }
@@ -134,7 +133,7 @@ void DeleteGasScreen(Ui& ui, GasTable& gas) {
     InputText(ui, exitKeys, 15, 34, 7, name, key);
   } while (key != ui.ks.KeyESC);
 
-  name = Upper(name);
+  name = UpperAscii(name);
   int found = 0;
   for (int i = 1; i <= gas.gasCount && found == 0; ++i) {
     if (gas.gases[static_cast<std::size_t>(i)].name == name) found = i;

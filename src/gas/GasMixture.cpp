@@ -18,7 +18,6 @@ namespace velox {
 namespace {
 
 using gasparts::FormExitKeys;
-using gasparts::PrintScreenAt;
 
 constexpr int kPrintKey = 7;
 

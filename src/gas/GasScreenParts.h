@@ -1,7 +1,6 @@
 #pragma once
-// Small pieces the gas screens share: the exit keys of the forms, output at absolute screen
-// positions, the two-line message, upper-casing, and the guard that puts the gas table back
-// when a change is not kept.
+// Small pieces the gas screens share: the exit keys of the forms, the two-line message and
+// the guard that puts the gas table back when a change is not kept.
 #include <string>
 #include <string_view>
 
@@ -16,12 +15,6 @@ inline std::string FormExitKeys(const KeyStrings& ks) {
   return ks.KeyUp + ks.KeyDown + ks.KeyCR + ks.KeyESC;
 }
 
-// Writes text at an absolute screen position in the current text colour.
-inline void PrintScreenAt(Ui& ui, int row, int col, std::string_view text) {
-  ui.console.SetCursor(row, col);
-  ui.win.PrintAtCursor(text);
-}
-
 // Two lines in a red-framed window over the middle of the screen, until a key is pressed.
 inline void GasMessage(Ui& ui, std::string_view title, std::string_view line1,
                        std::string_view line2) {
@@ -31,14 +24,6 @@ inline void GasMessage(Ui& ui, std::string_view title, std::string_view line1,
                 {{kTopCentre, colour::kBright, std::string(title)},
                  {kBottomCentre, colour::kBlinkPrompt, " Press Any Key to Continue "}},
                 {{2, 5, std::string(line1)}, {3, 5, std::string(line2)}});
-}
-
-// ASCII letters to capitals; other characters as they are.
-inline std::string Upper(std::string s) {
-  for (char& c : s) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return s;
 }
 
 // Keeps a copy of the table and puts it back when destroyed, unless Keep() was called: a

@@ -3,6 +3,7 @@
 // function keys, the key strings, and the program-wide screen state (helpTopic,
 // activeRoutine). The Program object of the main line is built on it.
 #include <functional>
+#include <string_view>
 
 #include "input/Keyboard.h"
 #include "model/Routine.h"
@@ -41,5 +42,12 @@ struct Ui {
   void WaitKey() { keys.WaitKey(); }
   void Beep() { console.Beep(); }
 };
+
+// Writes text at an absolute screen position (not one inside the current window) in the
+// current text colour.
+inline void PrintScreenAt(Ui& ui, int row, int col, std::string_view text) {
+  ui.console.SetCursor(row, col);
+  ui.win.PrintAtCursor(text);
+}
 
 }  // namespace velox

@@ -1,13 +1,9 @@
 #include "platform/FakeHost.h"
 
+#include "format/Letters.h"
+
 namespace velox {
 namespace {
-
-std::string UpperText(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
 
 // "C:\WORK\" and "COMPR.VX" of "C:\WORK\COMPR.VX".
 void DirAndName(const std::string& path, std::string& dir, std::string& name) {
@@ -26,7 +22,7 @@ bool FakeHost::GetCurrentDir(int drive, std::string& dir) {
 }
 
 std::string FakeHost::Full(const std::string& path) const {
-  std::string p = UpperText(path);
+  std::string p = UpperAscii(path);
   std::string drive(1, static_cast<char>('A' + currentDrive));
   if (p.size() >= 2 && p[1] == ':') {
     drive = p.substr(0, 1);
@@ -43,7 +39,7 @@ std::string FakeHost::Full(const std::string& path) const {
 bool FakeHost::DirExists(const std::string& dir) const {
   if (dir.size() == 3) return true;  // a root, "C:\"
   for (const auto& [path, attr] : entries_) {
-    const std::string full = UpperText(path);
+    const std::string full = UpperAscii(path);
     if (full.compare(0, dir.size(), dir) == 0) return true;
     if ((attr & kAttrDirectory) != 0 && full + "\\" == dir) return true;
   }
@@ -54,7 +50,7 @@ int FakeHost::FileAttributes(const std::string& path, int& attributes) {
   std::string full = Full(path);
   if (full.size() > 3 && full.back() == '\\') full.pop_back();
   for (const auto& [p, attr] : entries_) {
-    if (UpperText(p) == full) {
+    if (UpperAscii(p) == full) {
       attributes = attr;
       return kHostOk;
     }
@@ -77,7 +73,7 @@ int FakeHost::FindFirst(const std::string& pattern, int attributes, std::string&
   if (!DirExists(dir)) return kHostPathNotFound;
   for (const auto& [p, attr] : entries_) {
     std::string entryDir, entryName;
-    DirAndName(UpperText(p), entryDir, entryName);
+    DirAndName(UpperAscii(p), entryDir, entryName);
     if (entryDir != dir) continue;
     if ((attr & kAttrDirectory) != 0 && (attributes & kAttrDirectory) == 0) continue;
     if (DosWildcardMatch(namePattern, entryName)) found_.push_back(entryName);

@@ -11,20 +11,17 @@
 #include <cstring>
 #include <ctime>
 
+#include "format/Letters.h"
 #include "model/RunTimeError.h"
 
 namespace velox {
 
 namespace {
 
-char Upper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 bool SameNoCase(const std::string& a, const char* b) {
   std::size_t i = 0;
   for (; i < a.size(); ++i) {
-    if (b[i] == '\0' || Upper(a[i]) != Upper(b[i])) return false;
+    if (b[i] == '\0' || UpperAscii(a[i]) != UpperAscii(b[i])) return false;
   }
   return b[i] == '\0';
 }

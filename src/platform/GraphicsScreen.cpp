@@ -5,6 +5,8 @@
 #include <numbers>
 #include <utility>
 
+#include "format/Letters.h"
+
 namespace velox {
 namespace {
 
@@ -52,10 +54,6 @@ bool ClipSegment(double& x1, double& y1, double& x2, double& y2, double left, do
 
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
-}
-
-char Upper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 }  // namespace
@@ -217,7 +215,7 @@ void GraphicsScreen::Draw(std::string_view turtle) {
   };
   bool blind = false, back = false;
   while (i < n) {
-    const char c = Upper(turtle[i++]);
+    const char c = UpperAscii(turtle[i++]);
     long dx = 0, dy = 0;
     bool move = true;
     switch (c) {

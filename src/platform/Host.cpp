@@ -8,25 +8,16 @@
 #include <cerrno>
 #include <climits>
 
+#include "format/Letters.h"
 #include "platform/Files.h"
 
 namespace velox {
 namespace {
 
-char Upper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-std::string UpperText(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = Upper(c);
-  return out;
-}
-
 bool SameNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
-    if (Upper(a[i]) != Upper(b[i])) return false;
+    if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
   return true;
 }
 
@@ -45,7 +36,7 @@ std::string Places(std::string_view part, std::size_t width) {
       out.append(width - out.size(), '?');
       break;
     }
-    out += Upper(c);
+    out += UpperAscii(c);
   }
   out.resize(width, ' ');
   return out;
@@ -89,8 +80,8 @@ bool DosName(std::string_view name, std::string& dosName) {
   if (!std::all_of(stem.begin(), stem.end(), DosChar) ||
       !std::all_of(ext.begin(), ext.end(), DosChar))
     return false;
-  dosName = UpperText(stem);
-  if (hasDot) dosName += "." + UpperText(ext);
+  dosName = UpperAscii(stem);
+  if (hasDot) dosName += "." + UpperAscii(ext);
   return true;
 }
 
@@ -120,7 +111,7 @@ bool LinuxHost::GetCurrentDir(int drive, std::string& dir) {
 int LinuxHost::SystemPath(std::string_view pcPath, std::string& path) const {
   std::string_view rest = pcPath;
   if (rest.size() >= 2 && rest[1] == ':') {
-    if (Upper(rest[0]) != 'A' + kDrive) return kHostPathNotFound;
+    if (UpperAscii(rest[0]) != 'A' + kDrive) return kHostPathNotFound;
     rest.remove_prefix(2);
   }
   if (rest.empty()) return kHostFileNotFound;  // a drive alone, or nothing, names no file

@@ -8,22 +8,17 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <set>
 
+#include "format/Letters.h"
 #include "model/RunTimeError.h"
 #include "platform/Files.h"
 
 namespace velox {
 namespace {
 
-std::string Upper(std::string_view s) {
-  std::string u(s);
-  for (char& c : u)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return u;
-}
-
-int ErrorType(int err) {
+int ErrnoErrorType(int err) {
   switch (err) {
     case ENOSPC:
     case EDQUOT:
@@ -38,25 +33,26 @@ int ErrorType(int err) {
   }
 }
 
-[[noreturn]] void Fail(std::uint32_t place, const std::string& what, int err) {
-  throw RunTimeError(ErrorType(err), place,
-                     err == 0 ? what : what + ": " + std::string(std::strerror(err)));
+[[noreturn]] void Fail(const NumberedFailure& fail, NumberedStep step, const std::string& name,
+                       int err) {
+  fail(step, name, err);
+  std::terminate();  // a failure callback that returns is a fault of its caller
 }
 
 // The first number from `from` whose name no entry of `directory` has; 0 when none is free.
 int FirstFree(const std::string& directory, std::string_view prefix, std::string_view ext,
               int from) {
   std::set<std::string> taken;
-  const std::string up = Upper(prefix);
+  const std::string up = UpperAscii(prefix);
   if (DIR* d = ::opendir(directory.c_str())) {
     while (dirent* e = ::readdir(d)) {
-      std::string u = Upper(e->d_name);
+      std::string u = UpperAscii(e->d_name);
       if (u.rfind(up, 0) == 0) taken.insert(std::move(u));
     }
     ::closedir(d);
   }
   for (int n = from; n <= kMaxFileNumber; ++n)
-    if (taken.count(Upper(NumberedName(prefix, n, ext))) == 0) return n;
+    if (taken.count(UpperAscii(NumberedName(prefix, n, ext))) == 0) return n;
   return 0;
 }
 
@@ -84,8 +80,19 @@ std::string NextNumberedName(const std::string& directory, std::string_view pref
   return n == 0 ? std::string() : NumberedName(prefix, n, ext);
 }
 
-std::string WriteNumberedFile(const std::string& directoryIn, std::string_view prefix,
+std::string WriteNumberedFile(const std::string& directory, std::string_view prefix,
                               std::string_view ext, std::string_view bytes, std::uint32_t place) {
+  return WriteNumberedFile(
+      directory, prefix, ext, bytes, [place](NumberedStep step, const std::string& name, int err) {
+        const std::string what = step == NumberedStep::kNoFreeName ? "no free name " + name : name;
+        throw RunTimeError(ErrnoErrorType(err), place,
+                           err == 0 ? what : what + ": " + std::string(std::strerror(err)));
+      });
+}
+
+std::string WriteNumberedFile(const std::string& directoryIn, std::string_view prefix,
+                              std::string_view ext, std::string_view bytes,
+                              const NumberedFailure& fail) {
   const std::string directory = directoryIn.empty() ? "." : directoryIn;
   const std::string label = std::string(prefix) + "nn" + std::string(ext);
   const FileCalls& calls = ActiveFileCalls();
@@ -97,26 +104,26 @@ std::string WriteNumberedFile(const std::string& directoryIn, std::string_view p
     if (temp.fd >= 0)
       temp.path = path;
     else if (errno != EEXIST)
-      Fail(place, label, errno);
+      Fail(fail, NumberedStep::kCreate, label, errno);
   }
-  if (temp.fd < 0) Fail(place, label, EEXIST);
+  if (temp.fd < 0) Fail(fail, NumberedStep::kCreate, label, EEXIST);
 
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = calls.write(temp.fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) Fail(place, label, n < 0 ? errno : ENOSPC);
+    if (n <= 0) Fail(fail, NumberedStep::kWrite, label, n < 0 ? errno : ENOSPC);
     done += static_cast<std::size_t>(n);
   }
-  if (calls.fsync(temp.fd) != 0) Fail(place, label, errno);
+  if (calls.fsync(temp.fd) != 0) Fail(fail, NumberedStep::kWrite, label, errno);
   const int fd = temp.fd;
   temp.fd = -1;
-  if (calls.close(fd) != 0) Fail(place, label, errno);
+  if (calls.close(fd) != 0) Fail(fail, NumberedStep::kWrite, label, errno);
 
   int n = FirstFree(directory, prefix, ext, 1);
   std::string name;
   for (;;) {
-    if (n == 0) Fail(place, "no free name " + label, 0);
+    if (n == 0) Fail(fail, NumberedStep::kNoFreeName, label, 0);
     name = NumberedName(prefix, n, ext);
     const std::string path = directory + "/" + name;
     if (calls.link(temp.path.c_str(), path.c_str()) == 0) break;
@@ -137,7 +144,7 @@ std::string WriteNumberedFile(const std::string& directoryIn, std::string_view p
       }
       err = errno;
     }
-    Fail(place, name, err);
+    Fail(fail, NumberedStep::kName, name, err);
   }
   // The directory entry itself to disk; a file system that cannot sync a directory still
   // has the file.

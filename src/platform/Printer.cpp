@@ -1,6 +1,5 @@
 #include "platform/Printer.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -15,12 +14,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
-#include <set>
 
 #include "model/RunTimeError.h"
 #include "platform/Cp437.h"
-#include "platform/Files.h"
+#include "platform/NumberedFile.h"
 
 extern char** environ;
 
@@ -28,8 +25,6 @@ namespace velox {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-constexpr int kMaxReportNumber = 9999;
 
 [[noreturn]] void Fail(int type, const std::string& what, int err = 0) {
   std::string detail = what;
@@ -49,12 +44,6 @@ class Fd {
   void Reset(int fd = -1) {
     if (fd_ >= 0) ::close(fd_);
     fd_ = fd;
-  }
-  // Gives up the descriptor without closing it.
-  int Release() {
-    int fd = fd_;
-    fd_ = -1;
-    return fd;
   }
   // Closes and reports whether the close succeeded (a late write error shows here).
   bool Close() {
@@ -108,11 +97,10 @@ int MillisLeft(Clock::time_point deadline) {
 
 // Writes everything, waiting for a descriptor that is not ready (O_NONBLOCK) until the
 // deadline. Returns 0, ETIMEDOUT or the errno of the failed write.
-int WriteAll(int fd, std::string_view bytes, Clock::time_point deadline,
-             const std::function<ssize_t(int, const void*, std::size_t)>& write = ::write) {
+int WriteAll(int fd, std::string_view bytes, Clock::time_point deadline) {
   bool readyButBusy = false;
   while (!bytes.empty()) {
-    ssize_t n = write(fd, bytes.data(), bytes.size());
+    ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(n));
       readyButBusy = false;
@@ -154,35 +142,6 @@ std::size_t OffsetOfCodePoint(std::string_view s, std::size_t k) {
   return s.size();
 }
 
-std::string Upper(std::string_view s) {
-  std::string u(s);
-  for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return u;
-}
-
-std::string ReportName(int n) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "REPORT%02d.TXT", n);
-  return buf;
-}
-
-// The first number from `from` whose report name is not taken in `directory` in any
-// letter case; 0 when none is free.
-int FirstFreeNumber(const std::string& directory, int from) {
-  std::set<std::string> taken;
-  if (DIR* d = ::opendir(directory.c_str())) {
-    while (dirent* e = ::readdir(d)) {
-      std::string u = Upper(e->d_name);
-      if (u.rfind("REPORT", 0) == 0) taken.insert(u);
-    }
-    ::closedir(d);
-  }
-  for (int n = from; n <= kMaxReportNumber; ++n) {
-    if (taken.count(ReportName(n)) == 0) return n;
-  }
-  return 0;
-}
-
 std::string Trim(std::string_view s) {
   std::size_t b = 0, e = s.size();
   while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
@@ -212,8 +171,7 @@ ReportFilePrinter::ReportFilePrinter(std::string directory) : directory_(std::mo
 }
 
 std::string ReportFilePrinter::NextName() const {
-  int n = FirstFreeNumber(directory_, 1);
-  return n == 0 ? std::string() : ReportName(n);
+  return NextNumberedName(directory_, "REPORT", ".TXT");
 }
 
 std::string ReportFilePrinter::Destination() const {
@@ -250,62 +208,21 @@ std::string ReportFilePrinter::RenderText(std::string_view raw) {
 std::string ReportFilePrinter::End() {
   std::string text = RenderText(job_);
   job_.clear();
-  const FileCalls& calls = ActiveFileCalls();
-
-  // The temporary file beside the reports, created exclusively.
-  std::string tempPath;
-  Fd fd;
-  for (int attempt = 0; attempt < 100 && !fd.valid(); ++attempt) {
-    tempPath = directory_ + "/.REPORT-" + std::to_string(::getpid()) + "-" +
-               std::to_string(attempt) + ".tmp";
-    fd.Reset(calls.open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-    if (!fd.valid() && errno != EEXIST) Fail(kErrDeviceIO, "cannot create report file", errno);
-  }
-  if (!fd.valid()) Fail(kErrDeviceIO, "cannot create report file", EEXIST);
-
-  struct TempRemover {
-    const std::string& path;
-    ~TempRemover() { ::unlink(path.c_str()); }
-  } remover{tempPath};
-
-  if (int err = WriteAll(fd.get(), text, Clock::now() + std::chrono::hours(1), calls.write);
-      err != 0) {
-    Fail(kErrDeviceIO, "cannot write report file", err);
-  }
-  if (calls.fsync(fd.get()) != 0) Fail(kErrDeviceIO, "cannot write report file", errno);
-  if (calls.close(fd.Release()) != 0) Fail(kErrDeviceIO, "cannot write report file", errno);
-
-  // Give it the first free name; link fails rather than replace a file of that name.
-  int n = FirstFreeNumber(directory_, 1);
-  std::string name;
-  while (true) {
-    if (n == 0) Fail(kErrDeviceIO, "no free report file name");
-    name = ReportName(n);
-    std::string path = directory_ + "/" + name;
-    if (calls.link(tempPath.c_str(), path.c_str()) == 0) break;
-    int err = errno;
-    if (err == EEXIST) {
-      n = FirstFreeNumber(directory_, n + 1);
-      continue;
-    }
-    if (err == EPERM || err == EOPNOTSUPP || err == ENOSYS) {
-      // A file system without hard links: a rename that never replaces.
-      if (::renameat2(AT_FDCWD, tempPath.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) {
-        break;
-      }
-      if (errno == EEXIST) {
-        n = FirstFreeNumber(directory_, n + 1);
-        continue;
-      }
-      err = errno;
-    }
-    Fail(kErrDeviceIO, "cannot name report file " + name, err);
-  }
-  // The directory entry itself to disk; a file system that cannot sync a directory
-  // still has the report.
-  Fd dir(::open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.valid()) ::fsync(dir.get());
-  return directory_ == "." ? name : directory_ + "/" + name;
+  // A new file under the first free name, never replacing one.
+  return WriteNumberedFile(directory_, "REPORT", ".TXT", text,
+                           [](NumberedStep step, const std::string& name, int err) {
+                             switch (step) {
+                               case NumberedStep::kCreate:
+                                 Fail(kErrDeviceIO, "cannot create report file", err);
+                               case NumberedStep::kWrite:
+                                 Fail(kErrDeviceIO, "cannot write report file", err);
+                               case NumberedStep::kNoFreeName:
+                                 Fail(kErrDeviceIO, "no free report file name");
+                               case NumberedStep::kName:
+                                 break;
+                             }
+                             Fail(kErrDeviceIO, "cannot name report file " + name, err);
+                           });
 }
 
 // ---- A device or file ----

@@ -7,14 +7,14 @@
 #include "calc/Design.h"
 #include "model/RunTimeError.h"
 #include "support/VeloxTest.h"
-#include "unit/calc_cases.h"
+#include "support/WorkedCases.h"
 
 namespace velox {
 namespace {
 
 using namespace testkit;
 
-CaseRecord WorkedCase() { return calccases::WorkedDesignCase(); }
+CaseRecord WorkedCase() { return testkit::WorkedDesignCase(); }
 
 // A record whose stage slots all hold a marker, to show which slots a run leaves alone.
 constexpr double kMarker = -12345.5;

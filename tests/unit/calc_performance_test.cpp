@@ -5,6 +5,7 @@
 #include "calc/TestConvert.h"
 #include "model/RunTimeError.h"
 #include "support/VeloxTest.h"
+#include "support/WorkedCases.h"
 
 namespace velox {
 namespace {
@@ -16,13 +17,7 @@ constexpr double kMarker = -777.25;
 // Design column of the worked example, the actual column equal to it, three curve points
 // (10000, 40), (12000, 38), (14000, 35) and a marker in every other cell.
 CaseRecord CurveCase() {
-  CaseRecord rec;
-  rec.designInletP = rec.actualInletP = 14.69;
-  rec.designInletTF = rec.actualInletTF = 60;
-  rec.designMolWeight = rec.actualMolWeight = 17.34;
-  rec.designK = rec.actualK = 1.31;
-  rec.designAvgZ = rec.actualAvgZ = 1;
-  rec.designSpeed = rec.actualSpeed = 6000;
+  CaseRecord rec = SameColumnsCase();
   for (auto& point : rec.designCurve) point.fill(kMarker);
   for (int i = 4; i <= 10; ++i) rec.designCurve[i][1] = rec.designCurve[i][2] = 0;
   const double points[3][2] = {{10000, 40}, {12000, 38}, {14000, 35}};

@@ -4,6 +4,7 @@
 
 #include "calc/TestPoints.h"
 #include "model/RunTimeError.h"
+#include "support/WorkedCases.h"
 
 namespace velox {
 namespace {
@@ -11,13 +12,7 @@ namespace {
 // Test conditions equal to the standard ones and to the design column, so that a test
 // point's ICFM is its SCFM and its design-case pressure its gauge pressure + 14.69.
 CaseRecord StandardTestCase() {
-  CaseRecord rec;
-  rec.designInletP = rec.actualInletP = 14.69;
-  rec.designInletTF = rec.actualInletTF = 60;
-  rec.designMolWeight = rec.actualMolWeight = 17.34;
-  rec.designK = rec.actualK = 1.31;
-  rec.designAvgZ = rec.actualAvgZ = 1;
-  rec.designSpeed = rec.actualSpeed = 6000;
+  CaseRecord rec = testkit::SameColumnsCase();
   const double test[][2] = {{1000, 20}, {1200, 18}, {1400, 0}};
   for (int i = 1; i <= 3; ++i) {
     rec.testCurve[i][1] = test[i - 1][0];

@@ -16,13 +16,13 @@
 #include "cli/Output.h"
 #include "cli/Results.h"
 #include "format/NumberFormat.h"
-#include "unit/calc_cases.h"
+#include "support/WorkedCases.h"
 
 namespace velox::cli {
 namespace {
 
 CaseRecord WorkedDesign() {
-  CaseRecord rec = calccases::WorkedDesignCase();
+  CaseRecord rec = testkit::WorkedDesignCase();
   rec.inletTempF = 60;
   rec.interstageTempF = 60;
   rec.mixMolWeight = 28.96;
@@ -179,13 +179,7 @@ TEST(CliDesignTable, StagesAndTotalsRoundedAsTheReport) {
 }
 
 CaseRecord SpeedChange() {
-  CaseRecord rec;
-  rec.designInletP = rec.actualInletP = 14.69;
-  rec.designInletTF = rec.actualInletTF = 60;
-  rec.designMolWeight = rec.actualMolWeight = 17.34;
-  rec.designK = rec.actualK = 1.31;
-  rec.designAvgZ = rec.actualAvgZ = 1;
-  rec.designSpeed = 6000;
+  CaseRecord rec = testkit::SameColumnsCase();
   rec.actualSpeed = 6600;
   const double points[3][2] = {{10000, 40}, {12000, 38}, {14000, 35}};
   for (int i = 1; i <= 3; ++i) {
