@@ -21,7 +21,8 @@ struct HelpText {
   std::vector<HelpPage> pages;
 };
 
-// The help texts, word for word, trailing blanks and slips of spelling included.
+// The help texts as the screens show them, letter for letter: trailing blanks and the
+// spelling stay as they are.
 const std::vector<HelpText>& HelpTable() {
   static const std::vector<HelpText> kTable = {
       // Main menu, the add-gas and delete-gas screens: the program overview.

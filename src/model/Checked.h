@@ -1,5 +1,5 @@
 #pragma once
-// Checked arithmetic for the calculations and the mixing rules. Each helper tests its
+// Checked arithmetic for the calculations and the mixing rules. Each function tests its
 // operands and its result and throws RunTimeError at once, so a fault abandons the work where
 // it happens and every value that reaches the case record is finite:
 //   division by zero (also 0 to a negative power)                -> kErrDivisionByZero (11)

@@ -478,14 +478,14 @@ TEST(TerminalConsole, TooSmallWaitsForAResize) {
   auto console = TerminalConsole::Open(On(pty));
   console->screen().Put(25, 1, Cell{'Q', 0x17});
   bool messageShown = false;
-  std::thread helper([&pty, &messageShown] {
+  std::thread resizer([&pty, &messageShown] {
     messageShown = pty.WaitFor("this terminal is 80 x 24. Please enlarge it.");
     // Grown either way, so that a missing message fails the test instead of hanging it.
     pty.SetSize(25, 100);
     kill(getpid(), SIGWINCH);
   });
   console->Present();  // returns once the terminal is large enough
-  helper.join();
+  resizer.join();
   EXPECT_TRUE(messageShown);
   EXPECT_EQ(console->rows(), 25);
   EXPECT_EQ(console->cols(), 100);
@@ -532,7 +532,7 @@ TEST(TerminalConsole, CtrlCWhileTooSmallEnds) {
 
 TEST(TerminalConsole, AsksToGrowAndShrinksBackAtTheEnd) {
   Pty pty(24, 80);
-  std::thread helper([&pty] {
+  std::thread resizer([&pty] {
     if (pty.WaitFor("\x1b[8;25;80t")) {
       pty.SetSize(25, 80);
       kill(getpid(), SIGWINCH);
@@ -542,7 +542,7 @@ TEST(TerminalConsole, AsksToGrowAndShrinksBackAtTheEnd) {
     TerminalConsole::Options o = On(pty);
     o.askResize = true;
     auto console = TerminalConsole::Open(o);
-    helper.join();
+    resizer.join();
     EXPECT_EQ(console->rows(), 25);
   }
   EXPECT_TRUE(pty.WaitFor("\x1b[8;24;80t"));
