@@ -300,10 +300,11 @@ KeyDecoder::Step KeyDecoder::DecodeEscape(std::string_view bytes, bool timedOut)
     return Swallow(4);
   }
 
-  // Parameters (0x30-0x3F), intermediates (0x20-0x2F), a final byte (0x40-0x7E); a '$'
-  // after a key number ends the Shift form of the key. A '?' first may start a
-  // device-attributes report, which may run longer; every parameter (up to 64) is kept for
-  // the reports.
+  // Parameters (0x30-0x3F), intermediates (0x20-0x2F), a final byte (0x40-0x7E). A '$'
+  // right after a lone key number ends the Shift form of the key (ESC [ 2 $); anywhere else
+  // it is an intermediate like the others, and the sequence runs on to its final byte (the
+  // mode report ESC [ ? 2026 ; 2 $ y). A '?' first may start a device-attributes report,
+  // which may run longer; every parameter (up to 64) is kept for the reports.
   int param = 0;
   bool firstParam = true;
   bool privateMarker = false;
@@ -321,8 +322,8 @@ KeyDecoder::Step KeyDecoder::DecodeEscape(std::string_view bytes, bool timedOut)
       if (params.size() < 64) params.push_back(0);
     } else if (c >= 0x3C && c <= 0x3F) {
       privateMarker = true;
-    } else if (c == '$' && intro == '[') {
-      std::string key = privateMarker ? std::string() : CsiKey(param, '$');
+    } else if (c == '$' && intro == '[' && !privateMarker && firstParam) {
+      std::string key = CsiKey(param, '$');
       return key.empty() ? Swallow(i + 1) : KeyStep(i + 1, key);
     } else if (c >= 0x20 && c <= 0x2F) {
       privateMarker = true;  // intermediates: nothing a key sends

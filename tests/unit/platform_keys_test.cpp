@@ -352,6 +352,14 @@ TEST(KeyDecoder, UnknownSequencesAreSwallowedWhole) {
       {"\x1b[12\x1b[A", {keys::kUp}},  // cut off by the next sequence
       {"\x1b[1;", {}},                 // incomplete, nothing follows
       {std::string("\0z", 2), {"z"}},  // Ctrl-Space
+      // Intermediate bytes belong to the sequence up to its final byte: mode reports
+      // (private and ANSI), a cursor style, a '$' after parameters that make no key.
+      {"\x1b[?2026;2$ye", {"e"}},
+      {"\x1b[?1$yf", {"f"}},
+      {"\x1b[4;1$yg", {"g"}},
+      {"\x1b[2 qh", {"h"}},
+      {"\x1b[?25$\x1b[A", {keys::kUp}},  // cut off by the next sequence
+      {"\x1b[2$i", {keys::kIns, "i"}},    // a key number and '$': the key with Shift
   };
   for (const Case& c : cases) EXPECT_EQ(DecodeAll(c.bytes), c.keys) << Show({c.bytes});
 }
