@@ -37,8 +37,10 @@ INSTANTIATE_TEST_SUITE_P(
                       // The minus takes a digit position; the "0" goes when there is no room.
                       MaskCase{"###.#", -62.5, "-62.5"}, MaskCase{"##.##", -0.5, "-0.50"},
                       MaskCase{"#.##", -0.5, "-.50"},
-                      // A negative value that rounds to zero keeps its minus.
-                      MaskCase{"##.##", -0.001, "-0.00"},
+                      // A negative value that rounds to zero keeps its minus: rounding acts
+                      // on the magnitude, the sign is the value's.
+                      MaskCase{"##.##", -0.001, "-0.00"}, MaskCase{"#.##", -0.001, "-.00"},
+                      MaskCase{"#.", -1e-9, "-."}, MaskCase{"######", -0.4, "    -0"},
                       // No point: whole numbers.
                       MaskCase{"######", 1234.5, "  1235"}, MaskCase{"######", 0.4, "     0"},
                       MaskCase{"######", -0.6, "    -1"}, MaskCase{"#######", 1e6, "1000000"},
