@@ -2,6 +2,7 @@
 // sixel picture and for the way back to the text screen, and the PNG picture.
 #include <benchmark/benchmark.h>
 
+#include <optional>
 #include <string>
 
 #include "output/Plot.h"
@@ -102,14 +103,16 @@ void BM_ReturnToTextBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_ReturnToTextBytes);
 
-// A window over the plot (the exit confirmation) and closing it again.
-void BM_WindowOverPlotBytes(benchmark::State& state) {
+// A window over the plot (the exit confirmation) and closing it again, in braille or, with
+// a cell size, as sixel pictures.
+void WindowOverPlot(benchmark::State& state, std::optional<CellPixels> sixelCell) {
   const GraphicsScreen g = Plot();
   CellScreen layer = KeyLineLayer();
   const CellScreen plain = layer;
   for (int r = 18; r <= 21; ++r)
     for (int c = 15; c <= 64; ++c) layer.Put(r, c, Cell{' ', 0x1F});
   TermWriter w;
+  if (sixelCell) w.SetSixelCell(*sixelCell);
   w.UpdatePicture(g, plain, 0, 0);
   std::size_t open = 0, close = 0;
   for (auto _ : state) {
@@ -123,6 +126,8 @@ void BM_WindowOverPlotBytes(benchmark::State& state) {
   state.counters["open_bytes"] = static_cast<double>(open);
   state.counters["close_bytes"] = static_cast<double>(close);
 }
+
+void BM_WindowOverPlotBytes(benchmark::State& state) { WindowOverPlot(state, std::nullopt); }
 BENCHMARK(BM_WindowOverPlotBytes);
 
 // The plot as one sixel frame over the result screen, at a 10 x 20 pixel cell (argument
@@ -152,25 +157,7 @@ BENCHMARK(BM_SixelPlotBytes)->Arg(0)->Arg(1);
 // The exit confirmation over the sixel plot and closing it: text, then the image of the
 // window's rectangle again (10 x 20 pixel cells).
 void BM_SixelWindowOverPlotBytes(benchmark::State& state) {
-  const GraphicsScreen g = Plot();
-  CellScreen layer = KeyLineLayer();
-  const CellScreen plain = layer;
-  for (int r = 18; r <= 21; ++r)
-    for (int c = 15; c <= 64; ++c) layer.Put(r, c, Cell{' ', 0x1F});
-  TermWriter w;
-  w.SetSixelCell(CellPixels{10, 20});
-  w.UpdatePicture(g, plain, 0, 0);
-  std::size_t open = 0, close = 0;
-  for (auto _ : state) {
-    std::string a = w.UpdatePicture(g, layer, 20, 55);
-    std::string b = w.UpdatePicture(g, plain, 0, 0);
-    open = a.size();
-    close = b.size();
-    benchmark::DoNotOptimize(a);
-    benchmark::DoNotOptimize(b);
-  }
-  state.counters["open_bytes"] = static_cast<double>(open);
-  state.counters["close_bytes"] = static_cast<double>(close);
+  WindowOverPlot(state, CellPixels{10, 20});
 }
 BENCHMARK(BM_SixelWindowOverPlotBytes);
 
