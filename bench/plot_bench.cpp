@@ -62,12 +62,14 @@ CellScreen ResultScreen() {
   return s;
 }
 
-// A full change from the result screen to the plot: every cell of rows 1 to 24.
-void BM_BraillePlotBytes(benchmark::State& state) {
+// A full change from the result screen to the plot: every cell of rows 1 to 24 in braille
+// or, with a cell size, one sixel image of those rows and the text written after it.
+void PlotFrame(benchmark::State& state, std::optional<CellPixels> sixelCell) {
   const GraphicsScreen g = Plot();
   const CellScreen layer = KeyLineLayer();
   const CellScreen text = ResultScreen();
   TermWriter w;
+  if (sixelCell) w.SetSixelCell(*sixelCell);
   std::size_t bytes = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -80,6 +82,8 @@ void BM_BraillePlotBytes(benchmark::State& state) {
   }
   state.counters["bytes"] = static_cast<double>(bytes);
 }
+
+void BM_BraillePlotBytes(benchmark::State& state) { PlotFrame(state, std::nullopt); }
 BENCHMARK(BM_BraillePlotBytes);
 
 // The plot, then the text screen restore (every cell character 0 in 7 on 1).
@@ -134,23 +138,7 @@ BENCHMARK(BM_WindowOverPlotBytes);
 // 0) and a 8 x 16 one (argument 1): the full redraw, the image of rows 1 to 24 and the text
 // written after it.
 void BM_SixelPlotBytes(benchmark::State& state) {
-  const CellPixels cell = state.range(0) == 0 ? CellPixels{10, 20} : CellPixels{8, 16};
-  const GraphicsScreen g = Plot();
-  const CellScreen layer = KeyLineLayer();
-  const CellScreen text = ResultScreen();
-  TermWriter w;
-  w.SetSixelCell(cell);
-  std::size_t bytes = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    w.Invalidate();
-    w.Update(text, 1, 1);
-    state.ResumeTiming();
-    std::string out = w.UpdatePicture(g, layer, 1, 1);
-    bytes = out.size();
-    benchmark::DoNotOptimize(out);
-  }
-  state.counters["bytes"] = static_cast<double>(bytes);
+  PlotFrame(state, state.range(0) == 0 ? CellPixels{10, 20} : CellPixels{8, 16});
 }
 BENCHMARK(BM_SixelPlotBytes)->Arg(0)->Arg(1);
 
