@@ -12,7 +12,9 @@
 namespace velox {
 namespace {
 
-CaseRecord DesignCase() { return testkit::WorkedDesignCase(); }
+CaseRecord DesignCase() {
+  return testkit::WorkedDesignCase();
+}
 
 CaseRecord SpeedChangeCase() {
   CaseRecord rec = testkit::SameColumnsCase();

@@ -83,7 +83,9 @@ void PlotFrame(benchmark::State& state, std::optional<CellPixels> sixelCell) {
   state.counters["bytes"] = static_cast<double>(bytes);
 }
 
-void BM_BraillePlotBytes(benchmark::State& state) { PlotFrame(state, std::nullopt); }
+void BM_BraillePlotBytes(benchmark::State& state) {
+  PlotFrame(state, std::nullopt);
+}
 BENCHMARK(BM_BraillePlotBytes);
 
 // The plot, then the text screen restore (every cell character 0 in 7 on 1).
@@ -131,7 +133,9 @@ void WindowOverPlot(benchmark::State& state, std::optional<CellPixels> sixelCell
   state.counters["close_bytes"] = static_cast<double>(close);
 }
 
-void BM_WindowOverPlotBytes(benchmark::State& state) { WindowOverPlot(state, std::nullopt); }
+void BM_WindowOverPlotBytes(benchmark::State& state) {
+  WindowOverPlot(state, std::nullopt);
+}
 BENCHMARK(BM_WindowOverPlotBytes);
 
 // The plot as one sixel frame over the result screen, at a 10 x 20 pixel cell (argument

@@ -14,7 +14,9 @@ namespace {
 
 using namespace testkit;
 
-CaseRecord WorkedCase() { return testkit::WorkedDesignCase(); }
+CaseRecord WorkedCase() {
+  return testkit::WorkedDesignCase();
+}
 
 // A record whose stage slots all hold a marker, to show which slots a run leaves alone.
 constexpr double kMarker = -12345.5;

@@ -359,7 +359,7 @@ TEST(KeyDecoder, UnknownSequencesAreSwallowedWhole) {
       {"\x1b[4;1$yg", {"g"}},
       {"\x1b[2 qh", {"h"}},
       {"\x1b[?25$\x1b[A", {keys::kUp}},  // cut off by the next sequence
-      {"\x1b[2$i", {keys::kIns, "i"}},    // a key number and '$': the key with Shift
+      {"\x1b[2$i", {keys::kIns, "i"}},   // a key number and '$': the key with Shift
   };
   for (const Case& c : cases) EXPECT_EQ(DecodeAll(c.bytes), c.keys) << Show({c.bytes});
 }
