@@ -282,9 +282,11 @@ int Sweep(const Request& r, std::ostream& out, Messages& msg) {
 
 // ----- the parser -----
 
-void AddFormatOptions(CLI::App* cmd, Request& r) {
-  CLI::Option* csv = cmd->add_flag("--csv", r.csv, "One row per case, with a header row.");
-  CLI::Option* json = cmd->add_flag("--json", r.json, "A JSON array of one object per case.");
+// `unit` is what a row or object stands for: "case", or "point" in a sweep.
+void AddFormatOptions(CLI::App* cmd, Request& r, const std::string& unit = "case") {
+  CLI::Option* csv = cmd->add_flag("--csv", r.csv, "One row per " + unit + ", with a header row.");
+  CLI::Option* json =
+      cmd->add_flag("--json", r.json, "A JSON array of one object per " + unit + ".");
   csv->excludes(json);
 }
 
@@ -296,8 +298,9 @@ void AddCaseFiles(CLI::App* cmd, Request& r) {
 
 void AddSave(CLI::App* cmd, Request& r) {
   cmd->add_flag("--save", r.save,
-                "Write each case that was computed back to its file, as the routine\n"
-                "saves it (replaced safely). Without it no case file is written.");
+                "Write each case that was computed back to its file, as the\n"
+                "routine saves it (replaced safely). Without it no case file is\n"
+                "written.");
 }
 
 // The line after a usage error: where the help of the command is.
@@ -369,7 +372,7 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
   sweep->add_option("--vary", r.vary, "An input and its values; given once or twice.")
       ->option_text("NAME=FROM:TO:STEP")
       ->required();
-  AddFormatOptions(sweep, r);
+  AddFormatOptions(sweep, r, "point");
   sweep->add_option("CASE.VX", r.file, "The case file.")->required();
 
   // A first word that is no command would only be called a missing command.

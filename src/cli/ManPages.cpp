@@ -36,10 +36,10 @@ const std::map<std::string, ManPage>& Pages() {
         "prepared (typed properties: the gas constant; a composition: mixed\n"
         "with the gas database VELOX4.DTA of the current folder), and the\n"
         "design is computed. One table shows the stages of every case with\n"
-        "their pressures, temperatures, heads and horsepowers, and the\n"
-        "totals. --csv gives one row per case, --json one object per case;\n"
-        "every field has its unit in its name (totalGasHP_hp,\n"
-        "stage1_dischargeTemp_F), temperatures are in F.\n"
+        "their pressures, temperatures, heads and horsepowers, the totals,\n"
+        "and the standard and mass flows. --csv gives one row per case,\n"
+        "--json one object per case; every field has its unit in its name\n"
+        "(totalGasHP_hp, stage1_dischargeTemp_F), temperatures are in F.\n"
         "\n"
         "A case that cannot be read or computed is named on standard error\n"
         "and the others are still done. No case file is written unless\n"
@@ -66,7 +66,8 @@ const std::map<std::string, ManPage>& Pages() {
         "screens: the test points (SCFM, psig) converted to inlet flows and\n"
         "to discharge pressures at the design conditions. The table shows\n"
         "each point's test flow, converted flow, test pressure and\n"
-        "design-case pressure.",
+        "design-case pressure; --csv and --json add the operating\n"
+        "conditions and, when the speeds differ, the heads.",
         "velox test FIELD.VX\n"
         "velox test FIELD.VX --csv"}},
       {"report",
@@ -92,19 +93,19 @@ const std::map<std::string, ManPage>& Pages() {
        {"velox sweep - recompute a design over a grid of inputs",
         "velox sweep --vary NAME=FROM:TO:STEP [--vary NAME=FROM:TO:STEP]\n"
         "            [--csv | --json] CASE.VX",
-        "Recomputes the design of one case for every value of one input, or\n"
-        "for every pair of values of two inputs (the first --vary outermost),\n"
-        "one row per point: the input values, the number of stages, the mass\n"
-        "and standard flows, the total head and horsepower and the discharge\n"
-        "temperature of every stage. NAME is a numeric input of the process\n"
+        "Recomputes the design of one case for every value of one input, or for\n"
+        "every pair of values of two inputs (the first --vary outermost), one\n"
+        "row per point: the input values, the number of stages, the mass and\n"
+        "standard flows, the total head and horsepower and the discharge\n"
+        "temperature of every stage (the table leaves out the flows and shows\n"
+        "the first stage's temperature). NAME is a numeric input of the process\n"
         "screen as the case record names it: inletPressure, inletTempF,\n"
         "inletFlow, outletPressure, polytropicEff or interstageTempF\n"
-        "(temperatures in F, the flow in the case's flow units). The values\n"
-        "run from FROM by STEP up to TO and are taken as the process screen\n"
-        "takes typed values: 0 becomes the default, and the row shows the\n"
-        "default. A point whose design fails (more than five stages needed,\n"
-        "an arithmetic fault) shows the error's name in its row; the status\n"
-        "is then 1.",
+        "(temperatures in F, the flow in the case's flow units). The values run\n"
+        "from FROM by STEP up to TO and are taken as the process screen takes\n"
+        "typed values: 0 becomes the default, and the row shows the default. A\n"
+        "point whose design fails (more than five stages needed, an arithmetic\n"
+        "fault) shows the error's name in its row; the status is then 1.",
         "velox sweep COMPR.VX --vary outletPressure=100:1000:50\n"
         "velox sweep COMPR.VX --vary outletPressure=100:1000:100 \\\n"
         "    --vary inletFlow=5000:20000:5000 --csv > grid.csv"}},

@@ -178,6 +178,10 @@ class DesignTable : public DesignWriter {
     out_ << std::string(kNameWidth, ' ') << RightAligned("Total", kNumberWidth) << Cell(c[0], {})
          << Cell(c[1], {}) << Cell(c[2], {}) << Cell(c[3], {}) << Cell(c[4], r.totalHead_ft)
          << Cell(c[5], r.totalGasHP_hp) << '\n';
+    // The flows of the summary: standard and mass flow.
+    out_ << std::string(kNameWidth, ' ') << RightAligned("Flow", kNumberWidth)
+         << FormatMask(r.stdFlow_SCFM, "#########.#") << " SCFM"
+         << FormatMask(r.massFlow_lb_min, "########.#") << " lb/min\n";
   }
   void Finish() override { out_.flush(); }
 

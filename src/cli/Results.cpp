@@ -141,13 +141,22 @@ CurveResult TestResultOf(const CaseRecord& rec) {
   r.project = ProjectTextsOf(rec);
   r.conditions = ConditionsOf(rec);
   r.pointCount = PointCountOf(rec);
+  // The conversion runs from the test to the design column: when the speeds differ it
+  // writes the head at the test conditions and the head at the design speed.
+  const bool heads = rec.designSpeed != rec.actualSpeed;
+  auto head = [&](double v) -> std::optional<double> {
+    if (heads) return v;
+    return std::nullopt;
+  };
   for (int p = 1; p <= r.pointCount; ++p) {
     const std::size_t i = Slot(p);
     r.points.push_back({.point = p,
                         .flow_ICFM = rec.designCurve[i][1],
                         .values = {{"testFlow_SCFM", rec.testCurve[i][1]},
                                    {"testPressure_psig", rec.testCurve[i][2]},
-                                   {"designPressure_psia", rec.designCurve[i][2]}}});
+                                   {"designPressure_psia", rec.designCurve[i][2]},
+                                   {"testHead_ft", head(rec.designCurve[i][4])},
+                                   {"designHead_ft", head(rec.designCurve[i][5])}}});
   }
   return r;
 }

@@ -54,8 +54,8 @@ struct CurvePoint {
   int point = 0;
   double flow_ICFM = 0;
   // Performance: the manufacturer's pressure and the pressure at the actual conditions, and
-  // the heads when the speeds differ. Test: the test flow and gauge pressure, and the
-  // design-case pressure.
+  // the heads when the speeds differ. Test: the test flow and gauge pressure, the
+  // design-case pressure, and the heads when the speeds differ.
   std::vector<NumberField> values;
 };
 

@@ -216,8 +216,9 @@ class SweepTable : public SweepWriter {
       titles += Right(title, width);
       units += Right(unit, width);
     }
-    titles += "  Stages       Head     Gas HP  Disch T 1";
-    units += "                [ft]       [HP]        [F]";
+    // As wide as the cells of Point: the stage count in 8, each number in 1 + 11.
+    titles += "  Stages        Head      Gas HP   Disch T 1";
+    units += "                [ft]        [HP]         [F]";
     out_ << titles << '\n' << units << '\n';
   }
   void Point(const double* axisValues, const CaseRecord& rec, const char* error) override {

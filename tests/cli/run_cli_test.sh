@@ -176,7 +176,14 @@ case $name in
         grep -qx "$section" out || fail "velox $cmd --help: no $section"
       done
       grep -q "^       velox${cmd:+ $cmd} - " out || fail "velox $cmd --help: no name line"
+      # A manual page fits a terminal of 80 columns.
+      long=$(awk 'length($0) > 79' out)
+      [[ -z $long ]] || fail "velox $cmd --help: lines wider than 79 columns: $long"
     done
+    # The sweep's rows and objects are its points.
+    run sweep --help
+    grep -q "One row per point" out || fail "velox sweep --help: --csv is not one row per point"
+    grep -q "per case" out && fail "velox sweep --help: speaks of cases: $(grep 'per case' out)"
     last_args=--version
     run --version
     expect_rc 0

@@ -13,9 +13,11 @@
 
 #include "calc/Design.h"
 #include "calc/Performance.h"
+#include "calc/TestPoints.h"
 #include "cli/Output.h"
 #include "cli/Results.h"
 #include "format/NumberFormat.h"
+#include "output/PerformanceResults.h"
 #include "support/WorkedCases.h"
 
 namespace velox::cli {
@@ -158,7 +160,7 @@ TEST(CliDesignJson, NoCaseIsAnEmptyArray) {
   EXPECT_EQ(nlohmann::json::parse(out.str()), nlohmann::json::array());
 }
 
-TEST(CliDesignTable, StagesAndTotalsRoundedAsTheReport) {
+TEST(CliDesignTable, StagesTotalsAndFlowsRoundedAsTheReport) {
   const CaseRecord rec = WorkedDesign();
   std::ostringstream out;
   auto w = MakeDesignWriter(Format::kTable, out);
@@ -171,10 +173,12 @@ TEST(CliDesignTable, StagesAndTotalsRoundedAsTheReport) {
       "COMPR.VX         1     14.7     60.0     39.5    301.5    33368.0    1043.1\n"
       "                 2     38.3     60.0    100.0    292.9    32166.2    1005.6\n"
       "             Total                                        65534.1    2048.7\n"
+      "              Flow    10004.8 SCFM     763.4 lb/min\n"
       "A-LONG-NAME.VX\n"
       "                 1     14.7     60.0     39.5    301.5    33368.0    1043.1\n"
       "                 2     38.3     60.0    100.0    292.9    32166.2    1005.6\n"
-      "             Total                                        65534.1    2048.7\n";
+      "             Total                                        65534.1    2048.7\n"
+      "              Flow    10004.8 SCFM     763.4 lb/min\n";
   EXPECT_EQ(out.str(), want);
 }
 
@@ -250,6 +254,53 @@ TEST(CliCurves, TestColumnsNameTheTestConditions) {
   EXPECT_EQ(j[0]["points"][0]["testFlow_SCFM"], 1000.0);
   EXPECT_EQ(j[0]["points"][0]["testPressure_psig"], 25.0);
   EXPECT_TRUE(j[0]["conditions"].contains("test"));
+}
+
+// Test points converted to the design conditions at another speed: the conversion writes
+// the head at the test conditions and at the design speed, and both are results.
+TEST(CliCurves, TestHeadsOnlyWhenTheSpeedsDiffer) {
+  for (const double testSpeed : {6600.0, 6000.0}) {
+    CaseRecord rec = SpeedChange();
+    rec.designCurve = {};
+    rec.actualInletP = 10;
+    rec.actualInletTF = 100;
+    rec.actualAvgZ = 0.98;
+    rec.actualSpeed = testSpeed;
+    rec.testCurve[1][1] = 1000;
+    rec.testCurve[1][2] = 25;
+    ConvertTestPoints(rec);
+    PerformanceCalc(rec, Column::kActual, Column::kDesign);
+    MoveTestPressures(rec);
+    std::ostringstream csv, json;
+    auto cw = MakeCurveWriter(Format::kCsv, CurveKind::kTest, csv);
+    cw->Add("T.VX", TestResultOf(rec));
+    cw->Finish();
+    auto jw = MakeCurveWriter(Format::kJson, CurveKind::kTest, json);
+    jw->Add("T.VX", TestResultOf(rec));
+    jw->Finish();
+    const auto lines = Lines(csv.str());
+    ASSERT_EQ(lines.size(), 2u);
+    const auto header = SplitCsvLine(lines[0]);
+    const auto row = SplitCsvLine(lines[1]);
+    ASSERT_EQ(header.size(), row.size());
+    const auto column = [&](const char* name) {
+      return static_cast<std::size_t>(std::find(header.begin(), header.end(), name) -
+                                      header.begin());
+    };
+    ASSERT_LT(column("point1_testHead_ft"), header.size());
+    ASSERT_LT(column("point1_designHead_ft"), header.size());
+    const nlohmann::json p = nlohmann::json::parse(json.str())[0]["points"][0];
+    if (testSpeed == rec.designSpeed) {
+      EXPECT_FALSE(p.contains("testHead_ft"));
+      EXPECT_FALSE(p.contains("designHead_ft"));
+      EXPECT_EQ(row[column("point1_testHead_ft")], "");
+      continue;
+    }
+    EXPECT_GT(rec.designCurve[1][4], 0);
+    EXPECT_EQ(Bits(p["testHead_ft"].get<double>()), Bits(rec.designCurve[1][4]));
+    EXPECT_EQ(Bits(p["designHead_ft"].get<double>()), Bits(rec.designCurve[1][5]));
+    EXPECT_EQ(Bits(Number(row[column("point1_designHead_ft")])), Bits(rec.designCurve[1][5]));
+  }
 }
 
 TEST(CliNumbers, ShortestTextReadsBackTheSameDouble) {

@@ -1,11 +1,15 @@
 // The sweep grid: axes parsed from NAME=FROM:TO:STEP, the points they give, and the
-// usage errors of axes the process screen could not take.
+// usage errors of axes the process screen could not take; the text table's columns.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "case/CaseScreens.h"
 #include "cli/Sweep.h"
+#include "support/WorkedCases.h"
 
 namespace velox::cli {
 namespace {
@@ -78,6 +82,49 @@ TEST(SweepColumns, NamesCarryTheUnits) {
   EXPECT_EQ(named("inletFlow=1:2:1", "1"), "inletFlow_ICFM");
   EXPECT_EQ(named("inletFlow=1:2:1", "2"), "inletFlow_lb_min");
   EXPECT_EQ(named("inletFlow=1:2:1", "3"), "inletFlow_SCFM");
+}
+
+// The columns where the texts of a table line end; texts are parted by two blanks or more,
+// so that a title of words ("Gas HP") is one text.
+std::vector<std::size_t> TextEnds(const std::string& line) {
+  std::vector<std::size_t> ends;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const bool last = i + 1 == line.size() ||
+                      (line[i + 1] == ' ' && (i + 2 == line.size() || line[i + 2] == ' '));
+    if (line[i] != ' ' && last) ends.push_back(i + 1);
+  }
+  return ends;
+}
+
+// Every title and unit ends where a column of the rows ends, one title to a column: the
+// numbers stand under their titles.
+TEST(SweepTable, TitlesAndUnitsStandOverTheirNumbers) {
+  CaseRecord base = testkit::WorkedDesignCase();
+  base.inletTempF = base.interstageTempF = 60;
+  for (const std::vector<const char*>& varies :
+       {std::vector<const char*>{"outletPressure=100:1000:300"},
+        std::vector<const char*>{"inletTempF=40:100:30", "inletFlow=5000:20000:5000"},
+        std::vector<const char*>{"polytropicEff=70:80:10"}}) {
+    std::vector<SweepAxis> axes;
+    for (const char* v : varies) axes.push_back(ParseSweepAxis(v));
+    std::ostringstream out;
+    ASSERT_EQ(RunSweep(base, axes, ApplyProcessDefaults, Format::kTable, out), 0);
+    std::istringstream in(out.str());
+    std::string titles, units, row;
+    std::getline(in, titles);
+    std::getline(in, units);
+    int rows = 0;
+    while (std::getline(in, row)) {
+      ++rows;
+      const std::vector<std::size_t> cells = TextEnds(row);
+      EXPECT_EQ(TextEnds(titles), cells) << titles << "\n" << row;
+      const std::set<std::size_t> cellEnds(cells.begin(), cells.end());
+      for (std::size_t end : TextEnds(units)) {
+        EXPECT_TRUE(cellEnds.count(end)) << units << "\n" << row;
+      }
+    }
+    EXPECT_GT(rows, 1);
+  }
 }
 
 }  // namespace
