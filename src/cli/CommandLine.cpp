@@ -192,6 +192,7 @@ int Report(const Request& r, std::ostream& out, Messages& msg) {
   const bool needsGas = routine == Routine::kCompressorDesign || routine == Routine::kGasMixture;
   GasDatabase db;
   std::string all;
+  int reports = 0;
   for (const std::string& file : r.files) {
     try {
       LoadedCase c = ReadCase(file, db);
@@ -206,12 +207,14 @@ int Report(const Request& r, std::ostream& out, Messages& msg) {
       } else {
         all += bytes;
       }
+      ++reports;
     } catch (const RunTimeError& e) {
       msg.CaseFailed(file, e);
     }
   }
   out.flush();
-  if (!r.output.empty()) {
+  // Without a single report the file named by -o is left as it is.
+  if (!r.output.empty() && reports > 0) {
     try {
       ReplaceFileSafely(r.output, all, kPlacePrinter);
     } catch (const RunTimeError& e) {

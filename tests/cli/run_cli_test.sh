@@ -99,6 +99,12 @@ case $name in
     same_as_golden REPORTS.TXT report_performance.txt
     [[ $(tr -cd '\f' <REPORTS.TXT | wc -c) == 2 ]] || fail "REPORTS.TXT: expected two form feeds"
     check 0 report_performance.txt report --routine performance PERF.VX SPEED.VX
+    # No report at all leaves the file named by -o as it was.
+    echo "earlier reports" >OLD.TXT
+    last_args="report --routine design -o OLD.TXT DAMAGED.VX NOSUCH.VX"
+    run report --routine design -o OLD.TXT DAMAGED.VX NOSUCH.VX
+    expect_rc 1
+    [[ $(cat OLD.TXT) == "earlier reports" ]] || fail "a report run without reports replaced OLD.TXT"
     ;;
 
   sweep_table) check 0 sweep.txt sweep COMPR.VX --vary outletPressure=100:1000:100 ;;
