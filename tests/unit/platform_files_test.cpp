@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -31,9 +32,10 @@ class FilesTest : public TempFolderTest {
  protected:
   static void Put(const std::string& name, const std::string& bytes) { WriteFile(name, bytes); }
   static std::string Get(const std::string& name) { return ReadFile(name); }
-  std::set<std::string> Entries() const {
+  // The entries of the current directory (the test's folder).
+  static std::set<std::string> Entries() {
     std::set<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir_)) names.insert(e.path().filename());
+    for (const auto& e : fs::directory_iterator(".")) names.insert(e.path().filename());
     return names;
   }
 };
@@ -387,7 +389,11 @@ bool UnnamedFilesWork() {
 
 // The new file has no name while it is written; it is named once complete, then renamed.
 TEST_F(FilesTest, NewFileIsNamedOnlyWhenComplete) {
-  if (!UnnamedFilesWork()) GTEST_SKIP() << "no unnamed files on this file system";
+  // Not every file system makes unnamed files (overlayfs before Linux 6.6 does not); tmpfs
+  // does, so the test moves to a folder there when the temporary folder's cannot.
+  std::optional<TempFolder> onTmpfs;
+  if (!UnnamedFilesWork()) onTmpfs.emplace("unnamed", "/dev/shm");
+  ASSERT_TRUE(UnnamedFilesWork()) << "no unnamed files in " << fs::current_path();
   Put("COMPR.VX", "old");
   std::string events;
   std::string linkedAs, renamedFrom;
