@@ -7,6 +7,7 @@
 #include "gas/GasScreens.h"
 #include "input/Form.h"
 #include "model/RunTimeError.h"
+#include "platform/Files.h"
 
 namespace velox {
 namespace {
@@ -24,6 +25,20 @@ void RefuseWhileDamaged(const GasTable& gas) {
     throw RunTimeError(kErrDamagedDataFile, kPlaceGasScreens,
                        std::string(kGasFileName) + " unreadable; not written");
   }
+}
+
+// Saves the edited table and keeps it. A save that failed before the new file took its name
+// throws with the table still guarded, so the guard restores it; one whose new file is in
+// place and only the folder flush failed keeps the table as the file now holds it, then
+// reports the failure.
+void SaveKeepingWhatTheFileHolds(const GasTable& gas, TableGuard& guard) {
+  try {
+    SaveGasDatabase(gas);
+  } catch (const SavedNotFlushed&) {
+    guard.Keep();
+    throw;
+  }
+  guard.Keep();
 }
 
 void FullTableMessage(Ui& ui) {
@@ -98,8 +113,7 @@ void AddGasScreen(Ui& ui, GasTable& gas) {
   if (gas.gases[n].name.empty()) return;  // nothing added: the guard drops the record
   gas.gases[n].name = UpperAscii(gas.gases[n].name);
   gas.gases[n].formula = UpperAscii(gas.gases[n].formula);
-  SaveGasDatabase(gas);  // a failed save throws; the guard then drops the record
-  guard.Keep();
+  SaveKeepingWhatTheFileHolds(gas, guard);  // a failed save throws; the guard drops the record
 }
 
 void DeleteGasScreen(Ui& ui, GasTable& gas) {
@@ -147,8 +161,7 @@ void DeleteGasScreen(Ui& ui, GasTable& gas) {
       gas.gases[to] = gas.gases[to + 1];
     }
     gas.gases[static_cast<std::size_t>(last)] = GasRecord{};
-    SaveGasDatabase(gas);  // a failed save throws; the guard puts the gas back
-    guard.Keep();
+    SaveKeepingWhatTheFileHolds(gas, guard);  // a failed save throws; the guard puts it back
   }
   w.CloseWindow();
   w.CloseWindow();

@@ -398,7 +398,10 @@ void ReplaceFileSafely(const std::string& name, const std::string& bytes, std::u
     const int rc = calls.fsync(dirFd);
     const int err = errno;
     ::close(dirFd);
-    if (rc != 0 && err != EINVAL && err != ENOTSUP) fail(err);
+    if (rc != 0 && err != EINVAL && err != ENOTSUP) {
+      throw SavedNotFlushed(ErrorTypeFor(err, false), place,
+                            "Saved " + shown + ", but it may not be kept on disk: " + Reason(err));
+    }
   }
 }
 

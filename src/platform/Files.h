@@ -17,6 +17,8 @@
 #include <functional>
 #include <string>
 
+#include "model/RunTimeError.h"
+
 namespace velox {
 
 // The name of an existing file (anything but a directory) that matches `name` without
@@ -68,13 +70,23 @@ class ScopedFileCalls {
   const FileCalls* previous_;
 };
 
+// What ReplaceFileSafely throws when the new file is already in place and only the flush of
+// the folder that makes the rename durable failed: the file holds the new bytes, but a crash
+// could still bring back the old ones. A caller that keeps memory in step with the file
+// keeps the new state, and the error is shown as any other.
+class SavedNotFlushed : public RunTimeError {
+ public:
+  using RunTimeError::RunTimeError;
+};
+
 // Replaces the file FindFileNoCase finds for `name` (or creates `name`) with `bytes`. The
 // bytes go to a new file beside it, every write checked, the file flushed to disk, then
 // renamed over the old file and the directory flushed. The new file is an unnamed one
 // (O_TMPFILE) that gets a temporary name only once it is complete; where the file system
 // has no unnamed files it is created exclusively under a unique temporary name. The old
 // file's permission bits are kept. On a failure before the rename the new file is removed
-// and the old file stays as it was, byte for byte.
+// and the old file stays as it was, byte for byte; a failed flush of the directory after the
+// rename throws SavedNotFlushed.
 //
 // A symbolic link stays as it is: the file it names is replaced (the new file beside that
 // one), and a link to a missing file is refused (75). A file whose permission bits do not

@@ -172,6 +172,20 @@ int FileErrorType(int err) {
   }
 }
 
+// The text of the error window's lower rows (screen rows 12 to 14, inside its frame), its
+// words joined by single blanks.
+std::string ErrorDetail(const CellScreen& screen) {
+  std::string out;
+  for (int row = 12; row <= 14; ++row) {
+    for (int col = 42; col <= 79; ++col) {
+      const char c = static_cast<char>(screen.Get(row, col).ch);
+      if (c != ' ' || (!out.empty() && out.back() != ' ')) out += c;
+    }
+    if (!out.empty() && out.back() != ' ') out += ' ';
+  }
+  return out;
+}
+
 // The gas table as a database file's bytes.
 std::string TableBytes(const GasTable& gas) {
   return GasDatabaseBytes(gas);
@@ -270,13 +284,16 @@ class SaveFaultsTest : public TempFolderTest {
             EXPECT_TRUE(VirtualConsole::ScreenContains(*o.error, "An Error of Type " + type))
                 << VirtualConsole::RowUtf8(*o.error, 6);
             // The previous files byte for byte and nothing else; only a failure after the
-            // new file has its name (flushing the folder) leaves the new file, and says so.
+            // new file has its name (flushing the folder) leaves the new file, and says that
+            // it is saved but may not last. Memory agrees with the file either way, already
+            // while the error window is shown.
             const Files& expected = o.struckAfterNaming ? clean.files : before;
             EXPECT_EQ(o.files, expected) << Names(o.files);
+            EXPECT_EQ(ErrorDetail(*o.error).find("may not be kept on disk") != std::string::npos,
+                      o.struckAfterNaming)
+                << ErrorDetail(*o.error);
             if (path.memory) {
-              if (!o.struckAfterNaming) {
-                EXPECT_EQ(o.memoryAtError, memoryFor(o.files)) << "at the error window";
-              }
+              EXPECT_EQ(o.memoryAtError, memoryFor(o.files)) << "at the error window";
               EXPECT_EQ(o.memoryAtEnd, memoryFor(o.files)) << "at the end";
             }
           }

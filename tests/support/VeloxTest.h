@@ -69,12 +69,13 @@ inline std::filesystem::path DeliveredDatabase() {
   return std::filesystem::path(VELOX_SOURCE_DIR) / "data" / "VELOX4.DTA";
 }
 
-// While alive: a fresh folder under /tmp is the current directory. The old current
-// directory comes back and the folder is removed with all it holds at the end.
+// While alive: a fresh folder under `base` (/tmp unless told) is the current directory. The
+// old current directory comes back and the folder is removed with all it holds at the end.
 class TempFolder {
  public:
-  explicit TempFolder(const std::string& tag = "test") : old_(std::filesystem::current_path()) {
-    std::string tmpl = "/tmp/velox-" + tag + "-XXXXXX";
+  explicit TempFolder(const std::string& tag = "test", const std::string& base = "/tmp")
+      : old_(std::filesystem::current_path()) {
+    std::string tmpl = base + "/velox-" + tag + "-XXXXXX";
     if (mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp failed: " + tmpl);
     path_ = tmpl;
     std::filesystem::current_path(path_);

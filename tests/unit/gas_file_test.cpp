@@ -291,8 +291,9 @@ TEST_F(GasFileTest, OutOfMemoryWhileLoadingMarksTheFileUnreadable) {
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
-  if (WEXITSTATUS(status) == 3) GTEST_SKIP() << "the limit left enough memory for the file";
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: not marked unreadable, 2: another failure";
+  EXPECT_EQ(WEXITSTATUS(status), 0)
+      << "1: not marked unreadable, 2: another failure, 3: the limit left enough memory for the "
+         "file, so nothing was checked";
 }
 #endif
 

@@ -9,8 +9,10 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -30,9 +32,10 @@ class FilesTest : public TempFolderTest {
  protected:
   static void Put(const std::string& name, const std::string& bytes) { WriteFile(name, bytes); }
   static std::string Get(const std::string& name) { return ReadFile(name); }
-  std::set<std::string> Entries() const {
+  // The entries of the current directory (the test's folder).
+  static std::set<std::string> Entries() {
     std::set<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir_)) names.insert(e.path().filename());
+    for (const auto& e : fs::directory_iterator(".")) names.insert(e.path().filename());
     return names;
   }
 };
@@ -237,22 +240,42 @@ TEST_F(FilesTest, ReplacingADirectoryFails) {
   ExpectRunTimeError(kErrPathAccess, [] { ReplaceFileSafely("nodir/X.VX", "data", 1); });
 }
 
-// The rename has happened when the directory cannot be flushed: the new contents are in
-// place, and the failure is still reported.
-TEST_F(FilesTest, DirectoryFlushFailureIsReported) {
-  Put("COMPR.VX", "old");
-  FileCalls calls;
-  int syncs = 0;
-  calls.fsync = [&syncs](int fd) {
-    if (++syncs == 2) {
-      errno = EIO;
-      return -1;
-    }
-    return ::fsync(fd);
-  };
-  ExpectRunTimeError(kErrPathAccess, [&] { ReplaceFileSafely("COMPR.VX", "new", 1, calls); });
-  EXPECT_EQ(Get("COMPR.VX"), "new");
-  EXPECT_EQ(Entries(), std::set<std::string>{"COMPR.VX"});
+// A failed flush of the new file comes before the rename: the old file stays and the error
+// is an ordinary one. A failed flush of the folder comes after it: the new contents are in
+// place, and the failure is still reported, as SavedNotFlushed, saying the file is saved.
+TEST_F(FilesTest, FlushFailuresBeforeAndAfterTheRename) {
+  struct Case {
+    int failingSync;  // 1 the new file's, 2 the folder's
+    const char* file;
+    bool saved;
+  } const cases[] = {{1, "old", false}, {2, "new", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.failingSync);
+    Put("COMPR.VX", "old");
+    FileCalls calls;
+    int syncs = 0;
+    calls.fsync = [&](int fd) {
+      if (++syncs == c.failingSync) {
+        errno = EIO;
+        return -1;
+      }
+      return ::fsync(fd);
+    };
+    bool savedNotFlushed = false;
+    ExpectRunTimeError(kErrPathAccess, [&] {
+      try {
+        ReplaceFileSafely("COMPR.VX", "new", 1, calls);
+      } catch (const SavedNotFlushed& e) {
+        savedNotFlushed = true;
+        EXPECT_EQ(e.detail(), "Saved COMPR.VX, but it may not be kept on disk: " +
+                                  std::string(std::strerror(EIO)));
+        throw;
+      }
+    });
+    EXPECT_EQ(savedNotFlushed, c.saved);
+    EXPECT_EQ(Get("COMPR.VX"), c.file);
+    EXPECT_EQ(Entries(), std::set<std::string>{"COMPR.VX"});
+  }
 }
 
 // Ends the test program rather than letting a read that waits hang the run.
@@ -366,7 +389,11 @@ bool UnnamedFilesWork() {
 
 // The new file has no name while it is written; it is named once complete, then renamed.
 TEST_F(FilesTest, NewFileIsNamedOnlyWhenComplete) {
-  if (!UnnamedFilesWork()) GTEST_SKIP() << "no unnamed files on this file system";
+  // Not every file system makes unnamed files (overlayfs before Linux 6.6 does not); tmpfs
+  // does, so the test moves to a folder there when the temporary folder's cannot.
+  std::optional<TempFolder> onTmpfs;
+  if (!UnnamedFilesWork()) onTmpfs.emplace("unnamed", "/dev/shm");
+  ASSERT_TRUE(UnnamedFilesWork()) << "no unnamed files in " << fs::current_path();
   Put("COMPR.VX", "old");
   std::string events;
   std::string linkedAs, renamedFrom;

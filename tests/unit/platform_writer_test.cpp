@@ -380,9 +380,7 @@ TEST(TermWriter, MonochromeRendering) {
 }  // namespace
 }  // namespace velox
 #else
-// Without libvterm the screens the writer's bytes draw cannot be checked against an emulated
-// terminal; say so rather than let those tests vanish.
-TEST(TermWriter, NeedsLibvterm) {
-  GTEST_SKIP() << "libvterm is not installed";
-}
+// The build requires libvterm: without it the screens the writer's bytes draw (here and in
+// the other terminal tests of this program) would not be checked at all.
+#error "the terminal tests need libvterm (VELOX_HAVE_VTERM)"
 #endif
