@@ -166,6 +166,21 @@ void BM_DrawPlot(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawPlot);
 
+// Lines that reach far beyond the plot area: each is cut to the area before it is stepped,
+// so the cost does not grow with the length (stepped through, 1e8 pixels take seconds).
+void BM_FarLinesClipped(benchmark::State& state) {
+  GraphicsScreen g;
+  g.SetViewport(200, 4, 600, 164);
+  g.SetWindow(0, 0, 100, 100);
+  for (auto _ : state) {
+    g.Line(50, 1e8, 50, -1e8);
+    g.Line(0, 50, 1e9, 50.0000001);
+    g.Line(1e300, 1e300, -1e300, -1e300);
+    benchmark::DoNotOptimize(g);
+  }
+}
+BENCHMARK(BM_FarLinesClipped);
+
 void BM_PicturePng(benchmark::State& state) {
   const GraphicsScreen g = Plot();
   const ConsoleFont font = LoadConsoleFont(DefaultFontPaths(), kPlacePlot);

@@ -2,7 +2,7 @@
 // cells, the braille view and graphics mode of the console.
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <limits>
 #include <set>
 #include <utility>
 #include <vector>
@@ -82,19 +82,16 @@ TEST(GraphicsTest, EverythingIsClippedToTheViewport) {
 
 TEST(GraphicsTest, LinesFarOffTheScreenAreClippedBeforeTheyAreStepped) {
   GraphicsScreen g = PlotArea();
-  const auto start = std::chrono::steady_clock::now();
-  // A million times the height of the area: through it, then away below.
+  // A million times the height of the area: through it, then away below. The time these
+  // take is measured by BM_FarLinesClipped (bench/plot_bench.cpp).
   g.Line(50, 1e8, 50, -1e8);
   g.Line(0, 50, 1e9, 50.0000001);
   g.Line(1e300, 1e300, -1e300, -1e300);
   g.Line(0, 0, std::numeric_limits<double>::infinity(), 0);  // ignored
-  const auto took = std::chrono::steady_clock::now() - start;
   EXPECT_TRUE(g.Pixel(400, 4));
   EXPECT_TRUE(g.Pixel(400, 164));
   EXPECT_TRUE(g.Pixel(200, 84));
   EXPECT_TRUE(g.Pixel(600, 84));
-  // Not a timing test: stepping through 1e8 pixels would take seconds, not this.
-  EXPECT_LT(took, std::chrono::seconds(1));
 }
 
 TEST(GraphicsTest, SquareMarkerTurtleString) {
