@@ -8,12 +8,11 @@
 #include "input/MessageWindow.h"
 #include "model/FaultPlace.h"
 #include "model/RunTimeError.h"
+#include "model/Units.h"
 #include "platform/Files.h"
 
 namespace velox {
 namespace {
-
-constexpr double kRankineOffset = 459.69;
 
 // Reads items and refuses what the screens could never have produced.
 class CaseReader {
@@ -63,7 +62,7 @@ class CaseReader {
 };
 
 double Fahrenheit(double rankine) {
-  return rankine == 0 ? 0 : rankine - kRankineOffset;
+  return rankine == 0 ? 0 : rankine - kRankineOffsetTyped;
 }
 
 }  // namespace

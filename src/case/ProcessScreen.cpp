@@ -6,11 +6,11 @@
 #include "case/CaseScreens.h"
 #include "format/NumberFormat.h"
 #include "input/Form.h"
+#include "model/Units.h"
 
 namespace velox {
 namespace {
 
-constexpr double kRankineOffset = 459.69;
 constexpr char kValueMask[] = "######.##";  // its point at column 40 from column 34
 constexpr int kValueCol = 34;
 constexpr int kCodeCol = 39;
@@ -88,7 +88,7 @@ std::string ValueText(double value) {
 void ApplyProcessDefaults(CaseRecord& rec) {
   if (rec.inletPressure == 0) rec.inletPressure = 14.69;
   if (rec.inletTempF == 0) rec.inletTempF = 60;
-  rec.inletTempR = rec.inletTempF + kRankineOffset;
+  rec.inletTempR = rec.inletTempF + kRankineOffsetTyped;
   if (rec.inletFlow == 0) rec.inletFlow = 10000;
   if (rec.flowUnits.empty()) rec.flowUnits = "1";
   if (rec.outletPressure == 0) rec.outletPressure = 100;
@@ -96,7 +96,7 @@ void ApplyProcessDefaults(CaseRecord& rec) {
   if (rec.polytropicEff == 0) rec.polytropicEff = 74;
   if (rec.stageChoice.empty()) rec.stageChoice = "A";
   if (rec.interstageTempF == 0) rec.interstageTempF = rec.inletTempF;
-  rec.interstageTempR = rec.interstageTempF + kRankineOffset;
+  rec.interstageTempR = rec.interstageTempF + kRankineOffsetTyped;
 }
 
 void ProcessInfoScreen(Ui& ui, CaseRecord& rec) {

@@ -7,6 +7,7 @@
 #include "case/CaseScreens.h"
 #include "case/FileNames.h"
 #include "case/PerformanceScreens.h"
+#include "format/Letters.h"
 #include "format/NumberFormat.h"
 #include "gas/GasFile.h"
 #include "gas/GasScreens.h"
@@ -62,11 +63,7 @@ std::string CaseNameOf(const std::string& path) {
   const std::string base = BaseName(path);
   const std::size_t ext = std::string_view(kCaseFileExt).size();
   if (base.size() <= ext) return {};
-  std::string tail = base.substr(base.size() - ext);
-  for (char& ch : tail) {
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  }
-  if (tail != kCaseFileExt) return {};
+  if (UpperAscii(base.substr(base.size() - ext)) != kCaseFileExt) return {};
   const std::string name = base.substr(0, base.size() - ext);
   if (name.size() > kFileNameWidth || !IsCaseFileName(name) || TrimBlanks(name) != name) return {};
   return name;

@@ -15,6 +15,7 @@
 #include "cli/Output.h"
 #include "cli/Results.h"
 #include "cli/Sweep.h"
+#include "format/Letters.h"
 #include "gas/GasFile.h"
 #include "model/FaultPlace.h"
 #include "output/Plot.h"
@@ -69,21 +70,14 @@ class Messages {
   bool failed_ = false;
 };
 
-// ASCII letters in upper case.
-std::string Upper(std::string s) {
-  for (char& ch : s) {
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  }
-  return s;
-}
-
 // A file named for output is never a case file or the gas database: a case file is written
 // only by --save, and the database only by the gas screens and init. Refused are a name with
 // the case files' extension, the database's name (in any letter case), and any name that
 // finds one of the case files of the command.
 void RefuseDataFileAsOutput(const std::string& output, const std::vector<std::string>& cases) {
   const std::size_t slash = output.rfind('/');
-  const std::string base = Upper(slash == std::string::npos ? output : output.substr(slash + 1));
+  const std::string base =
+      UpperAscii(slash == std::string::npos ? output : output.substr(slash + 1));
   const std::string ext = kCaseFileExt;
   if (base == kGasFileName) {
     throw UsageError("-o " + output + " names the gas database");

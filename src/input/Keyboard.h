@@ -20,8 +20,6 @@ struct KeyStrings {
   std::string KeyCR = keys::kEnter, KeyBS = keys::kBackspace, KeyESC = keys::kEsc,
               KeyUp{keys::kScanUp}, KeyDown{keys::kScanDown}, KeyLeft{keys::kScanLeft},
               KeyRight{keys::kScanRight};
-  // Puts the keys back as constructed.
-  void InitKeyStrings() { *this = KeyStrings{}; }
 };
 
 // 1 when the one-character text c is one of the characters of set, else 0.

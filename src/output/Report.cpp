@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "format/NumberFormat.h"
+#include "model/Units.h"
 #include "platform/Cp437.h"
 #include "windows/Windows.h"
 
@@ -130,7 +131,7 @@ void GasBlock(PrinterStream& p, const CaseRecord& rec, const GasTable& gas) {
   p.ValueLine("    Molecular Weight:", 45, FormatMask(rec.mixMolWeight, "####.##"));
   p.ValueLine("    Critical Pressure [psia]:", 45, FormatMask(rec.mixCritPressure, "####.##"));
   p.ValueLine("    Critical Temperature [F]:", 50,
-              FormatMask(rec.mixCritTempR - 459.67, "####.##"));
+              FormatMask(rec.mixCritTempR - kRankineOffsetShown, "####.##"));
   p.ValueLine("    Specific Heat Ratio, k:", 45, FormatMask(rec.mixK, "####.###"));
   p.ValueLine("    Gas Constant, R:", 45, FormatMask(rec.mixGasConstant, "####.##"));
   p.BoxLine();
@@ -176,7 +177,7 @@ void DesignBody(PrinterStream& p, const CaseRecord& rec, const GasTable& gas) {
       p.Text(r.label);
       for (int s = first; s <= last; ++s) {
         p.Tab(35 + 12 * (s - first));
-        p.Text(FormatMask(r.fahrenheit ? r.values[s] - 459.67 : r.values[s], r.mask));
+        p.Text(FormatMask(r.fahrenheit ? r.values[s] - kRankineOffsetShown : r.values[s], r.mask));
       }
       p.CloseLine();
     }

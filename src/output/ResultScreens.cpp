@@ -5,13 +5,13 @@
 #include <string>
 
 #include "format/NumberFormat.h"
+#include "model/Units.h"
 #include "windows/Windows.h"
 
 namespace velox {
 namespace {
 
 constexpr int kPrintKey = 7;
-constexpr double kDisplayOffset = 459.67;  // R to F on the result screens
 constexpr int kStagesPerPage = 4;
 
 constexpr std::array<const char*, 12> kDetailLabels = {
@@ -67,7 +67,7 @@ void DetailPage(Ui& ui, const CaseRecord& rec, int first, int last) {
     for (std::size_t r = 0; r < rows.size(); ++r) {
       const DetailRow& d = rows[r];
       double v = d.stage != nullptr ? (*d.stage)[i] : (*d.flow)[i];
-      if (d.fahrenheit) v -= kDisplayOffset;
+      if (d.fahrenheit) v -= kRankineOffsetShown;
       PrintResultAt(ui, 12 + static_cast<int>(r), c, FormatMask(v, d.mask));
     }
   }
