@@ -73,8 +73,7 @@ InitOutcome InitGasDatabase(const std::string& from, const std::string& director
   std::string temp;
   int fd = -1;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temp = directory + "/.VELOX4-" + std::to_string(::getpid()) + "-" + std::to_string(attempt) +
-           ".tmp";
+    temp = TemporaryName(directory, attempt);
     fd = calls.open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) WriteFailed(target, errno);
   }

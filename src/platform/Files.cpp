@@ -138,7 +138,7 @@ class TemporaryFile {
 constexpr char kTempPrefix[] = ".velox-";
 constexpr char kTempSuffix[] = ".tmp";
 
-std::string TemporaryName(const std::string& dirPrefix, int attempt) {
+std::string TemporaryNameIn(const std::string& dirPrefix, int attempt) {
   timespec now{};
   ::clock_gettime(CLOCK_REALTIME, &now);
   char name[96];
@@ -216,7 +216,7 @@ bool WriteUnnamed(const std::string& dirPrefix, const std::string& bytes, const 
   if (old != nullptr) ::fchmod(fd, old->st_mode & 07777);  // best effort
   WriteAndFlush(fd, bytes, calls, fail);
   for (int attempt = 0;; ++attempt) {
-    const std::string path = TemporaryName(dirPrefix, attempt);
+    const std::string path = TemporaryNameIn(dirPrefix, attempt);
     const int err = LinkUnnamed(fd, path, calls);
     if (err == 0) {
       temp.path = path;
@@ -238,7 +238,7 @@ template <class FailFn>
 void WriteNamed(const std::string& dirPrefix, const std::string& bytes, const struct stat* old,
                 const FileCalls& calls, TemporaryFile& temp, FailFn fail) {
   for (int attempt = 0; temp.fd < 0; ++attempt) {
-    const std::string path = TemporaryName(dirPrefix, attempt);
+    const std::string path = TemporaryNameIn(dirPrefix, attempt);
     const int fd = calls.open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) {
       temp.fd = fd;
@@ -322,6 +322,12 @@ std::string ReadWholeFile(const std::string& name, std::uint32_t place) {
     if (bytes.size() > kMaxDataFileBytes) TooLarge(path, place);  // grew while read
   }
   return bytes;
+}
+
+std::string TemporaryName(const std::string& directory, int attempt) {
+  std::string dirPrefix = directory;
+  if (!dirPrefix.empty() && dirPrefix.back() != '/') dirPrefix += '/';
+  return TemporaryNameIn(dirPrefix, attempt);
 }
 
 void RemoveStaleTemporaries(const std::string& directory) {

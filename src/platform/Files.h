@@ -97,7 +97,13 @@ class SavedNotFlushed : public RunTimeError {
 void ReplaceFileSafely(const std::string& name, const std::string& bytes, std::uint32_t place,
                        const FileCalls& calls = ActiveFileCalls());
 
-// Removes the temporary files of ReplaceFileSafely that processes no longer running left in
+// A fresh name for a temporary file in `directory` (empty: the current directory), unique to
+// this process and moment: ".velox-<pid>-<hex>-<attempt>.tmp". Every file the program
+// writes is first written under such a name, so RemoveStaleTemporaries finds what a killed
+// save left, whichever file it was writing.
+std::string TemporaryName(const std::string& directory, int attempt);
+
+// Removes the temporary files that processes no longer running left in
 // `directory` (empty: the current directory); a kill during a save leaves one. Best effort:
 // failures are ignored.
 void RemoveStaleTemporaries(const std::string& directory = {});

@@ -96,10 +96,10 @@ std::string WriteNumberedFile(const std::string& directoryIn, std::string_view p
   const std::string directory = directoryIn.empty() ? "." : directoryIn;
   const std::string label = std::string(prefix) + "nn" + std::string(ext);
   const FileCalls& calls = ActiveFileCalls();
+  RemoveStaleTemporaries(directory);
   TempFile temp;
   for (int attempt = 0; attempt < 100 && temp.fd < 0; ++attempt) {
-    const std::string path = directory + "/." + std::string(prefix) + "-" +
-                             std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".tmp";
+    const std::string path = TemporaryName(directory, attempt);
     temp.fd = calls.open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (temp.fd >= 0)
       temp.path = path;

@@ -18,6 +18,7 @@
 
 #include "model/RunTimeError.h"
 #include "platform/Files.h"
+#include "platform/NumberedFile.h"
 #include "support/VeloxTest.h"
 
 namespace velox {
@@ -547,6 +548,31 @@ TEST_F(FilesTest, StaleTemporariesOfEndedProcessesAreRemoved) {
   ReplaceFileSafely("sub/X.VX", "new", 1);
   EXPECT_FALSE(fs::exists("sub/" + stale));
   EXPECT_TRUE(fs::exists("sub/X.VX"));
+  // So does a numbered file (a report or a picture), whose temporaries have the same form.
+  fs::create_directory("pics");
+  Put("pics/" + stale, "half");
+  EXPECT_EQ(WriteNumberedFile("pics", "PLOT", ".PNG", "png", 1), "pics/PLOT01.PNG");
+  EXPECT_FALSE(fs::exists("pics/" + stale));
+  EXPECT_TRUE(fs::exists("pics/PLOT01.PNG"));
+}
+
+// Whatever the program writes goes first under a name that the clean-up knows, so a save
+// killed half-way never leaves a file that stays for good.
+TEST_F(FilesTest, EveryTemporaryNameIsOneTheCleanUpRemoves) {
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // Left behind as a killed save would leave it: the clean-up must take it.
+    const std::string name = TemporaryName("", 0);
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+    ::_exit(fd >= 0 && ::write(fd, "half", 4) == 4 ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_EQ(Entries().size(), 1u);
+  RemoveStaleTemporaries();
+  EXPECT_TRUE(Entries().empty());
 }
 
 TEST(DateTextTest, MonthDayYear) {
