@@ -262,9 +262,13 @@ int Sweep(const Request& r, std::ostream& out, Messages& msg) {
   GasDatabase db;
   try {
     LoadedCase c = ReadCase(r.file, db);
+    const CaseRecord asLoaded = c.rec;
     std::ostringstream notices;
     DesignInputSteps(c, db, notices);
     msg.Notices(r.file, notices.str());
+    // Each point applies the process screen's rule itself, to the inputs as the file holds
+    // them: a 0 becomes the default that goes with that point's other inputs.
+    CopyProcessInputs(asLoaded, c.rec);
     const std::int64_t failed = RunSweep(c.rec, axes, LeaveProcessScreen, FormatOf(r), out);
     out.flush();
     if (failed > 0) {

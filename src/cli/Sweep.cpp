@@ -262,14 +262,25 @@ std::unique_ptr<SweepWriter> MakeSweepWriter(Format format, std::ostream& out,
 
 }  // namespace
 
+void CopyProcessInputs(const CaseRecord& from, CaseRecord& to) {
+  to.inletPressure = from.inletPressure;
+  to.inletTempF = from.inletTempF;
+  to.inletFlow = from.inletFlow;
+  to.outletPressure = from.outletPressure;
+  to.polytropicEff = from.polytropicEff;
+  to.interstageTempF = from.interstageTempF;
+}
+
 std::int64_t RunSweep(const CaseRecord& base, const std::vector<SweepAxis>& axes, ProcessRule leave,
                       Format format, std::ostream& out) {
   std::vector<std::string> names;
   for (const SweepAxis& a : axes) names.push_back(SweepColumnName(*a.input, base.flowUnits));
   std::unique_ptr<SweepWriter> writer = MakeSweepWriter(format, out, names);
 
-  // One working record for every point: each point sets every input an axis names and the
-  // design recomputes every result it reports, so nothing of one point leaks into the next.
+  // One working record for every point: each point starts from the case's process inputs,
+  // sets every input an axis names, and the design recomputes every result it reports, so
+  // nothing of one point leaks into the next (an interstage temperature left at 0 takes
+  // each point's inlet temperature, as the process screen's rule gives it).
   CaseRecord rec = base;
   const std::int64_t outer = axes.empty() ? 1 : axes[0].count;
   const std::int64_t inner = axes.size() < 2 ? 1 : axes[1].count;
@@ -277,6 +288,7 @@ std::int64_t RunSweep(const CaseRecord& base, const std::vector<SweepAxis>& axes
   std::int64_t failed = 0;
   for (std::int64_t i = 0; i < outer; ++i) {
     for (std::int64_t j = 0; j < inner; ++j) {
+      CopyProcessInputs(base, rec);
       for (std::size_t a = 0; a < axes.size(); ++a) {
         values[a] = axes[a].Value(a == 0 ? i : j);
         rec.*(axes[a].input->field) = values[a];

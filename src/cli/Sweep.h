@@ -57,6 +57,9 @@ using ProcessRule = void (*)(CaseRecord&);
 // it is left, and DesignCalc runs; the row shows the inputs as the design took them (a 0
 // as its default). A point whose design fails gets its error's name in the row. Returns
 // the number of points that failed.
+// The numeric inputs of the process screen (those a sweep may vary), copied.
+void CopyProcessInputs(const CaseRecord& from, CaseRecord& to);
+
 std::int64_t RunSweep(const CaseRecord& base, const std::vector<SweepAxis>& axes, ProcessRule leave,
                       Format format, std::ostream& out);
 

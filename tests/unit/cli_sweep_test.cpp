@@ -2,13 +2,17 @@
 // usage errors of axes the process screen could not take; the text table's columns.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "case/CaseScreens.h"
+#include "calc/Design.h"
 #include "cli/Sweep.h"
+#include "format/NumberFormat.h"
 #include "support/WorkedCases.h"
 
 namespace velox::cli {
@@ -124,6 +128,41 @@ TEST(SweepTable, TitlesAndUnitsStandOverTheirNumbers) {
       }
     }
     EXPECT_GT(rows, 1);
+  }
+}
+
+// An interstage temperature left at 0 takes each point's inlet temperature, as the process
+// screen's rule gives it, not the inlet temperature of the first point.
+TEST(SweepRun, InterstageLeftAtZeroFollowsTheInletOfEachPoint) {
+  CaseRecord base = testkit::WorkedDesignCase();
+  base.inletTempF = 60;
+  base.interstageTempF = 0;
+  base.stageChoice = "3";
+  std::ostringstream out;
+  ASSERT_EQ(RunSweep(base, {ParseSweepAxis("inletTempF=60:140:80")}, ApplyProcessDefaults,
+                     Format::kCsv, out),
+            0);
+  std::istringstream in(out.str());
+  std::string header, row;
+  std::getline(in, header);
+  std::vector<double> gasHP;
+  while (std::getline(in, row)) {
+    // inletTemp_F, stageCount, massFlow, stdFlow, totalHead, totalGasHP, ...
+    std::size_t at = 0;
+    for (int comma = 0; comma < 5; ++comma) at = row.find(',', at) + 1;
+    double v = 0;
+    ASSERT_TRUE(ParseNumber(row.substr(at, row.find(',', at) - at), v)) << row;
+    gasHP.push_back(v);
+  }
+  ASSERT_EQ(gasHP.size(), 2u);
+  for (std::size_t k = 0; k < 2; ++k) {
+    CaseRecord typed = base;
+    typed.inletTempF = k == 0 ? 60 : 140;
+    ApplyProcessDefaults(typed);
+    ASSERT_EQ(typed.interstageTempF, typed.inletTempF);
+    DesignCalc(typed);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(gasHP[k]), std::bit_cast<std::uint64_t>(typed.totalGasHP))
+        << "point " << k;
   }
 }
 
