@@ -33,9 +33,17 @@ void InputText(Ui& ui, const std::string& exitKeys, int width, int col, int row,
 void InputChoice(Ui& ui, const std::string& exitKeys, int col, int row, std::string& text,
                  std::string& key, const std::string& allowed) {
   double unused = 0;
+  auto valid = [&] { return text.empty() || InSet(text.substr(0, 1), allowed) == 1; };
   for (;;) {
-    InputField(ui, exitKeys, 1, col, row, FieldType::kText, text, unused, key);
-    if (text.empty() || InSet(text.substr(0, 1), allowed) == 1) return;
+    try {
+      InputField(ui, exitKeys, 1, col, row, FieldType::kText, text, unused, key);
+    } catch (...) {
+      // A function key left the screen (a transfer or an error) while a character stood
+      // in the field: one outside the set is not kept, as the record is saved later.
+      if (!valid()) text.clear();
+      throw;
+    }
+    if (valid()) return;
     // Refused: the field is entered again empty and the exit key is forgotten.
     text.clear();
     ui.Beep();

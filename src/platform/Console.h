@@ -27,6 +27,7 @@ inline constexpr Cell kSeeThrough{0, 0};
 
 // The cell screen. Rows and columns are 1-based; cells are stored row by row, so a write
 // that runs past column 80 continues on the next row. Writes outside the screen are dropped.
+// Both are counted as stray writes (no screen of the program makes one; tests check).
 class CellScreen {
  public:
   static constexpr int kCells = kScreenRows * kScreenCols;
@@ -37,10 +38,23 @@ class CellScreen {
     int i = Index(row, col);
     return Valid(i) ? cells_[i] : Cell{};
   }
-  void Put(int row, int col, Cell c) { PutIndex(Index(row, col), c); }
-  void PutIndex(int i, Cell c) {
-    if (Valid(i)) cells_[i] = c;
+  void Put(int row, int col, Cell c) {
+    if (row < 1 || row > kScreenRows || col < 1 || col > kScreenCols) ++strayWrites_;
+    PutIndex(Index(row, col), c);
   }
+  void PutIndex(int i, Cell c) {
+    if (Valid(i))
+      cells_[i] = c;
+    else
+      ++strayWrites_;
+  }
+  // Writes of a text from cell index `from` (that of its first character) to `i`: one that
+  // has run past the end of its row counts as a stray write.
+  void NoteTextEnd(int from, int i) {
+    if (Valid(from) && i > (from / kScreenCols + 1) * kScreenCols) ++strayWrites_;
+  }
+  // Writes outside the screen, or running past column 80, since the screen was made.
+  long strayWrites() const { return strayWrites_; }
   Cell GetIndex(int i) const { return Valid(i) ? cells_[i] : Cell{}; }
   const std::array<Cell, kCells>& cells() const { return cells_; }
   std::array<Cell, kCells>& cells() { return cells_; }
@@ -50,10 +64,12 @@ class CellScreen {
     for (int c = 1; c <= kScreenCols; ++c) s += static_cast<char>(Get(row, c).ch);
     return s;
   }
-  bool operator==(const CellScreen&) const = default;
+  // Screens are equal when their cells are.
+  bool operator==(const CellScreen& o) const { return cells_ == o.cells_; }
 
  private:
   std::array<Cell, kCells> cells_{};
+  long strayWrites_ = 0;
 };
 
 // Thrown by a console whose input has ended: the test script ran out, the terminal was

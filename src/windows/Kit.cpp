@@ -124,8 +124,10 @@ void KitRestoreRect(CellScreen& s, int top, int left, int height, int width, int
 }
 
 void KitWriteText(CellScreen& s, int row, int col, std::string_view text, int attr) {
-  int i = CellScreen::Index(row, col);
+  const int from = CellScreen::Index(row, col);
+  int i = from;
   for (char ch : text) s.PutIndex(i++, MakeCell(static_cast<unsigned char>(ch), attr));
+  s.NoteTextEnd(from, i);
 }
 
 void KitBorderTitle(CellScreen& s, int pos, int winRow, int winCol, int winHeight, int winWidth,

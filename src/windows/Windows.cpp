@@ -138,9 +138,11 @@ void WindowStack::ClearScreen() {
 }
 
 void WindowStack::PrintAtCursor(std::string_view text) {
-  int i = CellScreen::Index(con_.cursorRow(), con_.cursorCol());
+  const int from = CellScreen::Index(con_.cursorRow(), con_.cursorCol());
+  int i = from;
   for (char ch : text)
     screen().PutIndex(i++, Cell{static_cast<std::uint8_t>(ch), static_cast<std::uint8_t>(textAttr_)});
+  screen().NoteTextEnd(from, i);
   if (i >= CellScreen::kCells) i = CellScreen::kCells - 1;
   con_.SetCursor(i / kScreenCols + 1, i % kScreenCols + 1);
 }

@@ -19,6 +19,10 @@ using namespace velox::testkit;
 class ScenarioTest : public TempFolderTest {
  protected:
   void SetUp() override { CopyDelivered(); }
+  // No screen of any scenario writes outside the 80 x 25 cells or past the end of a row.
+  void TearDown() override {
+    EXPECT_EQ(con_.screen().strayWrites(), 0) << "writes outside the screen";
+  }
   // Runs a fresh program with the key script; returns its exit status (0 at a normal end,
   // 2 when the script ran out).
   int Run(const std::string& script, const std::function<void(Program&)>& setup = {}) {

@@ -57,6 +57,32 @@ TEST_F(ChoiceTest, AcceptsAllowedOrEmptyRefusesTheRest) {
   }
 }
 
+// A function key that leaves the screen (F10 answered with anything but X restarts the
+// program) while a refused character stands in the field: the field keeps no character
+// outside its set, since the record it belongs to is saved later as it stands.
+TEST_F(ChoiceTest, TransferFromTheFieldLeavesNoRefusedCharacter) {
+  struct Transfer {};
+  struct Case {
+    const char* name;
+    std::string initial;
+    const char* script;
+    std::string text;
+  } cases[] = {
+      {"refused typed", "", "g{F10}", ""},
+      {"refused default", "9", "{F10}", ""},
+      {"allowed typed", "", "2{F10}", "2"},
+      {"allowed default", "3", "{F10}", "3"},
+  };
+  for (const Case& c : cases) {
+    testkit::TestUi t;
+    t.ui.keys.Define(10, "Quit", [] { throw Transfer{}; });
+    t.con.AddScript(c.script);
+    std::string text = c.initial, key;
+    EXPECT_THROW(InputChoice(t.ui, Ordinary(), 40, 8, text, key, "123"), Transfer) << c.name;
+    EXPECT_EQ(text, c.text) << c.name;
+  }
+}
+
 TEST_F(ChoiceTest, RefusedEntryEmptiesTheFieldAndKeepsTheCursorThere) {
   con.AddScript("4{Snap:typed}{Enter}{Snap:again}2{Enter}");
   std::string text, key;
