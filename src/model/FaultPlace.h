@@ -38,6 +38,7 @@ inline constexpr FaultPlace kPlaceTestConvert = 6400;      // test conversion
 // Results and output.
 inline constexpr FaultPlace kPlaceResults = 7100;   // result screens
 inline constexpr FaultPlace kPlacePlot = 7200;      // curve plot and its picture file
+inline constexpr FaultPlace kPlacePlotScale = 7201;  // the plot's ranges, points and value labels
 inline constexpr FaultPlace kPlacePrinter = 7300;   // printed report and the printer port
 
 }  // namespace velox

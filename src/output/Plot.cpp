@@ -5,6 +5,7 @@
 
 #include "format/NumberFormat.h"
 #include "input/MessageWindow.h"
+#include "model/Checked.h"
 #include "model/RunTimeError.h"
 #include "platform/ConsoleFont.h"
 #include "platform/PicturePng.h"
@@ -91,8 +92,10 @@ PlotScale CurveScale(const CurveTable& curve, int pointCount) {
   if (s.y3max == 0 && s.y3min == 0) s.y3min = y2min;
   s.ymax = s.y3max < y2max ? y2max : s.y3max;
   s.ymin = s.y3min > y2min ? y2min : s.y3min;
-  s.xrange = s.xmax - s.xmin;
-  s.yrange = s.ymax - s.ymin;
+  // Values of a hand-made case file can be as large as a double holds: a range or a point
+  // beyond it is an overflow, never an infinite coordinate or label.
+  s.xrange = CheckFinite(s.xmax - s.xmin, kPlacePlotScale);
+  s.yrange = CheckFinite(s.ymax - s.ymin, kPlacePlotScale);
   s.secondMarkers = !(s.y3max == 0 && s.y3min == 0);
   Widen(s.xmin, s.xmax, s.xrange);
   Widen(s.ymin, s.ymax, s.yrange);
@@ -131,9 +134,9 @@ void DrawPlot(GraphicsScreen& g, const CurveTable& curve, const PlotLabels& labe
   std::array<double, CaseRecord::kCurvePoints + 1> x{}, y2{}, y3{};
   for (int i = 1; i <= n; ++i) {
     const auto k = static_cast<std::size_t>(i);
-    x[k] = 100 * (curve[k][1] - s.xmin) / s.xrange;
-    y2[k] = 100 * (curve[k][2] - s.ymin) / s.yrange;
-    y3[k] = 100 * (curve[k][3] - s.ymin) / s.yrange;
+    x[k] = CheckedDivide(100 * (curve[k][1] - s.xmin), s.xrange, kPlacePlotScale);
+    y2[k] = CheckedDivide(100 * (curve[k][2] - s.ymin), s.yrange, kPlacePlotScale);
+    y3[k] = CheckedDivide(100 * (curve[k][3] - s.ymin), s.yrange, kPlacePlotScale);
     g.Point(x[k], y2[k]);
     g.Circle(x[k], y2[k], 1);
     if (s.secondMarkers) {
@@ -154,9 +157,11 @@ void DrawPlot(GraphicsScreen& g, const CurveTable& curve, const PlotLabels& labe
 
   // Value labels: the y axis beside the grid lines, the x axis staggered over two rows.
   for (int k = 0; k <= 10; ++k)
-    g.Text(21 - 2 * k, 19, FormatMask(s.ymin + s.yrange * k / 10, kValueMask));
+    g.Text(21 - 2 * k, 19,
+           FormatMask(CheckFinite(s.ymin + s.yrange * k / 10, kPlacePlotScale), kValueMask));
   for (int k = 0; k <= 10; ++k)
-    g.Text(k % 2 == 0 ? 22 : 23, 23 + 5 * k, FormatMask(s.xmin + s.xrange * k / 10, kValueMask));
+    g.Text(k % 2 == 0 ? 22 : 23, 23 + 5 * k,
+           FormatMask(CheckFinite(s.xmin + s.xrange * k / 10, kPlacePlotScale), kValueMask));
 
   g.Text(24, 40, labels[3]);
 }

@@ -34,7 +34,7 @@ bool HasNonFiniteWord(const std::string& text) {
 }
 
 // A virtual console that checks every presented screen (and the text of the picture in
-// graphics mode), and the window stack whenever the main menu waits for a key.
+// graphics mode), and the state of the program whenever the main menu waits for a key.
 class CheckingConsole : public VirtualConsole {
  public:
   void Present() override {
@@ -50,13 +50,20 @@ class CheckingConsole : public VirtualConsole {
                                      : static_cast<char>(cell.ch);
         }
       }
-      if (HasNonFiniteWord(row)) faults.push_back("row " + std::to_string(r) + ": " + row);
+      if (HasNonFiniteWord(row)) faults.push_back("NAN or INF shown on row " + std::to_string(r) + ": " + row);
     }
   }
   std::string ReadKey() override {
-    if (program && program->helpTopic == HelpTopic::kOverview &&
-        Contains(" [ MAIN MENU ] ") && program->win.WinLevel() > maxMenuLevel)
-      maxMenuLevel = program->win.WinLevel();
+    // At the main menu: no plot left on, no output key left live, the stack bounded.
+    if (program && program->helpTopic == HelpTopic::kOverview && Contains(" [ MAIN MENU ] ")) {
+      if (graphicsMode() && faults.size() < 5) faults.push_back("graphics mode at the main menu");
+      const std::string keyLine = screen().RowText(kScreenRows);
+      if ((keyLine.find("7PRINT") != std::string::npos ||
+           keyLine.find("7SAVE") != std::string::npos) &&
+          faults.size() < 5)
+        faults.push_back("F7 live at the main menu: " + keyLine);
+      maxMenuLevel = std::max(maxMenuLevel, program->win.WinLevel());
+    }
     return VirtualConsole::ReadKey();
   }
   const Program* program = nullptr;
@@ -105,13 +112,15 @@ std::string RandomScript(std::uint32_t seed, int keys) {
 
 class RandomKeysTest : public TempFolderTest {
  protected:
-  // Runs one script in a fresh folder; every fault found is a test failure naming the seed.
-  void RunSeed(std::uint32_t seed, int keys) {
-    SCOPED_TRACE("seed " + std::to_string(seed));
+  // Runs the script in a fresh folder that holds the delivered gas database and `files`
+  // (name and bytes); every fault found is a test failure.
+  void RunChecked(const std::string& script,
+                  const std::vector<std::pair<std::string, std::string>>& files = {}) {
     TempFolder folder("random");
     folder.CopyDelivered();
+    for (const auto& [name, bytes] : files) WriteFile(folder.path() / name, bytes);
     CheckingConsole con;
-    con.AddScript(RandomScript(seed, keys));
+    con.AddScript(script);
     Program p(con);
     con.program = &p;
     p.printer = std::make_unique<ReportFilePrinter>();
@@ -125,7 +134,7 @@ class RandomKeysTest : public TempFolderTest {
     }
     EXPECT_TRUE(status == 0 || status == 2) << status;
     EXPECT_EQ(con.screen().strayWrites(), 0) << "writes outside the screen";
-    for (const std::string& f : con.faults) ADD_FAILURE() << "non-finite text shown: " << f;
+    for (const std::string& f : con.faults) ADD_FAILURE() << f;
     // Two menu windows and what the rebuild keeps.
     EXPECT_LE(con.maxMenuLevel, 10);
 
@@ -136,21 +145,97 @@ class RandomKeysTest : public TempFolderTest {
       std::string upper = name;
       for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
       const std::string bytes = ReadFile(entry.path());
-      if (upper.ends_with(".VX")) {
+      bool given = false;
+      for (const auto& f : files) given = given || f.first == name;
+      // Every case file the program wrote reads back.
+      if (upper.ends_with(".VX") && !(given && bytes == ReadFileGiven(files, name))) {
         CaseRecord rec;
         EXPECT_NO_THROW(ReadCaseFile(bytes, name, gas.gasCount, rec)) << name << ":\n" << bytes;
       }
-      if (upper.ends_with(".VX") || upper.ends_with(".TXT")) {
+      if ((upper.ends_with(".VX") && !given) || upper.ends_with(".TXT")) {
         EXPECT_FALSE(HasNonFiniteWord(bytes)) << name << ":\n" << bytes;
       }
     }
+  }
+  static std::string ReadFileGiven(const std::vector<std::pair<std::string, std::string>>& files,
+                                   const std::string& name) {
+    for (const auto& f : files)
+      if (f.first == name) return f.second;
+    return {};
   }
 };
 
 TEST_F(RandomKeysTest, NoScriptBreaksTheProgram) {
   for (std::uint32_t seed = 1; seed <= 300; ++seed) {
-    RunSeed(seed, 300);
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    RunChecked(RandomScript(seed, 300));
     if (HasFailure()) break;
+  }
+}
+
+// A case of three curve points, as the program saves it.
+std::string CurveCase() {
+  CaseRecord rec;
+  rec.caseFileName = "COMPR";
+  rec.curvePointCount = 3;
+  const double points[3][2] = {{10000, 40}, {12000, 38}, {14000, 35}};
+  for (std::size_t i = 1; i <= 3; ++i) {
+    rec.designCurve[i][1] = points[i - 1][0];
+    rec.designCurve[i][2] = points[i - 1][1];
+  }
+  return CaseFileBytes(rec, 21);
+}
+
+// `bytes` with the first `from` replaced by `to`; the test fails when there is none.
+std::string Replaced(std::string bytes, const std::string& from, const std::string& to) {
+  const std::size_t at = bytes.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) bytes.replace(at, from.size(), to);
+  return bytes;
+}
+
+// Case files made or damaged by hand, loaded from the project screen and taken through
+// every routine, the result screens and the plot: each is refused as damaged, or gives a
+// run-time error window or sane results.
+TEST_F(RandomKeysTest, HandMadeCaseFilesThroughEveryRoutine) {
+  const std::string base = CurveCase();
+  std::string crOnly, lfOnly;
+  for (char c : base) {
+    if (c != '\n') crOnly += c;
+    if (c != '\r') lfOnly += c;
+  }
+  const std::string full(25, 'W');
+  const struct {
+    const char* what;
+    std::string bytes;
+  } files[] = {
+      {"as saved", base},
+      {"flows near the largest double",
+       Replaced(Replaced(Replaced(base, "10000,40,", "1E+300,40,"), "12000,38,", "1.5E+300,38,"),
+                "14000,35,", "1.7E+308,35,")},
+      {"one flow of 1E+300", Replaced(base, "10000,40,", "1E+300,40,")},
+      {"a pressure of 1E+300", Replaced(base, "12000,38,", "12000,1E+300,")},
+      {"flows of the smallest doubles",
+       Replaced(Replaced(base, "10000,40,", "5E-324,40,"), "12000,38,", "1E-323,38,")},
+      {"CR-only line ends", crOnly},
+      {"LF-only line ends", lfOnly},
+      {"a Ctrl-Z in the middle", Replaced(base, "12000,38,", "12000,\x1a" "38,")},
+      {"a Ctrl-Z at the end", base + "\x1a"},
+      {"texts at their field width",
+       Replaced(base, "\"\",\"\",\"\",\"\",\"\",\"",
+                "\"" + full + "\",\"" + full + "\",\"" + full + "\",\"" + full + "\",\"" + full +
+                    "\",\"12-24-2026")},
+  };
+  const char* routines[] = {"c", "p", "t", "g"};
+  for (const auto& f : files) {
+    for (const char* r : routines) {
+      SCOPED_TRACE(std::string(f.what) + ", routine " + r);
+      // The name typed with the texts empty loads the case; then every screen is left,
+      // the results and the plot passed, and the menu reached again.
+      std::string script = std::string("k") + r + "{Up}compr{Esc}";
+      for (int i = 0; i < 12; ++i) script += "{Esc}{Enter}x";
+      RunChecked(script, {{"COMPR.VX", f.bytes}});
+    }
   }
 }
 

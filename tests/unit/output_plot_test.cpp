@@ -299,6 +299,41 @@ TEST(PlotTest, WideValueLabelsAreCutAtColumnEighty) {
   EXPECT_EQ(TextOf(t, 25, 1, 5), ".....");
 }
 
+// Values as large or as small as a double holds (a hand-made case file): a range, a point
+// or a value label that overflows is the overflow error, never an infinite coordinate or an
+// "INF" label; values within range are drawn, however small.
+TEST(PlotTest, ExtremeValuesOverflowOrDrawButNeverShowInfinity) {
+  struct Case {
+    const char* what;
+    CurveTable curve;
+    int n;
+    bool overflows;
+  } cases[] = {
+      {"flows near the largest double", Curve({{1e300, 40, 0}, {1.5e300, 38, 0}, {1.7e308, 35, 0}}),
+       3, true},
+      {"a label beyond the largest double", Curve({{0, 40, 0}, {1e308, 38, 0}}), 2, true},
+      {"pressures near the largest double", Curve({{1000, 0, 0}, {2000, 1.7e308, 0}}), 2, true},
+      {"large flows within range", Curve({{1e300, 40, 0}, {12000, 38, 0}}), 2, false},
+      {"flows of the smallest doubles", Curve({{5e-324, 40, 0}, {1e-323, 38, 0}}), 2, false},
+      {"pressures of the smallest doubles", Curve({{1000, 5e-324, 0}, {2000, 1e-323, 0}}), 2,
+       false},
+  };
+  for (const Case& c : cases) {
+    GraphicsScreen g;
+    const std::optional<RunTimeError> e =
+        CatchRunTimeError([&] { DrawPlot(g, c.curve, Labels(), c.n); });
+    if (c.overflows) {
+      ASSERT_TRUE(e.has_value()) << c.what;
+      EXPECT_EQ(e->type(), kErrOverflow) << c.what;
+      EXPECT_EQ(e->place(), kPlacePlotScale) << c.what;
+      continue;
+    }
+    EXPECT_FALSE(e.has_value()) << c.what << ": " << e->what();
+    for (int row = 1; row <= kScreenRows; ++row)
+      EXPECT_EQ(TextOf(g, row, 1, kScreenCols).find("INF"), std::string::npos) << c.what;
+  }
+}
+
 // The plot on the console, with the save key, in a folder of its own.
 class PlotOnConsole : public TempFolderTest, protected TestUi {
  protected:
