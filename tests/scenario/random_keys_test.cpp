@@ -50,7 +50,8 @@ class CheckingConsole : public VirtualConsole {
                                      : static_cast<char>(cell.ch);
         }
       }
-      if (HasNonFiniteWord(row)) faults.push_back("NAN or INF shown on row " + std::to_string(r) + ": " + row);
+      if (HasNonFiniteWord(row))
+        faults.push_back("NAN or INF shown on row " + std::to_string(r) + ": " + row);
     }
   }
   std::string ReadKey() override {
@@ -221,6 +222,10 @@ TEST_F(RandomKeysTest, HandMadeCaseFilesThroughEveryRoutine) {
       {"LF-only line ends", lfOnly},
       {"a Ctrl-Z in the middle", Replaced(base, "12000,38,", "12000,\x1a" "38,")},
       {"a Ctrl-Z at the end", base + "\x1a"},
+      {"process inputs of 1E+300",
+       Replaced(base, "0,0,0,\"\",0,\"\"", "14.69,519.69,1E+300,\"2\",1E+300,\"2\"")},
+      {"process inputs of 1E-300",
+       Replaced(base, "0,0,0,\"\",0,\"\"", "1E-300,1E-300,1E-300,\"3\",1E-300,\"2\"")},
       {"texts at their field width",
        Replaced(base, "\"\",\"\",\"\",\"\",\"\",\"",
                 "\"" + full + "\",\"" + full + "\",\"" + full + "\",\"" + full + "\",\"" + full +
@@ -235,6 +240,28 @@ TEST_F(RandomKeysTest, HandMadeCaseFilesThroughEveryRoutine) {
       std::string script = std::string("k") + r + "{Up}compr{Esc}";
       for (int i = 0; i < 12; ++i) script += "{Esc}{Enter}x";
       RunChecked(script, {{"COMPR.VX", f.bytes}});
+    }
+  }
+}
+
+// F1, F4, F7 and F10 answered "n" (a restart) at every step of every routine, the file
+// list of the project screen and the plot included; typed ahead as well.
+TEST_F(RandomKeysTest, FunctionKeysAtEveryScreenOfEveryRoutine) {
+  const std::vector<std::pair<std::string, std::string>> files = {
+      {"COMPR.VX", CurveCase()}, {"PUMP2.VX", CurveCase()}, {"perf.vx", CurveCase()}};
+  const std::string keys[] = {"{F1}{Esc}{F4}x{F7}{Esc}{F10}n", "{F10}n",
+                              "{Ahead}{F1}{Ahead}{Esc}{Ahead}{F7}{Ahead}{Esc}{Ahead}{F10}n"};
+  for (const char* r : {"c", "p", "t", "g"}) {
+    for (int steps = 0; steps <= 7; ++steps) {
+      for (const std::string& k : keys) {
+        SCOPED_TRACE(std::string("routine ") + r + ", after " + std::to_string(steps) +
+                     " screens, " + k);
+        std::string script = std::string("k") + r;
+        for (int i = 0; i < steps; ++i) script += "{Esc}";
+        script += k + "k" + r + "{Up}co" + k + "k" + r;
+        for (int i = 0; i < 8; ++i) script += "{Esc}{Enter}";
+        RunChecked(script, files);
+      }
     }
   }
 }
