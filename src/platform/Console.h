@@ -39,8 +39,13 @@ class CellScreen {
     return Valid(i) ? cells_[i] : Cell{};
   }
   void Put(int row, int col, Cell c) {
-    if (row < 1 || row > kScreenRows || col < 1 || col > kScreenCols) ++strayWrites_;
-    PutIndex(Index(row, col), c);
+    const int i = Index(row, col);
+    if (row < 1 || row > kScreenRows || col < 1 || col > kScreenCols) {
+      ++strayWrites_;
+      if (Valid(i)) cells_[i] = c;
+      return;
+    }
+    cells_[i] = c;
   }
   void PutIndex(int i, Cell c) {
     if (Valid(i))

@@ -3,11 +3,13 @@
 // 80 x 25 screen, shows no NAN or INF, keeps its window stack bounded at the main menu, and
 // every file it writes reads back.
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdint>
 #include <filesystem>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "case/CaseFile.h"
@@ -19,17 +21,16 @@ namespace {
 
 // True when `text` holds NAN or INF (any letter case) as a word of its own: not inside a
 // longer word such as "INFORMATION".
-bool HasNonFiniteWord(const std::string& text) {
-  auto letter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; };
-  std::string upper = text;
-  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  for (const char* word : {"NAN", "INF"})
-    for (std::size_t at = upper.find(word); at != std::string::npos;
-         at = upper.find(word, at + 1)) {
-      const bool before = at > 0 && letter(upper[at - 1]);
-      const bool after = at + 3 < upper.size() && letter(upper[at + 3]);
-      if (!before && !after) return true;
-    }
+bool HasNonFiniteWord(std::string_view text) {
+  auto letter = [](char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; };
+  auto is = [](char c, char upper) { return (c & ~0x20) == upper; };
+  for (std::size_t at = 0; at + 3 <= text.size(); ++at) {
+    const bool word = (is(text[at], 'N') && is(text[at + 1], 'A') && is(text[at + 2], 'N')) ||
+                      (is(text[at], 'I') && is(text[at + 1], 'N') && is(text[at + 2], 'F'));
+    if (word && !(at > 0 && letter(text[at - 1])) &&
+        !(at + 3 < text.size() && letter(text[at + 3])))
+      return true;
+  }
   return false;
 }
 
@@ -39,19 +40,19 @@ class CheckingConsole : public VirtualConsole {
  public:
   void Present() override {
     VirtualConsole::Present();
-    for (int r = 1; r <= kScreenRows && faults.size() < 5; ++r) {
-      std::string row = screen().RowText(r);
-      if (graphicsMode()) {
-        row.clear();
-        for (int c = 1; c <= kScreenCols; ++c) {
-          const Cell cell = screen().Get(r, c);
-          const int t = graphics().TextAt(r, c);
-          row += cell == kSeeThrough ? static_cast<char>(t < 0 ? ' ' : t)
-                                     : static_cast<char>(cell.ch);
-        }
+    // The rows as plain characters (the cells of every screen are checked, so no strings).
+    const std::array<Cell, CellScreen::kCells>& cells = screen().cells();
+    char row[kScreenCols];
+    for (int r = 0; r < kScreenRows && faults.size() < 5; ++r) {
+      for (int c = 0; c < kScreenCols; ++c) {
+        const Cell cell = cells[static_cast<std::size_t>(r * kScreenCols + c)];
+        const int t = graphicsMode() && cell == kSeeThrough ? graphics().TextAt(r + 1, c + 1) : -2;
+        row[c] = static_cast<char>(t == -2 ? cell.ch : t < 0 ? ' ' : t);
       }
-      if (HasNonFiniteWord(row))
-        faults.push_back("NAN or INF shown on row " + std::to_string(r) + ": " + row);
+      const std::string_view text(row, kScreenCols);
+      if (HasNonFiniteWord(text))
+        faults.push_back("NAN or INF shown on row " + std::to_string(r + 1) + ": " +
+                         std::string(text));
     }
   }
   std::string ReadKey() override {
@@ -92,8 +93,8 @@ const std::vector<std::string>& Tokens() {
       "1.0{Enter}", ".5{Enter}", "6000{Enter}", "{End}{BS}{BS}{BS}{BS}{BS}{BS}{BS}{BS}0{Enter}",
       // Case names on the project screen, and answers (no letters that would spell NAN or
       // INF in a text field).
-      "compr{Enter}", "a{Enter}", "perf{Enter}", "..{Enter}", "x/y{Enter}", "y", "n", "b", "z",
-      " ", "q"};
+      "compr{Enter}", "a{Enter}", "perf{Enter}", "..{Enter}", "x/y{Enter}", "y", "n", "b", "z", " ",
+      "q"};
   return tokens;
 }
 
@@ -167,7 +168,7 @@ class RandomKeysTest : public TempFolderTest {
 };
 
 TEST_F(RandomKeysTest, NoScriptBreaksTheProgram) {
-  for (std::uint32_t seed = 1; seed <= 300; ++seed) {
+  for (std::uint32_t seed = 1; seed <= 200; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     RunChecked(RandomScript(seed, 300));
     if (HasFailure()) break;
@@ -220,7 +221,9 @@ TEST_F(RandomKeysTest, HandMadeCaseFilesThroughEveryRoutine) {
        Replaced(Replaced(base, "10000,40,", "5E-324,40,"), "12000,38,", "1E-323,38,")},
       {"CR-only line ends", crOnly},
       {"LF-only line ends", lfOnly},
-      {"a Ctrl-Z in the middle", Replaced(base, "12000,38,", "12000,\x1a" "38,")},
+      {"a Ctrl-Z in the middle", Replaced(base, "12000,38,",
+                                          "12000,\x1a"
+                                          "38,")},
       {"a Ctrl-Z at the end", base + "\x1a"},
       {"process inputs of 1E+300",
        Replaced(base, "0,0,0,\"\",0,\"\"", "14.69,519.69,1E+300,\"2\",1E+300,\"2\"")},

@@ -13,6 +13,28 @@ namespace {
 
 using namespace testkit;
 
+// The count the scenario tests check: a write outside the 80 x 25 cells, or a text that
+// runs past column 80 onto the next row, is stray; writes up to column 80 are not.
+TEST(CellScreenTest, WritesOutsideOrPastTheEndOfARowAreStray) {
+  struct Case {
+    const char* what;
+    void (*write)(CellScreen&);
+    long stray;
+  } cases[] = {
+      {"text ending at column 80", [](CellScreen& s) { KitWriteText(s, 1, 79, "ab", 7); }, 0},
+      {"text to column 81", [](CellScreen& s) { KitWriteText(s, 1, 80, "ab", 7); }, 1},
+      {"text past the last cell", [](CellScreen& s) { KitWriteText(s, 25, 79, "abc", 7); }, 2},
+      {"cell in column 81", [](CellScreen& s) { s.Put(3, 81, Cell{}); }, 1},
+      {"cell in row 26", [](CellScreen& s) { s.Put(26, 1, Cell{}); }, 1},
+      {"corner cells", [](CellScreen& s) { s.Put(1, 1, Cell{}), s.Put(25, 80, Cell{}); }, 0},
+  };
+  for (const Case& c : cases) {
+    CellScreen s;
+    c.write(s);
+    EXPECT_EQ(s.strayWrites(), c.stray) << c.what;
+  }
+}
+
 class WindowStackTest : public ::testing::Test {
  protected:
   WindowStackTest() : win(con) {
