@@ -150,10 +150,13 @@ void ListDataFiles(Host& host, Console& console, const std::string& mask, DataFi
 
 bool IsCaseFileName(const std::string& name) {
   const std::string n = TrimBlanks(name);
-  if (n.empty() || n == "." || n == "..") return false;
+  if (n.empty()) return false;
+  // ".VX" is added to the name, so a dot in it would make a name of two extensions that
+  // the data-file list never shows ("COMPR.VX.VX"), or a hidden file (".E.VX"); "." and
+  // ".." would name a folder.
   for (char c : n) {
     const auto u = static_cast<unsigned char>(c);
-    if (c == '/' || u < 32 || u == 127) return false;
+    if (c == '/' || c == '.' || u < 32 || u == 127) return false;
   }
   return true;
 }

@@ -72,7 +72,8 @@ inline constexpr char kCaseFileExt[] = ".VX";
 inline constexpr char kDefaultCaseName[] = "COMPR";
 
 // Whether `name` (blanks at either end removed) may name a case file in the current folder:
-// not empty, not "." or "..", and no "/" or control character (below 32, or 127).
+// not empty, and no "/", no "." (".VX" is added to it) and no control character (below 32,
+// or 127).
 bool IsCaseFileName(const std::string& name);
 
 // The file of the case named `caseFileName`: the name with blanks at either end removed, in

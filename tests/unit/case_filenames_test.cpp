@@ -178,8 +178,8 @@ TEST_F(ListDataFilesTest, OnlyAPathErrorOfTheSearchIsCalledAnInvalidPath) {
 TEST(CaseFilePathTest, TrimsUpperCasesAndRefusesWhatWouldLeaveTheFolder) {
   EXPECT_EQ(CaseFilePath("compr", kPlaceCaseLoad), "COMPR.VX");
   EXPECT_EQ(CaseFilePath("  Pump 2 ", kPlaceCaseLoad), "PUMP 2.VX");
-  EXPECT_EQ(CaseFilePath("a.b", kPlaceCaseLoad), "A.B.VX");
-  for (const char* bad : {"", "   ", ".", "..", " .. ", "a/b", "/", "a\tb", "a\x1a", "a\x7f"}) {
+  for (const char* bad : {"", "   ", ".", "..", " .. ", "a/b", "/", "a\tb", "a\x1a", "a\x7f",
+                          "a.b", "compr.vx", "P9.", "..E", ".hidden"}) {
     SCOPED_TRACE(std::string("name \"") + bad + "\"");
     if (auto e = testkit::ExpectRunTimeError(kErrBadFileName,
                                              [&] { CaseFilePath(bad, kPlaceCaseSave); })) {
