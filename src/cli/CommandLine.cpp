@@ -1,6 +1,9 @@
 #include "cli/CommandLine.h"
 
+#include <sys/stat.h>
+
 #include <CLI/CLI.hpp>
+#include <cstdlib>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -50,18 +53,18 @@ class Messages {
  public:
   explicit Messages(std::ostream& err) : err_(err) {}
   void CaseFailed(const std::string& file, const RunTimeError& e) {
-    err_ << "velox: " << ErrorLine(file, e) << '\n';
+    err_ << "velox: " << VisibleText(ErrorLine(file, e)) << '\n';
     failed_ = true;
   }
   void Failed(const std::string& text) {
-    err_ << "velox: " << text << '\n';
+    err_ << "velox: " << VisibleText(text) << '\n';
     failed_ = true;
   }
   // Notices collected for a case, each line prefixed with the file.
   void Notices(const std::string& file, const std::string& lines) {
     std::istringstream in(lines);
     for (std::string line; std::getline(in, line);)
-      err_ << "velox: " << file << ": " << line << '\n';
+      err_ << "velox: " << VisibleText(file) << ": " << line << '\n';
   }
   int Status() const { return failed_ ? kExitCaseFailed : kExitDone; }
 
@@ -70,24 +73,50 @@ class Messages {
   bool failed_ = false;
 };
 
+// Whether a file's name (without its folder) is a case file's or the gas database's.
+bool HasCaseFileExt(const std::string& name) {
+  const std::string base = UpperAscii(name.substr(name.rfind('/') + 1));
+  const std::string ext = kCaseFileExt;
+  return base.size() >= ext.size() && base.compare(base.size() - ext.size(), ext.size(), ext) == 0;
+}
+bool IsGasDatabaseName(const std::string& name) {
+  return UpperAscii(name.substr(name.rfind('/') + 1)) == kGasFileName;
+}
+
+// The file `name` finds (in any letter case), followed through symbolic links: its path and
+// identity. False when there is none.
+bool ExistingFile(const std::string& name, std::string& real, struct stat& st) {
+  const std::string found = FindFileNoCase(name);
+  if (found.empty() || ::stat(found.c_str(), &st) != 0) return false;
+  char* resolved = ::realpath(found.c_str(), nullptr);
+  real = resolved != nullptr ? resolved : found;
+  std::free(resolved);
+  return true;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 // A file named for output is never a case file or the gas database: a case file is written
 // only by --save, and the database only by the gas screens and init. Refused are a name with
-// the case files' extension, the database's name (in any letter case), and any name that
-// finds one of the case files of the command.
+// the case files' extension, the database's name (in any letter case), and a name that leads
+// to such a file or to one of the command's case files, also through a symbolic link (the
+// safe replace writes the file a link names).
 void RefuseDataFileAsOutput(const std::string& output, const std::vector<std::string>& cases) {
-  const std::size_t slash = output.rfind('/');
-  const std::string base =
-      UpperAscii(slash == std::string::npos ? output : output.substr(slash + 1));
-  const std::string ext = kCaseFileExt;
-  if (base == kGasFileName) {
+  std::string real;
+  struct stat outSt {};
+  const bool exists = ExistingFile(output, real, outSt);
+  auto isFile = [&](const std::string& name) {
+    std::string r;
+    struct stat st {};
+    return exists && ExistingFile(name, r, st) && SameFile(st, outSt);
+  };
+  if (IsGasDatabaseName(output) || (exists && IsGasDatabaseName(real)) || isFile(kGasFileName)) {
     throw UsageError("-o " + output + " names the gas database");
   }
-  const bool caseExt =
-      base.size() >= ext.size() && base.compare(base.size() - ext.size(), ext.size(), ext) == 0;
-  const std::string found = FindFileNoCase(output);
-  bool isCase = caseExt;
-  for (const std::string& c : cases)
-    isCase = isCase || (!found.empty() && FindFileNoCase(c) == found);
+  bool isCase = HasCaseFileExt(output) || (exists && HasCaseFileExt(real));
+  for (const std::string& c : cases) isCase = isCase || isFile(c);
   if (isCase) {
     throw UsageError("-o " + output + " names a case file; a case file is written only by --save");
   }
@@ -312,6 +341,15 @@ std::string UsageHint(const CLI::App& app) {
   return "velox: see 'velox --help'\n";
 }
 
+// What was written to standard output but could not be (a full disk, a closed or broken
+// pipe behind it) is a failure: `status`, or 1 with its line on standard error.
+int Written(std::ostream& out, std::ostream& err, int status) {
+  out.flush();
+  if (out) return status;
+  err << "velox: standard output: the results could not be written\n";
+  return kExitCaseFailed;
+}
+
 }  // namespace
 
 int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
@@ -385,7 +423,7 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
       names += (names.empty() ? "" : ", ") + sub->get_name();
     }
     if (!known) {
-      err << "velox: no command \"" << argv[1] << "\"; the commands are " << names << '\n'
+      err << "velox: no command \"" << VisibleText(argv[1]) << "\"; the commands are " << names << '\n'
           << UsageHint(app);
       return kExitUsage;
     }
@@ -395,14 +433,14 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
     out << app.help();
-    return kExitDone;
+    return Written(out, err, kExitDone);
   } catch (const CLI::CallForVersion&) {
     out << app.version() << '\n';
-    return kExitDone;
+    return Written(out, err, kExitDone);
   } catch (const CLI::ParseError& e) {
     std::string what = e.what();
     if (what.empty()) what = e.get_name();
-    err << "velox: " << what << '\n' << UsageHint(app);
+    err << "velox: " << VisibleText(what) << '\n' << UsageHint(app);
     return kExitUsage;
   }
 
@@ -417,16 +455,10 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     if (plot->parsed()) status = Plot(r, msg);
     if (sweep->parsed()) status = Sweep(r, out, msg);
   } catch (const UsageError& e) {
-    err << "velox: " << e.what() << '\n' << UsageHint(app);
+    err << "velox: " << VisibleText(e.what()) << '\n' << UsageHint(app);
     return kExitUsage;
   }
-  // Results that could not be written (a full disk behind standard output) are a failure.
-  out.flush();
-  if (!out) {
-    msg.Failed("standard output: the results could not be written");
-    return kExitCaseFailed;
-  }
-  return status;
+  return Written(out, err, status);
 }
 
 }  // namespace velox::cli

@@ -3,6 +3,7 @@
 // could not be read or computed, naming the file, the line of the file where it went wrong
 // (when a file was being read) and the run-time error.
 #include <string>
+#include <string_view>
 
 #include "model/RunTimeError.h"
 
@@ -14,5 +15,10 @@ std::string ErrorText(const RunTimeError& e);
 // "A.VX: line 12: \"x\" is not a number: DAMAGED DATA FILE (error 90 at 5601)": the file,
 // the error's detail without a file name it already starts with, the name, type and place.
 std::string ErrorLine(const std::string& file, const RunTimeError& e);
+
+// `text` with its control characters (a line end or an escape sequence in a file name from
+// the shell) written out as \n, \r, \t or \xHH, so that a message stays one line and shows
+// on a terminal as it is.
+std::string VisibleText(std::string_view text);
 
 }  // namespace velox::cli

@@ -43,6 +43,14 @@ bool IsRegularFile(const std::string& path) {
   throw RunTimeError(type, kPlaceGasSave, "Cannot write " + name + ": " + std::strerror(err));
 }
 
+// What a name that FindFileNoCase does not take as a file stands for.
+const char* KindOfEntry(const std::string& path, mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  struct stat st {};
+  if (S_ISLNK(mode)) return ::stat(path.c_str(), &st) == 0 ? "a link to a folder" : "a link to nothing";
+  return "not a file";
+}
+
 }  // namespace
 
 std::string DeliveredGasDatabase() {
@@ -66,6 +74,12 @@ InitOutcome InitGasDatabase(const std::string& from, const std::string& director
   const std::string existing = FindFileNoCase(target);
   if (!existing.empty()) {
     return {false, existing + " is here already; nothing was copied"};
+  }
+  // The name taken by what is no file (a folder, a link to nothing) is taken all the same.
+  struct stat st {};
+  if (::lstat(target.c_str(), &st) == 0) {
+    return {false, target + " is here already (" + KindOfEntry(target, st.st_mode) +
+                       "); nothing was copied"};
   }
   const std::string bytes = ReadWholeFile(from, kPlaceGasLoad);
 

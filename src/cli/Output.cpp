@@ -4,6 +4,7 @@
 #include <charconv>
 #include <nlohmann/json.hpp>
 
+#include "cli/Errors.h"
 #include "format/NumberFormat.h"
 #include "model/CaseRecord.h"
 
@@ -99,7 +100,9 @@ void PadTo(std::string& line, std::size_t width) {
   if (line.size() < width) line.append(width - line.size(), ' ');
 }
 
-std::string NameCell(std::ostream& out, const std::string& file) {
+std::string NameCell(std::ostream& out, const std::string& path) {
+  // A line end in the name would break the table's lines.
+  const std::string file = VisibleText(path);
   if (file.size() > kNameWidth) {
     out << file << '\n';
     return std::string(kNameWidth, ' ');

@@ -304,6 +304,9 @@ std::int64_t RunSweep(const CaseRecord& base, const std::vector<SweepAxis>& axes
         ++failed;
       }
       writer->Point(values, rec, error.empty() ? nullptr : error.c_str());
+      // Output that can no longer be written (a full disk, a closed pipe) ends the sweep:
+      // the rest of the grid would be computed for nobody.
+      if (!out) return failed;
     }
   }
   writer->Finish();

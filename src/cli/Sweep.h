@@ -51,15 +51,16 @@ inline constexpr std::int64_t kMaxSweepPoints = 100'000'000;
 // The leaving rule of the process screen: zeros become defaults, F gives R.
 using ProcessRule = void (*)(CaseRecord&);
 
+// The numeric inputs of the process screen (those a sweep may vary), copied.
+void CopyProcessInputs(const CaseRecord& from, CaseRecord& to);
+
 // Recomputes the design of `base` (a case whose gas step has been run) at every point of
 // the grid, the first axis outermost, and writes one row per point in `format`. At each
 // point the inputs of the axes are set, `leave` is applied as the process screen does when
 // it is left, and DesignCalc runs; the row shows the inputs as the design took them (a 0
 // as its default). A point whose design fails gets its error's name in the row. Returns
-// the number of points that failed.
-// The numeric inputs of the process screen (those a sweep may vary), copied.
-void CopyProcessInputs(const CaseRecord& from, CaseRecord& to);
-
+// the number of points that failed. When `out` fails (a full disk, a closed pipe) the sweep
+// stops after that row.
 std::int64_t RunSweep(const CaseRecord& base, const std::vector<SweepAxis>& axes, ProcessRule leave,
                       Format format, std::ostream& out);
 
