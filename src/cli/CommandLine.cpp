@@ -423,7 +423,8 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
       names += (names.empty() ? "" : ", ") + sub->get_name();
     }
     if (!known) {
-      err << "velox: no command \"" << VisibleText(argv[1]) << "\"; the commands are " << names << '\n'
+      err << "velox: no command \"" << VisibleText(argv[1]) << "\"; the commands are " << names
+          << '\n'
           << UsageHint(app);
       return kExitUsage;
     }

@@ -47,7 +47,8 @@ bool IsRegularFile(const std::string& path) {
 const char* KindOfEntry(const std::string& path, mode_t mode) {
   if (S_ISDIR(mode)) return "a folder";
   struct stat st {};
-  if (S_ISLNK(mode)) return ::stat(path.c_str(), &st) == 0 ? "a link to a folder" : "a link to nothing";
+  if (S_ISLNK(mode))
+    return ::stat(path.c_str(), &st) == 0 ? "a link to a folder" : "a link to nothing";
   return "not a file";
 }
 

@@ -148,6 +148,74 @@ case $name in
     grep -q "^velox: COMPR.VX: .*VELOX4.DTA.*FILE NOT FOUND" err || fail "stderr: $(cat err)"
     ;;
 
+  output_through_links)
+    # -o is never a case file or the gas database, also not through a symbolic link (the
+    # safe replace writes the file a link names) or under a second name.
+    ln -s COMPR.VX link.txt
+    ln -s VELOX4.DTA gases.txt
+    ln -s TYPED.VX typed.png
+    ln COMPR.VX hard.txt
+    before=$(fingerprint)
+    usage_error report --routine design -o link.txt COMPR.VX
+    grep -q "names a case file" err || fail "stderr: $(cat err)"
+    usage_error report --routine design -o LINK.TXT MIXED.VX
+    usage_error report --routine gas -o gases.txt COMPR.VX
+    grep -q "names the gas database" err || fail "stderr: $(cat err)"
+    usage_error report --routine design -o hard.txt COMPR.VX
+    usage_error plot --routine performance -o typed.png PERF.VX
+    [[ $(fingerprint) == "$before" ]] || fail "an output through a link changed a case or VELOX4.DTA"
+    ;;
+  unwritable_output)
+    # Help, version and results that cannot be written are a failure, one line each.
+    for args in "--help" "design --help" "--version" "sweep COMPR.VX --vary outletPressure=100:1000:1 --csv"; do
+      last_args="$args >/dev/full"
+      # shellcheck disable=SC2086
+      "$velox" $args >/dev/full 2>err
+      rc=$?
+      expect_rc 1
+      [[ $(cat err) == "velox: standard output: the results could not be written" ]] ||
+        fail "velox $args >/dev/full: stderr: $(cat err)"
+    done
+    last_args="--version >&-"
+    "$velox" --version >&- 2>err
+    rc=$?
+    expect_rc 1
+    ;;
+  control_characters)
+    # A line end or an escape sequence in a name from the shell keeps each message one line
+    # and reaches the terminal written out; the table keeps its lines.
+    name=$'NEW\nLINE\e[2J.VX'
+    cp COMPR.VX "$name"
+    last_args="design NEW\\nLINE\\e[2J.VX NOSUCH"
+    run design "$name" $'NO\nSUCH.VX'
+    expect_rc 1
+    [[ $(cat err) == 'velox: NO\nSUCH.VX: Cannot read: file not found: FILE NOT FOUND (error 53 at 5601)' ]] ||
+      fail "stderr: $(cat err)"
+    grep -q 'NEW\\nLINE\\x1b\[2J.VX' out || fail "the name is not in the table written out: $(cat out)"
+    # The header, the long name on its own line, two stages, the total and the flows.
+    [[ $(wc -l <out) == 7 ]] || fail "the table has $(wc -l <out) lines, expected 7"
+    LC_ALL=C grep -q $'\e' out err && fail "an escape character reached the terminal"
+    usage_error sweep --vary $'outletPressure=1\n:2:1' COMPR.VX
+    [[ $(wc -l <err) == 2 ]] || fail "a usage error took more than two lines: $(cat err)"
+    ;;
+  init_name_taken)
+    # What takes the database's name without being a file is not replaced or added to.
+    rm VELOX4.DTA
+    mkdir VELOX4.DTA
+    run init
+    expect_rc 1
+    [[ $(cat err) == "velox: init: VELOX4.DTA is here already (a folder); nothing was copied" ]] ||
+      fail "stderr: $(cat err)"
+    [[ -d VELOX4.DTA && -z $(ls -A VELOX4.DTA) ]] || fail "init wrote into the folder VELOX4.DTA"
+    rmdir VELOX4.DTA
+    ln -s nowhere VELOX4.DTA
+    run init
+    expect_rc 1
+    [[ $(cat err) == "velox: init: VELOX4.DTA is here already (a link to nothing); nothing was copied" ]] ||
+      fail "stderr: $(cat err)"
+    [[ -L VELOX4.DTA && ! -e nowhere ]] || fail "init wrote through the broken link"
+    ;;
+
   usage_errors)
     usage_error frob
     usage_error design

@@ -2,15 +2,17 @@
 // usage errors of axes the process screen could not take; the text table's columns.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <set>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
-#include "case/CaseScreens.h"
 #include "calc/Design.h"
+#include "case/CaseScreens.h"
 #include "cli/Sweep.h"
 #include "format/NumberFormat.h"
 #include "support/WorkedCases.h"
@@ -163,6 +165,49 @@ TEST(SweepRun, InterstageLeftAtZeroFollowsTheInletOfEachPoint) {
     DesignCalc(typed);
     EXPECT_EQ(std::bit_cast<std::uint64_t>(gasHP[k]), std::bit_cast<std::uint64_t>(typed.totalGasHP))
         << "point " << k;
+  }
+}
+
+// Standard output that takes `room` bytes and then fails, as a full disk or a closed pipe.
+class FullAfter : public std::streambuf {
+ public:
+  explicit FullAfter(std::size_t room) : room_(room) {}
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    return xsputn(nullptr, 1) == 1 ? c : traits_type::eof();
+  }
+  std::streamsize xsputn(const char*, std::streamsize n) override {
+    const auto taken = std::min<std::streamsize>(n, static_cast<std::streamsize>(room_));
+    room_ -= static_cast<std::size_t>(taken);
+    return taken;
+  }
+
+ private:
+  std::size_t room_;
+};
+
+std::int64_t pointsComputed = 0;
+void CountedProcessRule(CaseRecord& rec) {
+  ++pointsComputed;
+  ApplyProcessDefaults(rec);
+}
+
+// Once the output fails, the rest of the grid would be computed for nobody: a sweep of a
+// million points into a full output stops within the rows its last write held.
+TEST(SweepRun, StopsWhenTheOutputFails) {
+  for (const Format format : {Format::kCsv, Format::kJson, Format::kTable}) {
+    FullAfter full(1000);
+    std::ostream out(&full);
+    pointsComputed = 0;
+    RunSweep(
+        testkit::WorkedDesignCase(),
+        {ParseSweepAxis("outletPressure=100:1000:0.0009"), ParseSweepAxis("inletFlow=1000:1000:0")},
+        CountedProcessRule, format, out);
+    EXPECT_TRUE(out.fail());
+    // The CSV rows are written 64 KiB at a time, each row under 200 bytes.
+    EXPECT_LT(pointsComputed, 1000) << static_cast<int>(format);
   }
 }
 
