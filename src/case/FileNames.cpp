@@ -32,9 +32,9 @@ std::string TrimBlanks(const std::string& s) {
   return s.substr(first, s.find_last_not_of(' ') - first + 1);
 }
 
-PathParts SplitPath(const std::string& spec) {
+PathParts SplitPath(const std::string& path) {
   PathParts parts;
-  const std::string s = UpperAscii(TrimBlanks(spec));
+  const std::string s = UpperAscii(TrimBlanks(path));
   if (s == "." || s == "..") {
     parts.dir = s;
     return parts;
@@ -82,10 +82,10 @@ int PathKind(Host& host, const std::string& path) {
   return (attributes & kAttrDirectory) != 0 ? 1 : 0;
 }
 
-int QualifyPath(Host& host, const std::string& spec, const std::string& defaultName,
+int QualifyPath(Host& host, const std::string& path, const std::string& defaultName,
                 const std::string& defaultExt, std::string& full) {
   std::string t;
-  for (char c : spec)
+  for (char c : path)
     if (c != ' ') t += c;
   if ((t.empty() || t.back() != '\\') && PathKind(host, t) == 1) t += "\\";
   PathParts parts = SplitPath(t);
@@ -122,18 +122,18 @@ void ListDataFiles(Host& host, Console& console, const std::string& mask, DataFi
   std::string full;
   const int qualified = QualifyPath(host, mask, "*", ".*", full);
   if (qualified == kQualifyBadDrive) {
-    list.message = "Invalid drive specification";
+    list.message = "Invalid drive name";
     return;
   }
   if (qualified == kQualifyBadPath) {
-    list.message = "Invalid path specification";
+    list.message = "Invalid path name";
     return;
   }
   std::string name;
   int error = FindFile(host, full, 0, name);
   list.fileList[static_cast<std::size_t>(++list.fileListStored)] = name;
   if (error == kHostFileNotFound) {
-    list.message = "Invalid path specification";
+    list.message = "Invalid path name";
     return;
   }
   list.fileListCount = 0;

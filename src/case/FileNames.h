@@ -13,13 +13,13 @@
 
 namespace velox {
 
-// The four parts of a file specification, in upper case: "C:", "\DATA\", "COMPR" (at most
+// The four parts of a file name with its drive and folder, in upper case: "C:", "\DATA\", "COMPR" (at most
 // 8 characters) and ".VX" (at most 4, with its dot). Leading and trailing blanks are
 // removed first; "." and ".." are a directory alone.
 struct PathParts {
   std::string drive, dir, name, ext;
 };
-PathParts SplitPath(const std::string& spec);
+PathParts SplitPath(const std::string& path);
 
 // The drive number of "C:" (1 = A), the current drive's for an empty text, -1 for a text
 // that is not a letter of the host and a colon.
@@ -36,12 +36,12 @@ int PathKind(Host& host, const std::string& path);
 // The qualify errors.
 enum QualifyError : int { kQualifyDone = 0, kQualifyBadDrive = 1, kQualifyBadPath = 2 };
 
-// The full drive, directory, name and extension of `spec` in upper case: blanks removed, a
+// The full drive, directory, name and extension of `path` in upper case: blanks removed, a
 // directory given a backslash, drive and relative directory taken from the current ones,
 // the defaults for a missing name and extension, "\.\" dropped and "\X\..\" folded. Sets
 // `full` and returns kQualifyDone, or returns kQualifyBadDrive (a drive the host does not
 // have) or kQualifyBadPath (a ".." that climbs above the root) and leaves `full` alone.
-int QualifyPath(Host& host, const std::string& spec, const std::string& defaultName,
+int QualifyPath(Host& host, const std::string& path, const std::string& defaultName,
                 const std::string& defaultExt, std::string& full);
 
 // A directory search: a non-empty pattern starts one (find first), an empty one continues
@@ -57,7 +57,7 @@ struct DataFileList {
   std::array<std::string, kSlots + 1> fileList{};  // slot 0 unused
   std::int16_t fileListCount = 0;                  // names to show, slots 1 to count
   std::int16_t fileListStored = 0;                 // the slot the last name went to
-  // "Invalid drive specification" or "Invalid path specification" when the last listing
+  // "Invalid drive name" or "Invalid path name" when the last listing
   // stopped on one; empty otherwise.
   std::string message;
 };

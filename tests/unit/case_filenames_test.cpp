@@ -148,10 +148,10 @@ TEST_F(ListDataFilesTest, ABadDriveOrPathSaysSoAndKeepsTheCount) {
   ListDataFiles(host, con, "*.VX", list);
   ASSERT_EQ(list.fileListCount, 3);
   ListDataFiles(host, con, "F:*.VX", list);
-  EXPECT_EQ(list.message, "Invalid drive specification");
+  EXPECT_EQ(list.message, "Invalid drive name");
   EXPECT_EQ(list.fileListCount, 3);
   ListDataFiles(host, con, "\\..\\*.VX", list);
-  EXPECT_EQ(list.message, "Invalid path specification");
+  EXPECT_EQ(list.message, "Invalid path name");
   EXPECT_EQ(list.fileListCount, 3);
   ListDataFiles(host, con, "*.VX", list);
   EXPECT_EQ(list.message, "");
@@ -171,7 +171,7 @@ TEST_F(ListDataFilesTest, OnlyAPathErrorOfTheSearchIsCalledAnInvalidPath) {
   host.noMatchError = kHostFileNotFound;
   list.fileListCount = 7;
   ListDataFiles(host, con, "*.VX", list);
-  EXPECT_EQ(list.message, "Invalid path specification");
+  EXPECT_EQ(list.message, "Invalid path name");
   EXPECT_EQ(list.fileListCount, 7);
 }
 

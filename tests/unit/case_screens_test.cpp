@@ -110,7 +110,7 @@ TEST_F(CaseScreenTest, AListingThatStoppedSaysSoInsideTheListWindow) {
   host.noMatchError = kHostFileNotFound;  // a host whose empty search is "file not found"
   const CellScreen before = con.screen();
   Project("{Up}{Snap:name}{Esc}");
-  EXPECT_EQ(Cols(Snap("name"), 23, 4, 29), "Invalid path specification");
+  EXPECT_EQ(Cols(Snap("name"), 23, 4, 29), "Invalid path name         ");
   EXPECT_EQ(con.screen(), before);
 }
 
