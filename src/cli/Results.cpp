@@ -112,53 +112,53 @@ int PointCountOf(const CaseRecord& rec) {
 
 }  // namespace
 
-CurveResult PerformanceResultOf(const CaseRecord& rec) {
-  CurveResult r;
-  r.project = ProjectTextsOf(rec);
-  r.conditions = ConditionsOf(rec);
-  r.pointCount = PointCountOf(rec);
-  // The heads are written only when the speeds differ; otherwise the table holds whatever an
-  // earlier run left there.
-  const bool heads = rec.designSpeed != rec.actualSpeed;
-  auto head = [&](double v) -> std::optional<double> {
-    if (heads) return v;
-    return std::nullopt;
-  };
-  for (int p = 1; p <= r.pointCount; ++p) {
-    const auto& row = rec.designCurve[Slot(p)];
-    r.points.push_back({.point = p,
-                        .flow_ICFM = row[1],
-                        .values = {{"designPressure_psia", row[2]},
-                                   {"actualPressure_psia", row[3]},
-                                   {"designHead_ft", head(row[4])},
-                                   {"actualHead_ft", head(row[5])}}});
-  }
-  return r;
-}
+namespace {
 
-CurveResult TestResultOf(const CaseRecord& rec) {
+// The parts both curve results share: the texts, the conditions and one point per curve
+// point, its flow from the design curve and its value fields from `values(i, head)`, where
+// `head` gives a head only when the speeds differ.
+template <class Values>
+CurveResult CurveResultOf(const CaseRecord& rec, Values values) {
   CurveResult r;
   r.project = ProjectTextsOf(rec);
   r.conditions = ConditionsOf(rec);
   r.pointCount = PointCountOf(rec);
-  // The conversion runs from the test to the design column: when the speeds differ it
-  // writes the head at the test conditions and the head at the design speed.
   const bool heads = rec.designSpeed != rec.actualSpeed;
-  auto head = [&](double v) -> std::optional<double> {
+  auto head = [heads](double v) -> std::optional<double> {
     if (heads) return v;
     return std::nullopt;
   };
   for (int p = 1; p <= r.pointCount; ++p) {
     const std::size_t i = Slot(p);
-    r.points.push_back({.point = p,
-                        .flow_ICFM = rec.designCurve[i][1],
-                        .values = {{"testFlow_SCFM", rec.testCurve[i][1]},
-                                   {"testPressure_psig", rec.testCurve[i][2]},
-                                   {"designPressure_psia", rec.designCurve[i][2]},
-                                   {"testHead_ft", head(rec.designCurve[i][4])},
-                                   {"designHead_ft", head(rec.designCurve[i][5])}}});
+    r.points.push_back({.point = p, .flow_ICFM = rec.designCurve[i][1], .values = values(i, head)});
   }
   return r;
+}
+
+}  // namespace
+
+CurveResult PerformanceResultOf(const CaseRecord& rec) {
+  // The heads are written only when the speeds differ; otherwise the table holds whatever an
+  // earlier run left there.
+  return CurveResultOf(rec, [&](std::size_t i, auto head) -> std::vector<NumberField> {
+    const auto& row = rec.designCurve[i];
+    return {{"designPressure_psia", row[2]},
+            {"actualPressure_psia", row[3]},
+            {"designHead_ft", head(row[4])},
+            {"actualHead_ft", head(row[5])}};
+  });
+}
+
+CurveResult TestResultOf(const CaseRecord& rec) {
+  // The conversion runs from the test to the design column: when the speeds differ it
+  // writes the head at the test conditions and the head at the design speed.
+  return CurveResultOf(rec, [&](std::size_t i, auto head) -> std::vector<NumberField> {
+    return {{"testFlow_SCFM", rec.testCurve[i][1]},
+            {"testPressure_psig", rec.testCurve[i][2]},
+            {"designPressure_psia", rec.designCurve[i][2]},
+            {"testHead_ft", head(rec.designCurve[i][4])},
+            {"designHead_ft", head(rec.designCurve[i][5])}};
+  });
 }
 
 }  // namespace velox::cli
