@@ -31,6 +31,12 @@ void AppendCsvText(std::string& out, std::string_view text) {
   out += '"';
 }
 
+std::string RightAligned(std::string_view text, std::size_t width) {
+  std::string s(text);
+  if (s.size() < width) s.insert(0, width - s.size(), ' ');
+  return s;
+}
+
 namespace {
 
 // JSON text of a value; texts that are not valid UTF-8 (a file name from the shell) have
@@ -110,12 +116,6 @@ std::string NameCell(std::ostream& out, const std::string& path) {
   std::string cell = file;
   PadTo(cell, kNameWidth);
   return cell;
-}
-
-std::string RightAligned(std::string_view text, std::size_t width) {
-  std::string s(text);
-  if (s.size() < width) s.insert(0, width - s.size(), ' ');
-  return s;
 }
 
 // ----- design -----

@@ -41,5 +41,7 @@ void AppendNumber(std::string& out, double value);
 // A CSV field: as it is, or between double quotes (inner quotes doubled) when it holds a
 // comma, a double quote or a line end.
 void AppendCsvText(std::string& out, std::string_view text);
+// `text` with blanks in front up to `width` characters; a longer text as it is.
+std::string RightAligned(std::string_view text, std::size_t width);
 
 }  // namespace velox::cli

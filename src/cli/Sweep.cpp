@@ -213,8 +213,8 @@ class SweepTable : public SweepWriter {
       if (unit == "[percent]") unit = "[%]";
       const std::size_t width = std::max<std::size_t>(title.size(), 10) + 2;
       widths_.push_back(width);
-      titles += Right(title, width);
-      units += Right(unit, width);
+      titles += RightAligned(title, width);
+      units += RightAligned(unit, width);
     }
     // As wide as the cells of Point: the stage count in 8, each number in 1 + 11.
     titles += "  Stages        Head      Gas HP   Disch T 1";
@@ -224,13 +224,13 @@ class SweepTable : public SweepWriter {
   void Point(const double* axisValues, const CaseRecord& rec, const char* error) override {
     std::string line;
     for (std::size_t i = 0; i < widths_.size(); ++i) {
-      line += Right(FormatMask(axisValues[i], "#######.##"), widths_[i]);
+      line += RightAligned(FormatMask(axisValues[i], "#######.##"), widths_[i]);
     }
     if (error != nullptr) {
       line += "  ";
       line += error;
     } else {
-      line += Right(std::to_string(rec.stageCount), 8);
+      line += RightAligned(std::to_string(rec.stageCount), 8);
       line += ' ' + FormatMask(rec.totalHead, "#########.#");
       line += ' ' + FormatMask(rec.totalGasHP, "#########.#");
       line += ' ' + FormatMask(rec.stageDischTR[1] - kRankineOffsetShown, "#########.#");
@@ -240,9 +240,6 @@ class SweepTable : public SweepWriter {
   void Finish() override { out_.flush(); }
 
  private:
-  static std::string Right(const std::string& s, std::size_t width) {
-    return s.size() >= width ? s : std::string(width - s.size(), ' ') + s;
-  }
   std::ostream& out_;
   std::vector<std::size_t> widths_;
 };
@@ -263,12 +260,7 @@ std::unique_ptr<SweepWriter> MakeSweepWriter(Format format, std::ostream& out,
 }  // namespace
 
 void CopyProcessInputs(const CaseRecord& from, CaseRecord& to) {
-  to.inletPressure = from.inletPressure;
-  to.inletTempF = from.inletTempF;
-  to.inletFlow = from.inletFlow;
-  to.outletPressure = from.outletPressure;
-  to.polytropicEff = from.polytropicEff;
-  to.interstageTempF = from.interstageTempF;
+  for (const SweepInput& in : SweepInputs()) to.*(in.field) = from.*(in.field);
 }
 
 std::int64_t RunSweep(const CaseRecord& base, const std::vector<SweepAxis>& axes, ProcessRule leave,
