@@ -86,30 +86,8 @@ TEST_F(CommandTest, EverySweepRowIsTheDesignOfItsInputs) {
   EXPECT_EQ(rows[0][0], "outletPressure_psia");
   EXPECT_EQ(rows[0][1], "inletTemp_F");
   GasDatabase db;
-  for (std::size_t i = 1; i < rows.size(); ++i) {
-    // The first axis outermost; a 0 shows as the default it became.
-    const double p = 150.0 * static_cast<double>((i - 1) / 4);
-    const double t = 50.0 * static_cast<double>((i - 1) % 4);
-    EXPECT_EQ(Number(rows[i][0]), p == 0 ? 100 : p);
-    EXPECT_EQ(Number(rows[i][1]), t == 0 ? 60 : t);
-    // The case as the routine would compute it with those two inputs typed.
-    LoadedCase c = ReadCase("MIXED.VX", db);
-    std::ostringstream notices;
-    DesignInputSteps(c, db, notices);
-    c.rec.outletPressure = p;
-    c.rec.inletTempF = t;
-    LeaveProcessScreen(c.rec);
-    DesignCalc(c.rec);
-    EXPECT_EQ(rows[i][2], std::to_string(c.rec.stageCount)) << i;
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(Number(rows[i][5])),
-              std::bit_cast<std::uint64_t>(c.rec.totalHead))
-        << i;
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(Number(rows[i][6])),
-              std::bit_cast<std::uint64_t>(c.rec.totalGasHP))
-        << i;
-  }
-  // A typed 0 is the screen's default: 100 psia, 60 F.
-  auto gasHPAt = [&](double outletPressure, double inletTempF) {
+  // The case as the routine would compute it with those two inputs typed.
+  auto designAt = [&](double outletPressure, double inletTempF) {
     LoadedCase c = ReadCase("MIXED.VX", db);
     std::ostringstream notices;
     DesignInputSteps(c, db, notices);
@@ -117,7 +95,26 @@ TEST_F(CommandTest, EverySweepRowIsTheDesignOfItsInputs) {
     c.rec.inletTempF = inletTempF;
     LeaveProcessScreen(c.rec);
     DesignCalc(c.rec);
-    return std::bit_cast<std::uint64_t>(c.rec.totalGasHP);
+    return c.rec;
+  };
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    // The first axis outermost; a 0 shows as the default it became.
+    const double p = 150.0 * static_cast<double>((i - 1) / 4);
+    const double t = 50.0 * static_cast<double>((i - 1) % 4);
+    EXPECT_EQ(Number(rows[i][0]), p == 0 ? 100 : p);
+    EXPECT_EQ(Number(rows[i][1]), t == 0 ? 60 : t);
+    const CaseRecord rec = designAt(p, t);
+    EXPECT_EQ(rows[i][2], std::to_string(rec.stageCount)) << i;
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(Number(rows[i][5])),
+              std::bit_cast<std::uint64_t>(rec.totalHead))
+        << i;
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(Number(rows[i][6])),
+              std::bit_cast<std::uint64_t>(rec.totalGasHP))
+        << i;
+  }
+  // A typed 0 is the screen's default: 100 psia, 60 F.
+  auto gasHPAt = [&](double outletPressure, double inletTempF) {
+    return std::bit_cast<std::uint64_t>(designAt(outletPressure, inletTempF).totalGasHP);
   };
   auto rowGasHP = [&](int p, int t) {
     return std::bit_cast<std::uint64_t>(Number(rows[static_cast<std::size_t>(1 + p * 4 + t)][6]));
