@@ -35,13 +35,6 @@ std::string Cols(const CellScreen& s, int row, int from, int to) {
   return Cells(s, row, from, to - from + 1);
 }
 
-// The row of the main menu's bar.
-int BarRowOf(const CellScreen& s) {
-  for (int r = 6; r <= 14; ++r)
-    if (s.Get(r, 2).attr == 241) return r;
-  return 0;
-}
-
 // A printed line from texts at their printer columns, "|" standing for the box's edge.
 std::string PrintedLine(std::initializer_list<std::pair<int, std::string>> parts) {
   std::string line;
@@ -197,7 +190,7 @@ TEST_F(DesignScenarioTest, AMissingCaseFileReportsFileNotFoundAndReturnsToTheMen
   const CellScreen& menu = Snap("menu");
   EXPECT_TRUE(Has(menu, "[ MAIN MENU ]"));
   EXPECT_FALSE(Has(menu, "PROCESS INFORMATION"));
-  EXPECT_EQ(BarRowOf(menu), 7);
+  EXPECT_EQ(BarRow(menu), 7);
   EXPECT_EQ(CaseFiles(), 0);  // the routine did not go on to a save
 }
 
