@@ -12,10 +12,6 @@
 namespace velox {
 namespace {
 
-CaseRecord DesignCase() {
-  return testkit::WorkedDesignCase();
-}
-
 CaseRecord SpeedChangeCase() {
   CaseRecord rec = testkit::SameColumnsCase();
   rec.actualSpeed = 6600;
@@ -27,7 +23,7 @@ CaseRecord SpeedChangeCase() {
 }
 
 void BM_DesignCalcWorkedCase(benchmark::State& state) {
-  CaseRecord rec = DesignCase();
+  CaseRecord rec = testkit::WorkedDesignCase();
   for (auto _ : state) {
     DesignCalc(rec);
     benchmark::DoNotOptimize(rec);

@@ -11,6 +11,7 @@
 #include "platform/VirtualConsole.h"
 #include "shell/Program.h"
 #include "support/VeloxTest.h"
+#include "windows/Windows.h"
 
 namespace velox::testing {
 
@@ -37,6 +38,12 @@ class ScenarioTest : public TempFolderTest {
   static std::string Row(const CellScreen& s, int row) { return VirtualConsole::RowUtf8(s, row); }
   static bool Has(const CellScreen& s, const std::string& text) {
     return VirtualConsole::ScreenContains(s, text);
+  }
+  // The row of the main menu's light bar (7 is "Compressor Design"), 0 when none.
+  static int BarRow(const CellScreen& s) {
+    for (int r = 6; r <= 14; ++r)
+      if (s.Get(r, 2).attr == ColourAttr(1, 15)) return r;
+    return 0;
   }
   VirtualConsole con_;
   std::unique_ptr<Program> program_;

@@ -21,16 +21,6 @@ class DatedHost : public LinuxHost {
   std::string Today() override { return "03-15-1990"; }
 };
 
-// The lines of a data file, without their CR LF; the file must end with one.
-std::vector<std::string> FileLines(const std::string& bytes) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2)
-    lines.push_back(bytes.substr(start, end - start));
-  EXPECT_EQ(start, bytes.size()) << "the file does not end with CR LF";
-  return lines;
-}
-
 std::vector<std::string> Items(const std::string& line) {
   std::vector<std::string> items;
   std::size_t start = 0;
@@ -43,13 +33,6 @@ std::vector<std::string> Items(const std::string& line) {
 // Screen columns from..to of a row.
 std::string Cols(const CellScreen& s, int row, int from, int to) {
   return Cells(s, row, from, to - from + 1);
-}
-
-// The row of the main menu's bar.
-int BarRowOf(const CellScreen& s) {
-  for (int r = 6; r <= 14; ++r)
-    if (s.Get(r, 2).attr == 241) return r;
-  return 0;
 }
 
 // A printed line from texts at their printer columns, "|" standing for the box's edge.
@@ -130,7 +113,7 @@ TEST_F(DesignScenarioTest, EscapeEverywhereGivesTheWorkedTwoStageAirCaseAndItsFi
   EXPECT_EQ(Snap("menu").RowText(25).substr(48, 8), "7       ");
 
   // The case file: the lines of the case, in their order.
-  const std::vector<std::string> file = FileLines(ReadFile(dir_ / "COMPR.VX"));
+  const std::vector<std::string> file = CrLfLines(ReadFile(dir_ / "COMPR.VX"));
   ASSERT_EQ(file.size(), 38u);
   EXPECT_EQ(file[0], "\"COMPR\"");
   EXPECT_EQ(file[1], "\"\",\"\",\"\",\"\",\"\",\"03-15-1990\"");
@@ -207,7 +190,7 @@ TEST_F(DesignScenarioTest, AMissingCaseFileReportsFileNotFoundAndReturnsToTheMen
   const CellScreen& menu = Snap("menu");
   EXPECT_TRUE(Has(menu, "[ MAIN MENU ]"));
   EXPECT_FALSE(Has(menu, "PROCESS INFORMATION"));
-  EXPECT_EQ(BarRowOf(menu), 7);
+  EXPECT_EQ(BarRow(menu), 7);
   EXPECT_EQ(CaseFiles(), 0);  // the routine did not go on to a save
 }
 
@@ -243,13 +226,7 @@ std::vector<std::string> SoundCaseLines() {
   r.company.clear();
   r.caseFileName = "COMPR";
   r.testCurve[1][1] = 10;
-  return FileLines(CaseFileBytes(r, 21));
-}
-
-std::string Join(const std::vector<std::string>& lines) {
-  std::string s;
-  for (const std::string& l : lines) s += l + "\r\n";
-  return s;
+  return CrLfLines(CaseFileBytes(r, 21));
 }
 
 TEST_F(DesignScenarioTest, ADamagedCaseFileLeavesTheRecordAsItWas) {
@@ -263,16 +240,16 @@ TEST_F(DesignScenarioTest, ADamagedCaseFileLeavesTheRecordAsItWas) {
   auto with = [&](std::size_t at, const std::string& line) {
     std::vector<std::string> l = sound;
     l[at] = line;
-    return Join(l);
+    return JoinCrLf(l);
   };
-  const std::string all = Join(sound);
+  const std::string all = JoinCrLf(sound);
   const std::vector<Case> cases = {
       {"empty file", "", 1},
-      {"cut after the texts", Join({sound.begin(), sound.begin() + 2}), 3},
-      {"cut in the percentages", Join({sound.begin(), sound.begin() + 12}), 13},
-      {"cut in the stages", Join({sound.begin(), sound.begin() + 30}), 31},
+      {"cut after the texts", JoinCrLf({sound.begin(), sound.begin() + 2}), 3},
+      {"cut in the percentages", JoinCrLf({sound.begin(), sound.begin() + 12}), 13},
+      {"cut in the stages", JoinCrLf({sound.begin(), sound.begin() + 30}), 31},
       {"cut before the last item", all.substr(0, all.rfind(',') + 1), 40},
-      {"last line missing", Join({sound.begin(), sound.end() - 1}), 40},
+      {"last line missing", JoinCrLf({sound.begin(), sound.end() - 1}), 40},
       {"31 gases", with(2, "31"), 3},
       {"-1 gases", with(2, "-1"), 3},
       {"6 stages", with(26, "77,\"2\",549.69,6"), 27},
@@ -318,7 +295,7 @@ TEST_F(DesignScenarioTest, ProjectTextsHeadTheResultsAndTheReport) {
   EXPECT_EQ(Cols(d, 7, 43, 52), "Gas :  Air");
   EXPECT_EQ(Cols(d, 8, 43, 59), "Date:  03-15-1990");
 
-  const std::vector<std::string> report = FileLines(ReadFile(dir_ / "REPORT01.TXT"));
+  const std::vector<std::string> report = CrLfLines(ReadFile(dir_ / "REPORT01.TXT"));
   auto has = [&](std::initializer_list<std::pair<int, std::string>> parts) {
     const std::string line = PrintedLine(parts);
     EXPECT_NE(std::find(report.begin(), report.end(), line), report.end()) << line;
@@ -359,7 +336,7 @@ TEST_F(DesignScenarioTest, AFifthStageHasADetailPageOfItsOwn) {
   EXPECT_EQ(Cols(p2, 16, 33, 40), "  2000.0");  // the last discharge pressure
   EXPECT_EQ(Cols(p2, 16, 41, 79), std::string(39, ' '));
   EXPECT_EQ(Cols(Snap("summary"), 14, 54, 56), " 5 ");
-  const std::vector<std::string> file = FileLines(ReadFile(dir_ / "COMPR.VX"));
+  const std::vector<std::string> file = CrLfLines(ReadFile(dir_ / "COMPR.VX"));
   EXPECT_EQ(file[26], "74,\"A\",519.69,5");
   EXPECT_EQ(file.size(), 38u + 3 * 3);
 }
@@ -384,7 +361,7 @@ TEST_F(DesignScenarioTest, AStoredTemperatureOfZeroIsNotEnteredAndGetsItsDefault
   std::vector<std::string> lines = SoundCaseLines();
   lines[25] = "20,0,5000,\"3\",80,\"2\"";  // inlet 0 R, as a case saved before any design
   lines[26] = "77,\"2\",0,2";
-  WriteFile(dir_ / "COMPR.VX", Join(lines));
+  WriteFile(dir_ / "COMPR.VX", JoinCrLf(lines));
   RunDesign("kc{Up}COMPR{Esc}{Snap:process}{Esc}{Esc}{Enter}{Snap:detail}{Enter}{Enter}");
   EXPECT_EQ(Cols(Snap("process"), 9, 34, 42), "     0.00");
   EXPECT_EQ(program_->rec.inletTempR, 519.69);
@@ -408,7 +385,7 @@ TEST_F(DesignScenarioTest, ACaseSavedWithOtherGasesIsTakenWithAWarning) {
   lines[3] = "50";
   lines[4] = "0";
   lines.insert(lines.begin() + 24, "50");
-  WriteFile(dir_ / "COMPR.VX", Join(lines));
+  WriteFile(dir_ / "COMPR.VX", JoinCrLf(lines));
   RunDesign("kc{Up}compr{Esc}{Snap:warning}{Enter}{Snap:process}");
   const CellScreen& w = Snap("warning");
   EXPECT_TRUE(Has(w, "This case was saved with 22 gases;"));

@@ -9,19 +9,6 @@
 namespace velox::testing {
 namespace {
 
-// The text of a screen row from column `col` (1-based), as long as `text`.
-std::string TextAt(const CellScreen& s, int row, int col, const std::string& text) {
-  return s.RowText(row).substr(static_cast<std::size_t>(col - 1), text.size());
-}
-#define EXPECT_AT(screen, row, col, text) EXPECT_EQ(TextAt(screen, row, col, text), text)
-
-// The row of the main menu's light bar (7 is "Compressor Design").
-int BarRow(const CellScreen& s) {
-  for (int r = 6; r <= 14; ++r)
-    if (s.Get(r, 2).attr == ColourAttr(1, 15)) return r;
-  return 0;
-}
-
 // Keys of the project information screen: left at once, nothing loaded.
 const std::string kProject = "{Esc}";
 // A key on the result screen and one on the plot.
@@ -74,12 +61,12 @@ TEST_F(PerformanceScenarioTest, WorkedPerformanceAnalysisIsShownAndTheMainScreen
   const char* design[] = {"   40.00", "   38.00", "   35.00"};
   const char* flows[] = {"  10000", "  12000", "  14000"};
   for (int i = 0; i < 3; ++i) {
-    EXPECT_AT(r, 13 + i, 30, flows[i]);
-    EXPECT_AT(r, 13 + i, 45, design[i]);
-    EXPECT_AT(r, 13 + i, 60, actual[i]);
+    ExpectCells(r, 13 + i, 30, flows[i]);
+    ExpectCells(r, 13 + i, 45, design[i]);
+    ExpectCells(r, 13 + i, 60, actual[i]);
   }
-  EXPECT_AT(r, 16, 2, std::string(78, ' '));
-  EXPECT_AT(r, 25, 49, "7PRINT ");
+  ExpectCells(r, 16, 2, std::string(78, ' '));
+  ExpectCells(r, 25, 49, "7PRINT ");
 
   // The plot of both curves follows, then the case is saved.
   EXPECT_TRUE(PlotShows("PERFORMANCE CURVE"));
@@ -109,10 +96,11 @@ TEST_F(PerformanceScenarioTest, EscapeOnEveryScreenConvertsTheDefaultCurve) {
   const char* pressures[] = {"1000.00", " 995.00", " 985.00", " 970.00", " 950.00",
                              " 925.00", " 895.00", " 860.00", " 820.00", " 775.00"};
   for (int i = 1; i <= 10; ++i) {
-    EXPECT_AT(r, 12 + i, 11, "Point #" + std::string(i < 10 ? " " : " 1") + std::to_string(i % 10));
-    EXPECT_AT(r, 12 + i, 30, (i < 10 ? "    " : "   ") + std::to_string(100 * i));
-    EXPECT_AT(r, 12 + i, 46, pressures[i - 1]);
-    EXPECT_AT(r, 12 + i, 61, pressures[i - 1]);
+    ExpectCells(r, 12 + i, 11,
+                "Point #" + std::string(i < 10 ? " " : " 1") + std::to_string(i % 10));
+    ExpectCells(r, 12 + i, 30, (i < 10 ? "    " : "   ") + std::to_string(100 * i));
+    ExpectCells(r, 12 + i, 46, pressures[i - 1]);
+    ExpectCells(r, 12 + i, 61, pressures[i - 1]);
   }
   EXPECT_EQ(BarRow(Snap("menu")), 7);
 }
@@ -124,10 +112,10 @@ TEST_F(PerformanceScenarioTest, PointsTypedWithGapsAreAllConverted) {
       "{Snap:results}" +
       kToTheEnd);
   const CellScreen& r = Snap("results");
-  EXPECT_AT(r, 15, 11, "Point # 3");
-  EXPECT_AT(r, 15, 30, "  14000");
-  EXPECT_AT(r, 15, 60, "   30.12");
-  EXPECT_AT(r, 16, 2, std::string(78, ' '));
+  ExpectCells(r, 15, 11, "Point # 3");
+  ExpectCells(r, 15, 30, "  14000");
+  ExpectCells(r, 15, 60, "   30.12");
+  ExpectCells(r, 16, 2, std::string(78, ' '));
   EXPECT_EQ(program_->rec.curvePointCount, 3);
 }
 
@@ -152,8 +140,8 @@ TEST_F(PerformanceScenarioTest, ArrowKeysWrapOnBothScreens) {
   EXPECT_EQ(rec.designCurve[2][2], 775);
   EXPECT_EQ(rec.designCurve[10][2], 0);
   EXPECT_EQ(rec.curvePointCount, 2);
-  EXPECT_AT(Snap("results"), 14, 30, "      0");
-  EXPECT_AT(Snap("results"), 14, 45, "  775.00");
+  ExpectCells(Snap("results"), 14, 30, "      0");
+  ExpectCells(Snap("results"), 14, 45, "  775.00");
   EXPECT_EQ(BarRow(Snap("menu")), 7);
 }
 
@@ -181,11 +169,11 @@ TEST_F(TestingScenarioTest, WorkedTestPointIsShownMovedAndTheMainScreenRebuilt) 
 
   const CellScreen& r = Snap("results");
   EXPECT_TRUE(Has(r, " PERFORMANCE TEST RESULTS "));
-  EXPECT_AT(r, 13, 8, "Point # 1");
-  EXPECT_AT(r, 13, 27, "   1000");
-  EXPECT_AT(r, 13, 39, "   1550");
-  EXPECT_AT(r, 13, 51, "   20.00");
-  EXPECT_AT(r, 14, 2, std::string(78, ' '));
+  ExpectCells(r, 13, 8, "Point # 1");
+  ExpectCells(r, 13, 27, "   1000");
+  ExpectCells(r, 13, 39, "   1550");
+  ExpectCells(r, 13, 51, "   20.00");
+  ExpectCells(r, 14, 2, std::string(78, ' '));
 
   const CaseRecord& rec = program_->rec;
   EXPECT_EQ(rec.curvePointCount, 1);
@@ -194,7 +182,7 @@ TEST_F(TestingScenarioTest, WorkedTestPointIsShownMovedAndTheMainScreenRebuilt) 
   // 34.69 psia at the test conditions is 53.935 psia at the design conditions.
   EXPECT_NEAR(rec.designCurve[1][2], 53.9355, 0.0005);
   EXPECT_EQ(rec.designCurve[1][3], 0);
-  EXPECT_AT(r, 13, 65, "   53.94");
+  ExpectCells(r, 13, 65, "   53.94");
 
   // The test plot, then the save: the converted point with its design-case pressure in
   // column 2, column 3 empty, and the test point as typed.
@@ -226,8 +214,8 @@ TEST_F(TestingScenarioTest, AnEarlierManufacturersCurveIsNotTakenForTestPoints) 
   Run("kp" + kProject + "{Esc}{Esc}" + kResultsAndPlot + "t" + kProject + "{Esc}" +
       "1000{Enter}20{Enter}1200{Enter}18{Esc}{Snap:results}" + kToTheEnd);
   const CellScreen& r = Snap("results");
-  EXPECT_AT(r, 14, 8, "Point # 2");
-  EXPECT_AT(r, 15, 2, std::string(78, ' '));
+  ExpectCells(r, 14, 8, "Point # 2");
+  ExpectCells(r, 15, 2, std::string(78, ' '));
   const CaseRecord& rec = program_->rec;
   EXPECT_EQ(rec.curvePointCount, 2);
   // Rows 3 to 10 keep the manufacturer's curve as the analysis left it: not converted as
@@ -252,11 +240,11 @@ TEST_F(TestingScenarioTest, ALoadedCaseGivesItsConditionsAndItsCurveIsNotTakenFo
   // A fresh program: the file name alone on the project screen loads the case.
   Run("kt{Up}compr{Esc}{Snap:conditions}{Esc}1000{Enter}20{Esc}{Snap:results}" + kToTheEnd);
   const CellScreen& c = Snap("conditions");
-  EXPECT_AT(c, 14, 55, "   12.00");
-  EXPECT_AT(c, 17, 55, "    1.28");
+  ExpectCells(c, 14, 55, "   12.00");
+  ExpectCells(c, 17, 55, "    1.28");
   const CellScreen& r = Snap("results");
-  EXPECT_AT(r, 13, 27, "   1000");
-  EXPECT_AT(r, 14, 2, std::string(78, ' '));
+  ExpectCells(r, 13, 27, "   1000");
+  ExpectCells(r, 14, 2, std::string(78, ' '));
   const CaseRecord& rec = program_->rec;
   EXPECT_EQ(rec.curvePointCount, 1);
   // The loaded curve's points 2 and 3 as the file held them.
@@ -269,10 +257,10 @@ TEST_F(TestingScenarioTest, OperatingConditionsOfOneRoutineAreTheStartOfTheOther
   Run("kp" + kProject + kWorkedConditions + "{Esc}" + kResultsAndPlot + "t" + kProject +
       "{Snap:conditions}{Esc}{Esc}" + kToTheEnd);
   const CellScreen& c = Snap("conditions");
-  EXPECT_AT(c, 14, 55, "   12.00");
-  EXPECT_AT(c, 15, 55, "   90.00");
-  EXPECT_AT(c, 18, 55, "    0.98");
-  EXPECT_AT(c, 19, 40, " 6000.00");
+  ExpectCells(c, 14, 55, "   12.00");
+  ExpectCells(c, 15, 55, "   90.00");
+  ExpectCells(c, 18, 55, "    0.98");
+  ExpectCells(c, 19, 40, " 6000.00");
 }
 
 }  // namespace

@@ -38,12 +38,6 @@ class PlotScenario : public ScenarioTest {
       if (s.screen.GetIndex(i) != kSeeThrough) return false;
     return s.picture != nullptr;
   }
-  // The row of the main menu's light bar (7 is "Compressor Design"), 0 when none.
-  static int BarRow(const CellScreen& s) {
-    for (int r = 6; r <= 14; ++r)
-      if (s.Get(r, 2).attr == ColourAttr(1, 15)) return r;
-    return 0;
-  }
   bool Saved() const { return fs::exists(dir_ / "COMPR.VX"); }
 };
 

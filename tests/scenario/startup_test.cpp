@@ -17,12 +17,6 @@ namespace {
 
 using StartUpTest = ScenarioTest;
 
-int BarRow(const CellScreen& s) {
-  for (int r = 6; r <= 14; ++r)
-    if (s.Get(r, 2).attr == 241) return r;
-  return 0;
-}
-
 TEST_F(StartUpTest, PleaseWaitTitleScreenThenMainScreen) {
   con_.RecordPresents(true);
   EXPECT_EQ(Run("{Snap:title}k{Snap:menu}q"), 0);

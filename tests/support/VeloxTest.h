@@ -7,10 +7,10 @@
 // VELOX_TESTKIT_NO_GTEST is defined (the benchmarks).
 //
 //   Files (always):          ReadFile, WriteFile, DeliveredDatabase, TempFolder, FileSizeLimit
-//   Text (always):           TextDiff
+//   Text (always):           TextDiff, JoinCrLf; CrLfLines (GoogleTest)
 //   Run-time errors (model): CatchRunTimeError, ExpectRunTimeError
 //   Screens (platform):      Rect, kWholeScreen, WindowText, ExpectWindowText, Cells,
-//                            AttrText
+//                            ExpectCells, AttrText
 //   Ui (input):              TestUi
 //   Fixtures (GoogleTest):   TempFolderTest, UiTest
 #include <sys/resource.h>
@@ -151,6 +151,29 @@ inline std::string TextDiff(const std::string& actual, const std::string& expect
   return diff;
 }
 
+// The lines joined, each ending in CR LF (the line end of the data files and reports).
+inline std::string JoinCrLf(const std::vector<std::string>& lines) {
+  std::string s;
+  for (const std::string& l : lines) s += l + "\r\n";
+  return s;
+}
+
+#ifndef VELOX_TESTKIT_NO_GTEST
+// The lines of a text whose every line ends in CR LF, without their CR LF; a test failure
+// at the caller's line when the text does not end with one.
+inline std::vector<std::string> CrLfLines(
+    const std::string& bytes, std::source_location where = std::source_location::current()) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2)
+    lines.push_back(bytes.substr(start, end - start));
+  if (start != bytes.size())
+    ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
+        << "the text does not end with CR LF: " << bytes.size() - start << " bytes after the last";
+  return lines;
+}
+#endif
+
 // ---- Run-time errors -------------------------------------------------------------------
 
 // The run-time error that `call` throws; empty when it returns normally.
@@ -230,6 +253,17 @@ inline void ExpectWindowText(const CellScreen& s, Rect r, const std::string& pic
         << "the screen rectangle at row " << r.row << ", column " << r.col << " (" << r.height
         << " x " << r.width << ") is not the picture:\n"
         << diff;
+}
+
+// A test failure at the caller's line unless row `row` shows `text` (code page 437 bytes)
+// from column `col`.
+inline void ExpectCells(const CellScreen& s, int row, int col, std::string_view text,
+                        std::source_location where = std::source_location::current()) {
+  const std::string shown = Cells(s, row, col, static_cast<int>(text.size()));
+  if (shown != text)
+    ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
+        << "row " << row << ", column " << col << " shows\n  |" << shown << "|\nnot\n  |" << text
+        << "|";
 }
 #endif
 

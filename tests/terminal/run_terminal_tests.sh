@@ -38,16 +38,44 @@ wait_for() {
   done
   return 1
 }
+pass() {
+  passed=$((passed + 1))
+  echo "ok: $1"
+}
+fail() {
+  failed=$((failed + 1))
+  echo "FAILED: $1"
+}
 check() {
   local name=$1 text=$2
   if wait_for "$text"; then
-    passed=$((passed + 1))
-    echo "ok: $name"
+    pass "$name"
   else
-    failed=$((failed + 1))
-    echo "FAILED: $name (screen does not show: $text)"
+    fail "$name (screen does not show: $text)"
     screen | sed 's/^/    | /'
   fi
+}
+# Starts the program with a shell command line and goes past the title screen to the menu.
+start_to_menu() {
+  local what=$1 command=$2
+  tm send-keys -t t "$command" Enter
+  check "$what: title screen" "Press Any Key to Continue"
+  tm send-keys -t t Enter
+  check "$what: main menu" "[ MAIN MENU ]"
+}
+# Ends the program at the menu with F10 and "x"; the shell then shows STATUS-WORD:0.
+exit_from_menu() {
+  local what=$1 word=$2
+  tm send-keys -t t F10
+  check "$what: exit confirmation" "Enter 'X' to EXIT program, or"
+  tm send-keys -t t x Enter
+  check "$what: ended with status 0" "$word:0"
+}
+# The shell after the program has canonical mode and echo back.
+check_terminal_restored() {
+  local what=$1 tag=$2
+  tm send-keys -t t "clear; stty -a | tr ' ' '\n' | grep -x -e icanon -e echo | tr '\n' ' '; echo $tag" Enter
+  check "$what: terminal restored: canonical mode and echo" "icanon echo $tag"
 }
 
 tm -f /dev/null new-session -d -s t -x 80 -y 25 "env -i PATH=/usr/bin:/bin HOME=$work TERM=xterm-256color bash --norc --noprofile"
@@ -71,19 +99,12 @@ tm send-keys -t t b
 check "help page 3" "Function Keys:"
 tm send-keys -t t c
 check "back at the menu" "Menu Help Screen"
-tm send-keys -t t F10
-check "exit confirmation" "Enter 'X' to EXIT program, or"
-tm send-keys -t t x Enter
-check "program ended with status 0" "EXIT-STATUS:0"
-tm send-keys -t t "stty -a | tr ' ' '\n' | grep -x -e icanon -e echo | tr '\n' ' '; echo SHELL-OK" Enter
-check "terminal restored: canonical mode and echo" "icanon echo SHELL-OK"
+exit_from_menu "program" EXIT-STATUS
+check_terminal_restored "program" SHELL-OK
 
 
 # Alt-P (Escape and "p" in one write) at the menu: ignored, so "q" then picks Quit Program.
-tm send-keys -t t "clear; $velox; echo ALT-STATUS:\$?" Enter
-check "title screen again" "Press Any Key to Continue"
-tm send-keys -t t Enter
-check "main menu again" "[ MAIN MENU ]"
+start_to_menu "Alt-P run" "clear; $velox; echo ALT-STATUS:\$?"
 tm send-keys -t t M-p
 tm send-keys -t t q
 check "Alt-P ignored at the menu, then Quit Program" "ALT-STATUS:0"
@@ -93,10 +114,7 @@ check "Alt-P ignored at the menu, then Quit Program" "ALT-STATUS:0"
 # cell and colour for colour.
 braille() { screen | perl -CS -ne '$n += () = /[\x{2801}-\x{28FF}]/g; END { print $n + 0 }'; }
 coloured() { tm capture-pane -p -e -t t; }
-tm send-keys -t t "clear; $velox; echo PLOT-STATUS:\$?" Enter
-check "plot run: title screen" "Press Any Key to Continue"
-tm send-keys -t t Enter
-check "plot run: main menu" "[ MAIN MENU ]"
+start_to_menu "plot run" "clear; $velox; echo PLOT-STATUS:\$?"
 sleep 0.3
 menu_before=$(coloured)
 tm send-keys -t t p
@@ -118,11 +136,9 @@ for ((i = 0; i < 100; i++)); do
   sleep 0.05
 done
 if [ "$n" -ge 500 ]; then
-  passed=$((passed + 1))
-  echo "ok: plot run: the plot in braille ($n cells)"
+  pass "plot run: the plot in braille ($n cells)"
 else
-  failed=$((failed + 1))
-  echo "FAILED: plot run: only $n braille cells on the plot"
+  fail "plot run: only $n braille cells on the plot"
   screen | sed 's/^/    | /'
 fi
 tm send-keys -t t Enter
@@ -136,23 +152,16 @@ for ((i = 0; i < 100; i++)); do
   sleep 0.05
 done
 if [ "$same" = yes ]; then
-  passed=$((passed + 1))
-  echo "ok: plot run: the main screen after the plot is the first one, no braille left"
+  pass "plot run: the main screen after the plot is the first one, no braille left"
 else
-  failed=$((failed + 1))
-  echo "FAILED: plot run: the main screen after the plot differs from the first one"
+  fail "plot run: the main screen after the plot differs from the first one"
   diff <(echo "$menu_before" | cat -v) <(coloured | cat -v) | sed 's/^/    | /'
 fi
-tm send-keys -t t F10
-check "plot run: exit confirmation" "Enter 'X' to EXIT program, or"
-tm send-keys -t t x Enter
-check "plot run: ended with status 0" "PLOT-STATUS:0"
+exit_from_menu "plot run" PLOT-STATUS
 if [ -f "$work/COMPR.VX" ]; then
-  passed=$((passed + 1))
-  echo "ok: plot run: case saved after the plot"
+  pass "plot run: case saved after the plot"
 else
-  failed=$((failed + 1))
-  echo "FAILED: plot run: no COMPR.VX after the routine"
+  fail "plot run: no COMPR.VX after the routine"
 fi
 
 # Ending signals while the program waits for a key.
@@ -165,26 +174,21 @@ for sig in USR1 USR2 PIPE ALRM VTALRM PROF IO PWR RTMIN RTMIN+1 RTMAX; do
   fi
   check "SIG$sig: message" "velox: VELOX was ended by SIG$sig"
   check "SIG$sig: ended by the signal" "STATUS-$sig:$((128 + num))"
-  tm send-keys -t t "clear; stty -a | tr ' ' '\n' | grep -x -e icanon -e echo | tr '\n' ' '; echo SHELL-$sig" Enter
-  check "SIG$sig: terminal restored" "icanon echo SHELL-$sig"
+  check_terminal_restored "SIG$sig" "SHELL-$sig"
 done
 
 if [ -n "${3:-}" ]; then
   # A short prefix, so that the copy command fits the error window.
   prefix=$(mktemp -d /tmp/vXXX)
   if cmake --install "$3" --prefix "$prefix" >/dev/null; then
-    passed=$((passed + 1))
-    echo "ok: installed under $prefix"
+    pass "installed under $prefix"
   else
-    failed=$((failed + 1))
-    echo "FAILED: cmake --install $3 --prefix $prefix"
+    fail "cmake --install $3 --prefix $prefix"
   fi
   if [ -f "$prefix/share/man/man1/velox.1.gz" ] && [ -f "$prefix/share/velox/VELOX4.DTA" ]; then
-    passed=$((passed + 1))
-    echo "ok: manual page and delivered database installed"
+    pass "manual page and delivered database installed"
   else
-    failed=$((failed + 1))
-    echo "FAILED: manual page or delivered database missing under $prefix/share"
+    fail "manual page or delivered database missing under $prefix/share"
   fi
   mkdir "$work/empty"
   tm send-keys -t t "clear; cd $work/empty && $prefix/bin/velox; echo INSTALLED-STATUS:\$?" Enter
@@ -192,18 +196,10 @@ if [ -n "${3:-}" ]; then
   check "installed program names its delivered database" "cp $prefix/share/velox/VELOX4.DTA ."
   tm send-keys -t t Enter
   check "installed program: main menu after the error" "[ MAIN MENU ]"
-  tm send-keys -t t F10
-  check "installed program: exit confirmation" "Enter 'X' to EXIT program, or"
-  tm send-keys -t t x Enter
-  check "installed program ended with status 0" "INSTALLED-STATUS:0"
-  tm send-keys -t t "clear; cp $prefix/share/velox/VELOX4.DTA . && $prefix/bin/velox; echo COPIED-STATUS:\$?" Enter
-  check "with the copied database: title screen" "Press Any Key to Continue"
-  tm send-keys -t t Enter
-  check "with the copied database: main menu" "[ MAIN MENU ]"
-  tm send-keys -t t F10
-  check "with the copied database: exit confirmation" "Enter 'X' to EXIT program, or"
-  tm send-keys -t t x Enter
-  check "with the copied database: ended with status 0" "COPIED-STATUS:0"
+  exit_from_menu "installed program" INSTALLED-STATUS
+  start_to_menu "with the copied database" \
+    "clear; cp $prefix/share/velox/VELOX4.DTA . && $prefix/bin/velox; echo COPIED-STATUS:\$?"
+  exit_from_menu "with the copied database" COPIED-STATUS
 fi
 
 echo "$passed passed, $failed failed"

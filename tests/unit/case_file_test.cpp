@@ -83,29 +83,13 @@ CaseRecord FullRecord(int stages, int points) {
   return r;
 }
 
-// The lines of a file, without CR LF.
-std::vector<std::string> Lines(const std::string& bytes) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2)
-    lines.push_back(bytes.substr(start, end - start));
-  EXPECT_EQ(start, bytes.size());
-  return lines;
-}
-
-std::string Join(const std::vector<std::string>& lines) {
-  std::string s;
-  for (const std::string& l : lines) s += l + "\r\n";
-  return s;
-}
-
 TEST(CaseFileTest, RoundTripsEveryStageAndCurveCountByteForByte) {
   for (int stages = 1; stages <= 5; ++stages) {
     for (int points = 0; points <= 10; ++points) {
       SCOPED_TRACE(std::to_string(stages) + " stages, " + std::to_string(points) + " points");
       const CaseRecord written = FullRecord(stages, points);
       const std::string bytes = CaseFileBytes(written, 21);
-      EXPECT_EQ(Lines(bytes).size(), 3u + 21 + 3 + 3 * stages + 5 + 2 * points);
+      EXPECT_EQ(CrLfLines(bytes).size(), 3u + 21 + 3 + 3 * stages + 5 + 2 * points);
       CaseRecord read;
       read.caseFileName = "PUMP2";
       ASSERT_EQ(ReadCaseFile(bytes, "PUMP2.VX", 21, read), 21);
@@ -197,13 +181,13 @@ TEST(CaseFileTest, PercentagesOfAnotherDatabaseAreMatchedByPosition) {
 }
 
 TEST(CaseFileTest, ADamagedFileChangesNothingAndNamesItsLine) {
-  const std::vector<std::string> sound = Lines(CaseFileBytes(FullRecord(2, 1), 21));
+  const std::vector<std::string> sound = CrLfLines(CaseFileBytes(FullRecord(2, 1), 21));
   ASSERT_EQ(sound.size(), 40u);
-  const std::string all = Join(sound);
+  const std::string all = JoinCrLf(sound);
   auto with = [&](std::size_t at, const std::string& line) {
     std::vector<std::string> l = sound;
     l[at] = line;
-    return Join(l);
+    return JoinCrLf(l);
   };
   struct Case {
     const char* what;
@@ -250,7 +234,7 @@ TEST(CaseFileTest, ADamagedFileChangesNothingAndNamesItsLine) {
     }
     for (std::size_t n = 1; n < sound.size(); ++n)
       expanded.push_back({"cut after a line",
-                          Join({sound.begin(), sound.begin() + static_cast<long>(n)}),
+                          JoinCrLf({sound.begin(), sound.begin() + static_cast<long>(n)}),
                           static_cast<int>(n) + 1, "ends before"});
   }
   const CaseRecord before = FullRecord(3, 2);

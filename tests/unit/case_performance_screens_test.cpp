@@ -8,21 +8,16 @@
 
 #include "case/PerformanceScreens.h"
 #include "platform/VirtualConsole.h"
+#include "support/VeloxTest.h"
 
 namespace velox {
 namespace {
 
-struct ScreenFixture : ::testing::Test {
-  VirtualConsole con;
-  Ui ui{con};
+using testkit::ExpectCells;
+
+struct ScreenFixture : testkit::UiTest {
   CaseRecord rec;
 };
-
-// The text of a screen row from column `col` (1-based), as long as `text`.
-std::string TextAt(const CellScreen& s, int row, int col, const std::string& text) {
-  return s.RowText(row).substr(static_cast<std::size_t>(col - 1), text.size());
-}
-#define EXPECT_AT(screen, row, col, text) EXPECT_EQ(TextAt(screen, row, col, text), text)
 
 // Operating conditions ------------------------------------------------------------------
 
@@ -106,25 +101,26 @@ TEST_F(OperatingConditionsTest, ShowsTheTextOfTheRunningRoutine) {
   const CellScreen& perf = con.snap("perf").screen;
   EXPECT_NE(perf.RowText(5).find(" OPERATING CONDITIONS INPUT "), std::string::npos);
   EXPECT_NE(perf.RowText(24).find(" Press [ESC] to Continue "), std::string::npos);
-  EXPECT_AT(perf, 6, 4, "VXPERF calculates new operating conditions of an existing centrifugal");
-  EXPECT_AT(perf, 12, 4, "                                     Design         Actual");
-  EXPECT_AT(perf, 21, 4, "The next input screen will allow you to input the manufacturer's");
-  EXPECT_AT(perf, 22, 4, "performance curve for the compressor.");
-  EXPECT_AT(perf, 14, 6, "Inlet Pressure [psia]");
-  EXPECT_AT(perf, 19, 6, "Speed [rpm]");
+  ExpectCells(perf, 6, 4, "VXPERF calculates new operating conditions of an existing centrifugal");
+  ExpectCells(perf, 12, 4, "                                     Design         Actual");
+  ExpectCells(perf, 21, 4, "The next input screen will allow you to input the manufacturer's");
+  ExpectCells(perf, 22, 4, "performance curve for the compressor.");
+  ExpectCells(perf, 14, 6, "Inlet Pressure [psia]");
+  ExpectCells(perf, 19, 6, "Speed [rpm]");
   // The field being edited (design inlet pressure) is shown by the field editor.
   EXPECT_EQ(perf.Get(14, 40).attr, colour::kField);
-  EXPECT_AT(perf, 15, 40, "    0.00");
-  EXPECT_AT(perf, 19, 55, "% 123456 ");
+  ExpectCells(perf, 15, 40, "    0.00");
+  ExpectCells(perf, 19, 55, "% 123456 ");
 
   const CellScreen& test = con.snap("test").screen;
-  EXPECT_AT(test, 6, 4, "VXTEST converts field performance test data to design case conditions so");
-  EXPECT_AT(test, 10, 4, "'Test' value is equal to the 'Design' value.");
-  EXPECT_AT(test, 12, 4, "                                   Design Cond.   Test Cond.");
-  EXPECT_AT(test, 21, 2, std::string(78, ' '));
-  EXPECT_AT(test, 22, 2, std::string(78, ' '));
+  ExpectCells(test, 6, 4,
+              "VXTEST converts field performance test data to design case conditions so");
+  ExpectCells(test, 10, 4, "'Test' value is equal to the 'Design' value.");
+  ExpectCells(test, 12, 4, "                                   Design Cond.   Test Cond.");
+  ExpectCells(test, 21, 2, std::string(78, ' '));
+  ExpectCells(test, 22, 2, std::string(78, ' '));
   // After the first screen every value had its default, shown in the mask.
-  EXPECT_AT(test, 17, 55, "    1.31");
+  ExpectCells(test, 17, 55, "    1.31");
 }
 
 // Curves ----------------------------------------------------------------------------------
@@ -221,8 +217,8 @@ TEST_F(CurveScreenTest, PointsTypedWithGapsMoveUpInTheirOrder) {
   EXPECT_EQ(ui.helpTopic, HelpTopic::kTestCurve);
   // While typed, the points stand where they were typed.
   const CellScreen& typed = con.snap("typed").screen;
-  EXPECT_AT(typed, 17, 30, "  14000.00");
-  EXPECT_AT(typed, 15, 30, "      0.00");
+  ExpectCells(typed, 17, 30, "  14000.00");
+  ExpectCells(typed, 15, 30, "      0.00");
 }
 
 TEST_F(CurveScreenTest, LayoutOfBothScreens) {
@@ -237,25 +233,25 @@ TEST_F(CurveScreenTest, LayoutOfBothScreens) {
 
   const CellScreen& d = con.snap("design").screen;
   EXPECT_NE(d.RowText(5).find(" PERFORMANCE CURVE DATA "), std::string::npos);
-  EXPECT_AT(d, 6, 4, "Input performance curve data for design conditions for existing");
-  EXPECT_AT(d, 7, 4, "compressor.  Enter as many as desired, up to 10 data points.");
-  EXPECT_AT(d, 9, 4, "                                           DISCHARGE");
-  EXPECT_AT(d, 10, 4, "                           FLOW RATE        PRESSURE");
-  EXPECT_AT(d, 11, 4, "                             [ICFM]          [psia]");
-  EXPECT_AT(d, 13, 11, "Point # 1");
-  EXPECT_AT(d, 22, 11, "Point # 10");
-  EXPECT_AT(d, 14, 30, "% 12345678 ");
-  EXPECT_AT(d, 14, 45, "   38.50");
-  EXPECT_AT(d, 22, 45, "    0.00");
+  ExpectCells(d, 6, 4, "Input performance curve data for design conditions for existing");
+  ExpectCells(d, 7, 4, "compressor.  Enter as many as desired, up to 10 data points.");
+  ExpectCells(d, 9, 4, "                                           DISCHARGE");
+  ExpectCells(d, 10, 4, "                           FLOW RATE        PRESSURE");
+  ExpectCells(d, 11, 4, "                             [ICFM]          [psia]");
+  ExpectCells(d, 13, 11, "Point # 1");
+  ExpectCells(d, 22, 11, "Point # 10");
+  ExpectCells(d, 14, 30, "% 12345678 ");
+  ExpectCells(d, 14, 45, "   38.50");
+  ExpectCells(d, 22, 45, "    0.00");
   EXPECT_NE(d.RowText(24).find(" Press [ESC] to Continue "), std::string::npos);
 
   const CellScreen& t = con.snap("test").screen;
   EXPECT_NE(t.RowText(5).find(" TEST PERFORMANCE CURVE DATA "), std::string::npos);
-  EXPECT_AT(t, 6, 4, "Input performance curve data for actual test conditions for existing");
-  EXPECT_AT(t, 7, 4, "compressor.  Enter as many data points as desired, up to 10 data points.");
-  EXPECT_AT(t, 10, 4, "                           FLOW RATE      PRESSURE");
-  EXPECT_AT(t, 11, 4, "                             [SCFM]        [psig]");
-  EXPECT_AT(t, 22, 30, "   1000.00");
+  ExpectCells(t, 6, 4, "Input performance curve data for actual test conditions for existing");
+  ExpectCells(t, 7, 4, "compressor.  Enter as many data points as desired, up to 10 data points.");
+  ExpectCells(t, 10, 4, "                           FLOW RATE      PRESSURE");
+  ExpectCells(t, 11, 4, "                             [SCFM]        [psig]");
+  ExpectCells(t, 22, 30, "   1000.00");
 }
 
 // The leaving rule on its own.

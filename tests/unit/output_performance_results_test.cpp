@@ -6,18 +6,14 @@
 
 #include "output/PerformanceResults.h"
 #include "platform/VirtualConsole.h"
+#include "support/VeloxTest.h"
 
 namespace velox {
 namespace {
 
-std::string TextAt(const CellScreen& s, int row, int col, const std::string& text) {
-  return s.RowText(row).substr(static_cast<std::size_t>(col - 1), text.size());
-}
-#define EXPECT_AT(screen, row, col, text) EXPECT_EQ(TextAt(screen, row, col, text), text)
+using testkit::ExpectCells;
 
-struct ResultsFixture : ::testing::Test {
-  VirtualConsole con;
-  Ui ui{con};
+struct ResultsFixture : testkit::UiTest {
   CaseRecord rec;
   int prints = 0;
   ResultsFixture() {
@@ -43,30 +39,30 @@ TEST_F(PerformanceResultsTest, ShowsThePointsUnderTheHeaderAndPrintsWithF7) {
   PerformanceResultsScreen(ui, rec);
 
   const CellScreen& s = con.snap("shown").screen;
-  EXPECT_AT(s, 6, 3, "Comp:  ACME GAS");
-  EXPECT_AT(s, 7, 3, "Engr:  J. SMITH");
-  EXPECT_AT(s, 8, 3, "Proj:  BOOSTER");
-  EXPECT_AT(s, 6, 43, "Cmpr:  K-101");
-  EXPECT_AT(s, 7, 43, "Gas :  FUEL GAS");
-  EXPECT_AT(s, 8, 43, "Date:  03-15-1990");
+  ExpectCells(s, 6, 3, "Comp:  ACME GAS");
+  ExpectCells(s, 7, 3, "Engr:  J. SMITH");
+  ExpectCells(s, 8, 3, "Proj:  BOOSTER");
+  ExpectCells(s, 6, 43, "Cmpr:  K-101");
+  ExpectCells(s, 7, 43, "Gas :  FUEL GAS");
+  ExpectCells(s, 8, 43, "Date:  03-15-1990");
   EXPECT_NE(s.RowText(5).find(" RESULTS "), std::string::npos);
   // The curve window's top border over the header's bottom border, with T-junctions.
   EXPECT_EQ(s.Get(9, 1).ch, 0xCC);
   EXPECT_EQ(s.Get(9, 80).ch, 0xB9);
   EXPECT_NE(s.RowText(24).find(" Press Any Key to Continue "), std::string::npos);
-  EXPECT_AT(s, 10, 4, "                                             DISCHARGE PRESSURE");
-  EXPECT_AT(s, 11, 4, "                          FLOW RATE               [psia]");
-  EXPECT_AT(s, 12, 4, "                            [ICFM]         DESIGN         ACTUAL");
-  EXPECT_AT(s, 13, 11, "Point # 1");
-  EXPECT_AT(s, 13, 30, "   1000");
-  EXPECT_AT(s, 13, 45, "   39.00");
-  EXPECT_AT(s, 13, 60, "   29.50");
-  EXPECT_AT(s, 15, 30, "% 12345678 ");
-  EXPECT_AT(s, 16, 30, "  10001");
-  EXPECT_AT(s, 22, 11, "Point # 10 ");
-  EXPECT_AT(s, 22, 30, "  10000");
-  EXPECT_AT(s, 22, 60, "   20.50");
-  EXPECT_AT(s, 25, 49, "7PRINT ");
+  ExpectCells(s, 10, 4, "                                             DISCHARGE PRESSURE");
+  ExpectCells(s, 11, 4, "                          FLOW RATE               [psia]");
+  ExpectCells(s, 12, 4, "                            [ICFM]         DESIGN         ACTUAL");
+  ExpectCells(s, 13, 11, "Point # 1");
+  ExpectCells(s, 13, 30, "   1000");
+  ExpectCells(s, 13, 45, "   39.00");
+  ExpectCells(s, 13, 60, "   29.50");
+  ExpectCells(s, 15, 30, "% 12345678 ");
+  ExpectCells(s, 16, 30, "  10001");
+  ExpectCells(s, 22, 11, "Point # 10 ");
+  ExpectCells(s, 22, 30, "  10000");
+  ExpectCells(s, 22, 60, "   20.50");
+  ExpectCells(s, 25, 49, "7PRINT ");
   EXPECT_EQ(ui.helpTopic, HelpTopic::kPerformanceResults);
 
   // Two F7 presses printed twice and did not end the wait; "x" did.
@@ -75,7 +71,7 @@ TEST_F(PerformanceResultsTest, ShowsThePointsUnderTheHeaderAndPrintsWithF7) {
   EXPECT_TRUE(con.ScriptDone());
   EXPECT_EQ(ui.win.WinLevel(), 0);
   EXPECT_FALSE(ui.keys.isOn(7));
-  EXPECT_AT(con.screen(), 25, 49, "7       ");
+  ExpectCells(con.screen(), 25, 49, "7       ");
 }
 
 TEST_F(PerformanceResultsTest, ShowsOnlyThePointsInUse) {
@@ -84,8 +80,8 @@ TEST_F(PerformanceResultsTest, ShowsOnlyThePointsInUse) {
   con.AddScript("{Snap:shown}x");
   PerformanceResultsScreen(ui, rec);
   const CellScreen& s = con.snap("shown").screen;
-  EXPECT_AT(s, 14, 11, "Point # 2");
-  EXPECT_AT(s, 15, 2, std::string(78, ' '));
+  ExpectCells(s, 14, 11, "Point # 2");
+  ExpectCells(s, 15, 2, std::string(78, ' '));
 }
 
 TEST_F(PerformanceResultsTest, AKeyHandlerThatLeavesTheScreenWithdrawsF7) {
@@ -125,20 +121,20 @@ TEST_F(TestResultsTest, MovesTheDesignCasePressuresAndShowsTheTestPoints) {
 
   const CellScreen& s = con.snap("shown").screen;
   EXPECT_NE(s.RowText(5).find(" PERFORMANCE TEST RESULTS "), std::string::npos);
-  EXPECT_AT(s, 6, 3, "Comp:  ACME GAS");
-  EXPECT_AT(s, 10, 21, "                                  DISCHARGE PRESSURE");
-  EXPECT_AT(s, 11, 21, "             FLOW RATE          ACTUAL     DESIGN CASE");
-  EXPECT_AT(s, 12, 21, "        [SCFM]      [ICFM]      [psig]        [psia]");
-  EXPECT_AT(s, 13, 8, "Point # 1");
-  EXPECT_AT(s, 13, 27, "   1000");
-  EXPECT_AT(s, 13, 39, "   1550");
-  EXPECT_AT(s, 13, 51, "   20.00");
-  EXPECT_AT(s, 13, 65, "   31.00");
-  EXPECT_AT(s, 14, 51, "   18.50");
-  EXPECT_AT(s, 15, 51, "    0.00");
-  EXPECT_AT(s, 15, 65, "   33.00");
-  EXPECT_AT(s, 16, 2, std::string(78, ' '));
-  EXPECT_AT(s, 25, 49, "7PRINT ");
+  ExpectCells(s, 6, 3, "Comp:  ACME GAS");
+  ExpectCells(s, 10, 21, "                                  DISCHARGE PRESSURE");
+  ExpectCells(s, 11, 21, "             FLOW RATE          ACTUAL     DESIGN CASE");
+  ExpectCells(s, 12, 21, "        [SCFM]      [ICFM]      [psig]        [psia]");
+  ExpectCells(s, 13, 8, "Point # 1");
+  ExpectCells(s, 13, 27, "   1000");
+  ExpectCells(s, 13, 39, "   1550");
+  ExpectCells(s, 13, 51, "   20.00");
+  ExpectCells(s, 13, 65, "   31.00");
+  ExpectCells(s, 14, 51, "   18.50");
+  ExpectCells(s, 15, 51, "    0.00");
+  ExpectCells(s, 15, 65, "   33.00");
+  ExpectCells(s, 16, 2, std::string(78, ' '));
+  ExpectCells(s, 25, 49, "7PRINT ");
   EXPECT_EQ(ui.win.WinLevel(), 0);
   EXPECT_FALSE(ui.keys.isOn(7));
 }

@@ -21,17 +21,6 @@ std::string DataFile(const char* name) {
   return ReadFile(std::filesystem::path(VELOX_SOURCE_DIR) / "tests" / "data" / name);
 }
 
-// The printed lines of a report, without their CR LF.
-std::vector<std::string> Lines(const std::string& report) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t end; (end = report.find("\r\n", start)) != std::string::npos; start = end + 2) {
-    lines.push_back(report.substr(start, end - start));
-  }
-  EXPECT_EQ(start, report.size()) << "the report does not end with CR LF";
-  return lines;
-}
-
 // Printer columns from..to (1-based, inclusive) of a line.
 std::string Cols(const std::string& line, int from, int to) {
   if (static_cast<int>(line.size()) < from) return {};
@@ -42,7 +31,7 @@ std::string Cols(const std::string& line, int from, int to) {
 std::string LineOf(const std::string& report, const std::string& label) {
   std::string found;
   int count = 0;
-  for (const std::string& l : Lines(report)) {
+  for (const std::string& l : CrLfLines(report)) {
     if (l.compare(0, 10 + label.size(), std::string(9, ' ') + kV + label) == 0) {
       found = l;
       ++count;
@@ -163,7 +152,7 @@ TEST(ReportTest, EveryRoutineKeepsTheBoxes) {
                {3, GasCase()},     {4, CurveCase(10)}, {0, GasCase()}};
   for (const Case& c : cases) {
     std::string report = BuildReport(c.rec, ThreeGases(), static_cast<Routine>(c.routine));
-    std::vector<std::string> lines = Lines(report);
+    std::vector<std::string> lines = CrLfLines(report);
     ASSERT_GE(lines.size(), 13u);
     EXPECT_EQ(lines[0], "\x1b@");
     EXPECT_EQ(lines[1], std::string("\x1bt\x01"));
@@ -268,7 +257,7 @@ TEST(ReportTest, FourStagesEndJustInsideTheBox) {
 TEST(ReportTest, FifthStageGetsABlockOfItsOwn) {
   std::string report = BuildReport(DesignCase(5), ThreeGases(), static_cast<Routine>(1));
   std::vector<std::string> stageLines, pressLines;
-  for (const std::string& l : Lines(report)) {
+  for (const std::string& l : CrLfLines(report)) {
     if (l.find(kV + "  Stage:") != std::string::npos) stageLines.push_back(l);
     if (l.find(kV + "  Inlet Press [psia]:") != std::string::npos) pressLines.push_back(l);
   }
@@ -371,7 +360,7 @@ TEST(ReportTest, LongTextRunsOnToTheNextLine) {
   gas.gases[1].formula = "CH4 (99.99)";
   CaseRecord rec = GasCase();
   rec.company = "Northfield Gas Transmission";  // 27 characters: beyond column 45
-  std::vector<std::string> lines = Lines(BuildReport(rec, gas, static_cast<Routine>(3)));
+  std::vector<std::string> lines = CrLfLines(BuildReport(rec, gas, static_cast<Routine>(3)));
   // The index of the line that starts with `start`, which must have a line after it.
   auto at = [&](const std::string& start) {
     for (std::size_t i = 0; i + 1 < lines.size(); ++i)
@@ -391,7 +380,8 @@ TEST(ReportTest, LongTextRunsOnToTheNextLine) {
 TEST(ReportTest, PrinterLineIsEightyColumns) {
   CaseRecord rec = GasCase();
   rec.company = std::string(70, 'C');  // " COMP:  " from column 11 runs past column 80
-  std::vector<std::string> lines = Lines(BuildReport(rec, ThreeGases(), static_cast<Routine>(3)));
+  std::vector<std::string> lines =
+      CrLfLines(BuildReport(rec, ThreeGases(), static_cast<Routine>(3)));
   int found = 0;
   for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
     if (lines[i].find("COMP:") == std::string::npos) continue;

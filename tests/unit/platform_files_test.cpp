@@ -307,15 +307,11 @@ TEST_F(FilesTest, ReadsOnlyRegularFilesOfADataFilesSize) {
   AlarmGuard alarm(20);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    try {
-      ReadWholeFile(c.name, 5601);
-      ADD_FAILURE() << "read";
-    } catch (const RunTimeError& e) {
-      EXPECT_EQ(e.type(), c.type);
-      EXPECT_EQ(e.place(), 5601u);
-      EXPECT_NE(e.detail().find(c.name[0] == 'p' ? "PIPE.VX" : c.name), std::string::npos)
-          << e.detail();
-      EXPECT_NE(e.detail().find(c.why), std::string::npos) << e.detail();
+    if (auto e = ExpectRunTimeError(c.type, [&] { ReadWholeFile(c.name, 5601); })) {
+      EXPECT_EQ(e->place(), 5601u);
+      EXPECT_NE(e->detail().find(c.name[0] == 'p' ? "PIPE.VX" : c.name), std::string::npos)
+          << e->detail();
+      EXPECT_NE(e->detail().find(c.why), std::string::npos) << e->detail();
     }
   }
   EXPECT_EQ(ReadWholeFile("FULL.VX", 1).size(), kMaxDataFileBytes);  // 1 MB is still read
@@ -355,13 +351,10 @@ TEST_F(FilesTest, ReplaceWritesThroughASymbolicLink) {
 TEST_F(FilesTest, ReadOnlyFileAndNonFilesAreNotReplaced) {
   Put("VELOX4.DTA", "old");
   ASSERT_EQ(::chmod("VELOX4.DTA", 0444), 0);
-  try {
-    ReplaceFileSafely("VELOX4.DTA", "new", 4102);
-    FAIL() << "replaced";
-  } catch (const RunTimeError& e) {
-    EXPECT_EQ(e.type(), kErrPermissionDenied);
-    EXPECT_EQ(e.place(), 4102u);
-    EXPECT_NE(e.detail().find("VELOX4.DTA"), std::string::npos) << e.detail();
+  if (auto e = ExpectRunTimeError(kErrPermissionDenied,
+                                  [] { ReplaceFileSafely("VELOX4.DTA", "new", 4102); })) {
+    EXPECT_EQ(e->place(), 4102u);
+    EXPECT_NE(e->detail().find("VELOX4.DTA"), std::string::npos) << e->detail();
   }
   EXPECT_EQ(Get("VELOX4.DTA"), "old");
   EXPECT_EQ(fs::status("VELOX4.DTA").permissions(),
