@@ -120,19 +120,6 @@ bool WritableByMode(const std::string& path, const struct stat& st, int& err) {
   return err != EACCES && err != EPERM && err != EROFS;  // other failures come up later
 }
 
-// Closes the new file and removes its name, keeping errno as the failure left it.
-class TemporaryFile {
- public:
-  ~TemporaryFile() {
-    const int saved = errno;
-    if (fd >= 0) ::close(fd);
-    if (!path.empty()) ::unlink(path.c_str());
-    errno = saved;
-  }
-  int fd = -1;
-  std::string path;  // the temporary name; empty while the file has none and once renamed
-};
-
 // Temporary names: ".velox-<pid>-<hex>-<attempt>.tmp", unique to this process and moment.
 // They never end in a case file's or the database's extension.
 constexpr char kTempPrefix[] = ".velox-";
@@ -176,20 +163,6 @@ long TemporaryOwner(const char* name) {
   return std::stol(middle.substr(0, dash1));
 }
 
-// Writes all of `bytes` to fd and flushes the file to disk; `fail` raises the error.
-template <class FailFn>
-void WriteAndFlush(int fd, const std::string& bytes, const FileCalls& calls, FailFn fail) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t put = calls.write(fd, bytes.data() + done, bytes.size() - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put < 0) fail(errno);
-    if (put == 0) fail(EIO);  // no progress: give up rather than spin
-    done += static_cast<std::size_t>(put);
-  }
-  if (calls.fsync(fd) != 0) fail(errno);
-}
-
 // Gives the unnamed file open on fd the temporary name `path`; 0 or the errno.
 int LinkUnnamed(int fd, const std::string& path, const FileCalls& calls) {
   const std::string self = "/proc/self/fd/" + std::to_string(fd);
@@ -214,7 +187,7 @@ bool WriteUnnamed(const std::string& dirPrefix, const std::string& bytes, const 
   }
   temp.fd = fd;
   if (old != nullptr) ::fchmod(fd, old->st_mode & 07777);  // best effort
-  WriteAndFlush(fd, bytes, calls, fail);
+  if (const int err = WriteAllAndFlush(fd, bytes, calls, EIO)) fail(err);
   for (int attempt = 0;; ++attempt) {
     const std::string path = TemporaryNameIn(dirPrefix, attempt);
     const int err = LinkUnnamed(fd, path, calls);
@@ -232,23 +205,13 @@ bool WriteUnnamed(const std::string& dirPrefix, const std::string& bytes, const 
   }
 }
 
-// The new file under a unique temporary name, created exclusively so that no existing file
-// is ever reused.
+// The new file under a unique temporary name, created exclusively.
 template <class FailFn>
 void WriteNamed(const std::string& dirPrefix, const std::string& bytes, const struct stat* old,
                 const FileCalls& calls, TemporaryFile& temp, FailFn fail) {
-  for (int attempt = 0; temp.fd < 0; ++attempt) {
-    const std::string path = TemporaryNameIn(dirPrefix, attempt);
-    const int fd = calls.open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-      temp.fd = fd;
-      temp.path = path;
-    } else if (errno != EEXIST || attempt >= 100) {
-      fail(errno);
-    }
-  }
+  if (const int err = CreateTemporary(dirPrefix, calls, temp)) fail(err);
   if (old != nullptr) ::fchmod(temp.fd, old->st_mode & 07777);  // best effort
-  WriteAndFlush(temp.fd, bytes, calls, fail);
+  if (const int err = WriteAllAndFlush(temp.fd, bytes, calls, EIO)) fail(err);
 }
 
 }  // namespace
@@ -330,6 +293,45 @@ std::string TemporaryName(const std::string& directory, int attempt) {
   return TemporaryNameIn(dirPrefix, attempt);
 }
 
+TemporaryFile::~TemporaryFile() {
+  const int saved = errno;
+  if (fd >= 0) ::close(fd);
+  if (!path.empty()) ::unlink(path.c_str());
+  errno = saved;
+}
+
+int TemporaryFile::CloseComplete(const FileCalls& calls) {
+  const int complete = fd;
+  fd = -1;
+  return calls.close(complete) == 0 ? 0 : errno;
+}
+
+int CreateTemporary(const std::string& directory, const FileCalls& calls, TemporaryFile& temp) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string path = TemporaryName(directory, attempt);
+    const int fd = calls.open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      temp.fd = fd;
+      temp.path = std::move(path);
+      return 0;
+    }
+    if (errno != EEXIST) return errno;
+  }
+  return EEXIST;
+}
+
+int WriteAllAndFlush(int fd, std::string_view bytes, const FileCalls& calls, int noProgress) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t put = calls.write(fd, bytes.data() + done, bytes.size() - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0) return errno;
+    if (put == 0) return noProgress;  // give up rather than spin
+    done += static_cast<std::size_t>(put);
+  }
+  return calls.fsync(fd) == 0 ? 0 : errno;
+}
+
 void RemoveStaleTemporaries(const std::string& directory) {
   std::string dirPrefix = directory;
   if (!dirPrefix.empty() && dirPrefix.back() != '/') dirPrefix += '/';
@@ -390,9 +392,7 @@ void ReplaceFileSafely(const std::string& name, const std::string& bytes, std::u
   if (!WriteUnnamed(dirPrefix, bytes, mode, calls, temp, fail)) {
     WriteNamed(dirPrefix, bytes, mode, calls, temp, fail);
   }
-  const int fd = temp.fd;
-  temp.fd = -1;
-  if (calls.close(fd) != 0) fail(errno);
+  if (const int err = temp.CloseComplete(calls)) fail(err);
   if (calls.rename(temp.path.c_str(), target.c_str()) != 0) fail(errno);
   temp.path.clear();
 

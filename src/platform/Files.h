@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "model/RunTimeError.h"
 
@@ -102,6 +103,31 @@ void ReplaceFileSafely(const std::string& name, const std::string& bytes, std::u
 // writes is first written under such a name, so RemoveStaleTemporaries finds what a killed
 // save left, whichever file it was writing.
 std::string TemporaryName(const std::string& directory, int attempt);
+
+// A new file under a temporary name while it is written: the descriptor is closed and the
+// name removed when it goes out of scope (errno kept as a failure left it), unless the file
+// was closed with CloseComplete and its name cleared once given to the file for good.
+class TemporaryFile {
+ public:
+  TemporaryFile() = default;
+  ~TemporaryFile();
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+  // Closes the complete file with `calls.close`; 0 or the errno.
+  int CloseComplete(const FileCalls& calls);
+
+  int fd = -1;
+  std::string path;  // the temporary name; empty while the file has none and once renamed
+};
+
+// Creates `temp` exclusively under a fresh TemporaryName in `directory`, so that no existing
+// file is ever reused; 0 or the errno (EEXIST once 100 names were all taken).
+int CreateTemporary(const std::string& directory, const FileCalls& calls, TemporaryFile& temp);
+
+// Writes all of `bytes` to `fd` (every write checked, interrupted ones repeated) and flushes
+// the file to disk; 0 or the errno, `noProgress` for a write that wrote nothing.
+int WriteAllAndFlush(int fd, std::string_view bytes, const FileCalls& calls, int noProgress);
 
 // Removes the temporary files that processes no longer running left in
 // `directory` (empty: the current directory); a kill during a save leaves one. Best effort:

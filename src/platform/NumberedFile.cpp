@@ -56,16 +56,6 @@ int FirstFree(const std::string& directory, std::string_view prefix, std::string
   return 0;
 }
 
-// Closes the descriptor and removes the temporary file on the way out.
-struct TempFile {
-  int fd = -1;
-  std::string path;
-  ~TempFile() {
-    if (fd >= 0) ::close(fd);
-    if (!path.empty()) ::unlink(path.c_str());
-  }
-};
-
 }  // namespace
 
 std::string NumberedName(std::string_view prefix, int n, std::string_view ext) {
@@ -97,28 +87,12 @@ std::string WriteNumberedFile(const std::string& directoryIn, std::string_view p
   const std::string label = std::string(prefix) + "nn" + std::string(ext);
   const FileCalls& calls = ActiveFileCalls();
   RemoveStaleTemporaries(directory);
-  TempFile temp;
-  for (int attempt = 0; attempt < 100 && temp.fd < 0; ++attempt) {
-    const std::string path = TemporaryName(directory, attempt);
-    temp.fd = calls.open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (temp.fd >= 0)
-      temp.path = path;
-    else if (errno != EEXIST)
-      Fail(fail, NumberedStep::kCreate, label, errno);
-  }
-  if (temp.fd < 0) Fail(fail, NumberedStep::kCreate, label, EEXIST);
-
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = calls.write(temp.fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) Fail(fail, NumberedStep::kWrite, label, n < 0 ? errno : ENOSPC);
-    done += static_cast<std::size_t>(n);
-  }
-  if (calls.fsync(temp.fd) != 0) Fail(fail, NumberedStep::kWrite, label, errno);
-  const int fd = temp.fd;
-  temp.fd = -1;
-  if (calls.close(fd) != 0) Fail(fail, NumberedStep::kWrite, label, errno);
+  TemporaryFile temp;
+  if (const int err = CreateTemporary(directory, calls, temp))
+    Fail(fail, NumberedStep::kCreate, label, err);
+  if (const int err = WriteAllAndFlush(temp.fd, bytes, calls, ENOSPC))
+    Fail(fail, NumberedStep::kWrite, label, err);
+  if (const int err = temp.CloseComplete(calls)) Fail(fail, NumberedStep::kWrite, label, err);
 
   int n = FirstFree(directory, prefix, ext, 1);
   std::string name;
