@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bitset>
+#include <utility>
 
 #include "platform/Cp437.h"
 
@@ -141,17 +142,15 @@ const std::string& TermWriter::GlyphBytes(DisplayCell cell) const {
 }
 
 void TermWriter::SetStyle(std::string& out, const TermStyle& style) {
-  if (styleKnown_ && style == style_) return;
+  // style_ is known: every update starts with BeginFull until the screen is valid.
+  if (style == style_) return;
   std::string params = FromReset(style);
-  if (styleKnown_) {
-    std::string delta = Delta(style_, style);
-    if (delta.size() < params.size()) params = delta;
-  }
+  std::string delta = Delta(style_, style);
+  if (delta.size() < params.size()) params = std::move(delta);
   out += kEsc;
   out += params;
   out += 'm';
   style_ = style;
-  styleKnown_ = true;
 }
 
 void TermWriter::MoveTo(std::string& out, int row, int col) {
@@ -170,7 +169,7 @@ void TermWriter::MoveTo(std::string& out, int row, int col) {
       bool ok = true;
       for (int c = col_; c < col && ok && fill.size() < best.size(); ++c) {
         const DisplayCell cell = shown_[static_cast<std::size_t>(CellScreen::Index(row, c))];
-        if (cell.glyph >= kImageGlyph || !(StyleOf(cell.attr) == style_) || !styleKnown_)
+        if (cell.glyph >= kImageGlyph || !(StyleOf(cell.attr) == style_))
           ok = false;
         else
           fill += GlyphBytes(cell);
@@ -210,9 +209,7 @@ std::string TermWriter::UpdatePicture(const GraphicsScreen& g, const CellScreen&
   if (imageShown_) valid_ = false;
   for (int i = 0; i < CellScreen::kCells; ++i)
     next_[static_cast<std::size_t>(i)] = PictureCell(g, layer, i);
-  const bool overLayer = cursorRow >= 1 && cursorRow <= kScreenRows && cursorCol >= 1 &&
-                         cursorCol <= kScreenCols && layer.Get(cursorRow, cursorCol) != kSeeThrough;
-  return overLayer ? UpdateCells(next_, cursorRow, cursorCol) : UpdateCells(next_, 0, 0);
+  return UpdateCellsOver(layer, cursorRow, cursorCol);
 }
 
 std::string TermWriter::UpdateSixel(const GraphicsScreen& g, const CellScreen& layer, int cursorRow,
@@ -264,9 +261,13 @@ std::string TermWriter::UpdateSixel(const GraphicsScreen& g, const CellScreen& l
       }
   }
   sent_ = g;
+  return out + UpdateCellsOver(layer, cursorRow, cursorCol);
+}
+
+std::string TermWriter::UpdateCellsOver(const CellScreen& layer, int cursorRow, int cursorCol) {
   const bool overLayer = cursorRow >= 1 && cursorRow <= kScreenRows && cursorCol >= 1 &&
                          cursorCol <= kScreenCols && layer.Get(cursorRow, cursorCol) != kSeeThrough;
-  return out + (overLayer ? UpdateCells(next_, cursorRow, cursorCol) : UpdateCells(next_, 0, 0));
+  return overLayer ? UpdateCells(next_, cursorRow, cursorCol) : UpdateCells(next_, 0, 0);
 }
 
 void TermWriter::BeginFull(std::string& out) {
@@ -274,7 +275,6 @@ void TermWriter::BeginFull(std::string& out) {
   // image on it).
   out += "\x1b[?25l\x1b[?7l\x1b[0m\x1b[H\x1b[2J";
   cursorVisible_ = false;
-  styleKnown_ = true;
   style_ = TermStyle{};
   row_ = 1;
   col_ = 1;

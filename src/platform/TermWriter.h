@@ -81,6 +81,8 @@ class TermWriter {
  private:
   using Cells = std::array<DisplayCell, CellScreen::kCells>;
   std::string UpdateCells(const Cells& cells, int cursorRow, int cursorCol);
+  // UpdateCells of next_ in graphics mode: the cursor shows only over a cell of `layer`.
+  std::string UpdateCellsOver(const CellScreen& layer, int cursorRow, int cursorCol);
   std::string UpdateSixel(const GraphicsScreen& g, const CellScreen& layer, int cursorRow,
                           int cursorCol);
   // The whole-screen clear that starts a full redraw; afterwards every cell is unknown.
@@ -101,7 +103,6 @@ class TermWriter {
   int row_ = 0;
   int col_ = 0;
   bool cursorVisible_ = false;
-  bool styleKnown_ = false;
   TermStyle style_;
 };
 
