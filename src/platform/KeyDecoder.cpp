@@ -304,9 +304,8 @@ KeyDecoder::Step KeyDecoder::DecodeEscape(std::string_view bytes, bool timedOut)
   // right after a lone key number ends the Shift form of the key (ESC [ 2 $); anywhere else
   // it is an intermediate like the others, and the sequence runs on to its final byte (the
   // mode report ESC [ ? 2026 ; 2 $ y). A '?' first may start a device-attributes report,
-  // which may run longer; every parameter (up to 64) is kept for the reports.
-  int param = 0;
-  bool firstParam = true;
+  // which may run longer; every parameter (up to 64) is kept for the reports, the first
+  // being the key number.
   bool privateMarker = false;
   const bool question = intro == '[' && bytes[2] == '?';
   std::vector<int> params(1, 0);
@@ -315,15 +314,13 @@ KeyDecoder::Step KeyDecoder::DecodeEscape(std::string_view bytes, bool timedOut)
   for (std::size_t i = 2; i < scanned; ++i) {
     const unsigned char c = static_cast<unsigned char>(bytes[i]);
     if (c >= '0' && c <= '9') {
-      if (firstParam && param < 10000) param = param * 10 + (c - '0');
       if (params.back() < 100000) params.back() = params.back() * 10 + (c - '0');
     } else if (c == ';' || c == ':') {
-      firstParam = false;
       if (params.size() < 64) params.push_back(0);
     } else if (c >= 0x3C && c <= 0x3F) {
       privateMarker = true;
-    } else if (c == '$' && intro == '[' && !privateMarker && firstParam) {
-      std::string key = CsiKey(param, '$');
+    } else if (c == '$' && intro == '[' && !privateMarker && params.size() == 1) {
+      std::string key = CsiKey(params[0], '$');
       return key.empty() ? Swallow(i + 1) : KeyStep(i + 1, key);
     } else if (c >= 0x20 && c <= 0x2F) {
       privateMarker = true;  // intermediates: nothing a key sends
@@ -336,7 +333,7 @@ KeyDecoder::Step KeyDecoder::DecodeEscape(std::string_view bytes, bool timedOut)
       }
       std::string key;
       if (!privateMarker)
-        key = intro == '[' ? CsiKey(param, static_cast<char>(c)) : Ss3Key(static_cast<char>(c));
+        key = intro == '[' ? CsiKey(params[0], static_cast<char>(c)) : Ss3Key(static_cast<char>(c));
       if (key.empty()) return Swallow(i + 1);
       return KeyStep(i + 1, key);
     } else {
