@@ -291,9 +291,13 @@ void TerminalConsole::Present() {
   Show();
 }
 
-std::string TerminalConsole::ReadKey() {
+void TerminalConsole::CheckNotRestored() const {
   if (restored_)
     throw InputClosed(endMessage_.empty() ? "the terminal was given back" : endMessage_);
+}
+
+std::string TerminalConsole::ReadKey() {
+  CheckNotRestored();
   for (;;) {
     Show();
     // Held bytes time out by the time the terminal was seen to send nothing more, so that
@@ -306,8 +310,7 @@ std::string TerminalConsole::ReadKey() {
 }
 
 bool TerminalConsole::KeyAvailable() {
-  if (restored_)
-    throw InputClosed(endMessage_.empty() ? "the terminal was given back" : endMessage_);
+  CheckNotRestored();
   HandleSignals();
   const TimePoint now = Clock::now();
   Await(now, kInput);

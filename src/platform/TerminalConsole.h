@@ -98,6 +98,8 @@ class TerminalConsole : public Console {
   std::string GiveBackBytes() const;
   void AskForSize();
   void HandleSignals();
+  // Throws InputClosed once the terminal has been given back for good.
+  void CheckNotRestored() const;
   void WaitForSize();
   void Show();
   void ChooseGraphics();
