@@ -85,36 +85,13 @@ InitOutcome InitGasDatabase(const std::string& from, const std::string& director
   const std::string bytes = ReadWholeFile(from, kPlaceGasLoad);
 
   const FileCalls& calls = ActiveFileCalls();
-  std::string temp;
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temp = TemporaryName(directory, attempt);
-    fd = calls.open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) WriteFailed(target, errno);
-  }
-  if (fd < 0) WriteFailed(target, EEXIST);
-  struct Cleanup {
-    int& fd;
-    const std::string& temp;
-    ~Cleanup() {
-      if (fd >= 0) ::close(fd);
-      ::unlink(temp.c_str());
-    }
-  } cleanup{fd, temp};
-
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t w = calls.write(fd, bytes.data() + done, bytes.size() - done);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) WriteFailed(target, w < 0 ? errno : EIO);
-    done += static_cast<std::size_t>(w);
-  }
-  if (calls.fsync(fd) != 0) WriteFailed(target, errno);
-  const int closed = calls.close(fd);
-  fd = -1;
-  if (closed != 0) WriteFailed(target, errno);
+  TemporaryFile temp;  // its name is removed at the end: the file then has its own
+  if (const int err = CreateTemporary(directory, calls, temp); err != 0) WriteFailed(target, err);
+  if (const int err = WriteAllAndFlush(temp.fd, bytes, calls, EIO); err != 0)
+    WriteFailed(target, err);
+  if (const int err = temp.CloseComplete(calls); err != 0) WriteFailed(target, err);
   // The name is taken only now, and only when no file has it.
-  if (calls.link(temp.c_str(), target.c_str()) != 0) {
+  if (calls.link(temp.path.c_str(), target.c_str()) != 0) {
     if (errno == EEXIST) return {false, target + " appeared meanwhile; nothing was copied"};
     WriteFailed(target, errno);
   }
