@@ -61,23 +61,23 @@ void AddGasScreen(Ui& ui, GasTable& gas) {
                 .border = colour::kGreenFrame});
   w.WindowTitle(kTopCentre, colour::kBright, " INPUT NEW GAS ");
   w.WindowTitle(kBottomCentre, colour::kBlinkPrompt, " Press [ESC] to Continue ");
-  w.PrintAt(2, 5, "Name of Gas");
-  w.PrintAt(3, 5, "Chem. Formula");
-  w.PrintAt(4, 5, "Molecular Weight");
-  w.PrintAt(5, 5, "Critical Press [psia]");
-  w.PrintAt(6, 5, "Critical Temp [R]");
-  w.PrintAt(7, 5, "Specific Heat Ratio, k");
+  w.PrintLines(2, 5, {"Name of Gas",
+                      "Chem. Formula",
+                      "Molecular Weight",
+                      "Critical Press [psia]",
+                      "Critical Temp [R]",
+                      "Specific Heat Ratio, k"});
 
   w.OpenWindow({.row = 5, .col = 51, .height = 10, .width = 30, .text = colour::kNormal,
                 .border = colour::kRedFrame});
   w.WindowTitle(kTopCentre, colour::kBright, " HELP WINDOW ");
-  w.PrintAt(2, 3, "Enter the name, formula");
-  w.PrintAt(3, 3, "and properties of the new");
-  w.PrintAt(4, 3, "gas that you want to add");
-  w.PrintAt(5, 3, "to the gas properties");
-  w.PrintAt(6, 3, "database.  Leave the name");
-  w.PrintAt(7, 3, "input field blank if you");
-  w.PrintAt(8, 3, "don't want to add a gas.");
+  w.PrintLines(2, 3, {"Enter the name, formula",
+                      "and properties of the new",
+                      "gas that you want to add",
+                      "to the gas properties",
+                      "database.  Leave the name",
+                      "input field blank if you",
+                      "don't want to add a gas."});
 
   w.OpenWindow({.row = 15, .col = 1, .height = 10, .width = 80, .text = colour::kNormal,
                 .border = colour::kGreenFrame});
@@ -133,13 +133,13 @@ void DeleteGasScreen(Ui& ui, GasTable& gas) {
   w.WindowTitle(kTopCentre, colour::kBright, " DELETE GAS FROM DATABASE ");
   w.WindowTitle(kBottomCentre, colour::kBlinkPrompt, " Press [ESC] to Continue ");
   w.PrintAt(2, 5, "Name of Gas to Delete");
-  w.PrintAt(5, 5, "Enter the name of the gas that you want");
-  w.PrintAt(6, 5, "to have removed from the gas properties");
-  w.PrintAt(7, 5, "database.  The gas name must be included");
-  w.PrintAt(8, 5, "in the help window to the right.  You");
-  w.PrintAt(9, 5, "are not allowed to delete any of the");
-  w.PrintAt(10, 5, "gases in the 'Core' of the database, that");
-  w.PrintAt(11, 5, "is the first 21 gases.");
+  w.PrintLines(5, 5, {"Enter the name of the gas that you want",
+                      "to have removed from the gas properties",
+                      "database.  The gas name must be included",
+                      "in the help window to the right.  You",
+                      "are not allowed to delete any of the",
+                      "gases in the 'Core' of the database, that",
+                      "is the first 21 gases."});
 
   const std::string exitKeys = ui.ks.KeyESC + ui.ks.KeyCR;
   std::string name, key;

@@ -77,11 +77,12 @@ bool AskEdit(Ui& ui) {
   w.OpenWindow({.row = 5, .col = 15, .height = 10, .width = 50, .text = colour::kCyan,
                 .border = colour::kCyan, .shadowType = kShadowLeft, .explode = true});
   w.WindowTitle(kTopCentre, colour::kCyan, " GAS MIXTURE INPUT ");
-  w.PrintAt(1, 2, "The sum of the volume percentages does not");
-  w.PrintAt(2, 2, "equal 100%.  Do you want to edit your input");
-  w.PrintAt(3, 2, "or have VELOX normalize your input?");
-  w.PrintAt(5, 2, "Enter 'N' for Normalize, or");
-  w.PrintAt(6, 2, "Enter 'E' for Edit");
+  w.PrintLines(1, 2, {"The sum of the volume percentages does not",
+                      "equal 100%.  Do you want to edit your input",
+                      "or have VELOX normalize your input?",
+                      "",
+                      "Enter 'N' for Normalize, or",
+                      "Enter 'E' for Edit"});
   w.LocateInWindow(5, 40);
   const std::string answer = LineInput(ui.keys, w);
   w.CloseWindow();
@@ -164,11 +165,11 @@ void GasPropertiesWindow(Ui& ui, const CaseRecord& rec) {
                 .border = colour::kGreenFrame});
   w.WindowTitle(kTopCentre, colour::kGreenFrame, " GAS MIXTURE PROPERTIES ");
   w.WindowTitle(kBottomCentre, colour::kBlinkGreen, " Press Any Key to Continue ");
-  w.PrintAt(2, 3, "Molecular Weight = ");
-  w.PrintAt(3, 3, "Critical Temperature [F] = ");
-  w.PrintAt(4, 3, "Critical Pressure [psia] = ");
-  w.PrintAt(5, 3, "Specific Heat Ratio, k = ");
-  w.PrintAt(6, 3, "Gas Constant, R = ");
+  w.PrintLines(2, 3, {"Molecular Weight = ",
+                      "Critical Temperature [F] = ",
+                      "Critical Pressure [psia] = ",
+                      "Specific Heat Ratio, k = ",
+                      "Gas Constant, R = "});
   PrintScreenAt(ui, 17, 50, FormatMask(rec.mixMolWeight, "####.##"));
   PrintScreenAt(ui, 18, 50, FormatMask(rec.mixCritTempR - kRankineOffsetShown, "####.##"));
   PrintScreenAt(ui, 19, 50, FormatMask(rec.mixCritPressure, "####.##"));
@@ -271,10 +272,10 @@ void GasPropertiesScreen(Ui& ui, CaseRecord& rec) {
                 .border = colour::kNormal});
   w.WindowTitle(kTopCentre, colour::kBright, " GAS MIXTURE INFORMATION ");
   w.WindowTitle(kBottomCentre, colour::kBlinkPrompt, " Press [ESC] to Continue ");
-  w.PrintAt(2, 3, "Molecular Weight");
-  w.PrintAt(3, 3, "Critical Temperature [R]");
-  w.PrintAt(4, 3, "Critical Pressure [psia]");
-  w.PrintAt(5, 3, "Specific Heat Ratio, k");
+  w.PrintLines(2, 3, {"Molecular Weight",
+                      "Critical Temperature [R]",
+                      "Critical Pressure [psia]",
+                      "Specific Heat Ratio, k"});
   double* const values[] = {&rec.mixMolWeight, &rec.mixCritTempR, &rec.mixCritPressure, &rec.mixK};
   for (int f = 1; f <= 4; ++f) PrintScreenAt(ui, 6 + f, 40, FormatMask(*values[f - 1], "####.##"));
 

@@ -2,7 +2,9 @@
 #include "output/PerformanceResults.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "format/NumberFormat.h"
 #include "output/ResultScreens.h"
@@ -15,9 +17,12 @@ constexpr int kPressure = CaseRecord::kCurvePressure;
 constexpr int kConverted = CaseRecord::kCurveConvertedPressure;
 constexpr int kFirstPointRow = 13;  // screen row of point 1
 
-// The curve window under the header: rows 9 to 24, its top border over the header's
-// bottom border, the prompt in its bottom border.
-void OpenCurveWindow(Ui& ui) {
+// The title of the header, then the curve window under the header: rows 9 to 24, its top
+// border over the header's bottom border, the prompt in its bottom border, and the three
+// column heading lines at headingCol.
+void OpenCurveWindow(Ui& ui, std::string_view title, int headingCol,
+                     std::initializer_list<std::string_view> headings) {
+  ui.win.WindowTitle(kTopCentre, colour::kBright, title);
   ui.win.OpenWindow({.row = 9,
                      .col = 1,
                      .height = 16,
@@ -25,11 +30,14 @@ void OpenCurveWindow(Ui& ui) {
                      .border = colour::kBright,
                      .style = kDoubleTee});
   ui.win.WindowTitle(kBottomCentre, colour::kBright, " Press Any Key to Continue ");
+  ui.win.PrintLines(1, headingCol, headings);
 }
 
-// "Point #" and the point number with its sign blank: "Point # 1".
-std::string PointLabel(int i) {
-  return "Point #" + NumberToText(i);
+// Point i's label, "Point #" and the number with its sign blank ("Point # 1"), at labelCol
+// on its row under the headings; returns that row's screen row, where its values go.
+int PointRow(Ui& ui, int i, int labelCol) {
+  ui.win.PrintAt(i + 3, labelCol, "Point #" + NumberToText(i));
+  return kFirstPointRow - 1 + i;
 }
 
 // The points the screens show: curvePointCount, within the table.
@@ -41,16 +49,13 @@ int PointsShown(const CaseRecord& rec) {
 
 void PerformanceResultsScreen(Ui& ui, const CaseRecord& rec) {
   ResultFrame frame(ui, rec, HelpTopic::kPerformanceResults);
-  WindowStack& w = ui.win;
-  w.WindowTitle(kTopCentre, colour::kBright, " RESULTS ");
-  OpenCurveWindow(ui);
-  w.PrintAt(1, 3, "                                             DISCHARGE PRESSURE");
-  w.PrintAt(2, 3, "                          FLOW RATE               [psia]");
-  w.PrintAt(3, 3, "                            [ICFM]         DESIGN         ACTUAL");
+  OpenCurveWindow(ui, " RESULTS ", 3,
+                  {"                                             DISCHARGE PRESSURE",
+                   "                          FLOW RATE               [psia]",
+                   "                            [ICFM]         DESIGN         ACTUAL"});
   for (int i = 1; i <= PointsShown(rec); ++i) {
     const auto& point = rec.designCurve[static_cast<std::size_t>(i)];
-    const int row = kFirstPointRow - 1 + i;
-    w.PrintAt(i + 3, 10, PointLabel(i));
+    const int row = PointRow(ui, i, 10);
     PrintResultAt(ui, row, 30, FormatMask(point[kFlow], "#######"));
     PrintResultAt(ui, row, 45, FormatMask(point[kPressure], "#####.##"));
     PrintResultAt(ui, row, 60, FormatMask(point[kConverted], "#####.##"));
@@ -72,17 +77,14 @@ void TestResultsScreen(Ui& ui, CaseRecord& rec) {
   ResultFrame frame(ui, rec, HelpTopic::kTestResults);
   MoveTestPressures(rec);
   const int count = PointsShown(rec);
-  WindowStack& w = ui.win;
-  w.WindowTitle(kTopCentre, colour::kBright, " PERFORMANCE TEST RESULTS ");
-  OpenCurveWindow(ui);
-  w.PrintAt(1, 20, "                                  DISCHARGE PRESSURE");
-  w.PrintAt(2, 20, "             FLOW RATE          ACTUAL     DESIGN CASE");
-  w.PrintAt(3, 20, "        [SCFM]      [ICFM]      [psig]        [psia]");
+  OpenCurveWindow(ui, " PERFORMANCE TEST RESULTS ", 20,
+                  {"                                  DISCHARGE PRESSURE",
+                   "             FLOW RATE          ACTUAL     DESIGN CASE",
+                   "        [SCFM]      [ICFM]      [psig]        [psia]"});
   for (int i = 1; i <= count; ++i) {
     const auto& point = rec.designCurve[static_cast<std::size_t>(i)];
     const auto& test = rec.testCurve[static_cast<std::size_t>(i)];
-    const int row = kFirstPointRow - 1 + i;
-    w.PrintAt(i + 3, 7, PointLabel(i));
+    const int row = PointRow(ui, i, 7);
     PrintResultAt(ui, row, 27, FormatMask(test[CaseRecord::kTestFlow], "#######"));
     PrintResultAt(ui, row, 39, FormatMask(point[kFlow], "#######"));
     PrintResultAt(ui, row, 51, FormatMask(test[CaseRecord::kTestPressure], "#####.##"));

@@ -305,9 +305,9 @@ void PrintReport(Ui& ui, const CaseRecord& rec, const GasTable& gas, PrinterPort
   w.OpenWindow({.row = 5, .col = 1, .height = 11, .width = 40, .text = colour::kBright,
                 .border = colour::kYellowOnGreen, .style = kDoubleSides});
   w.WindowTitle(kTopCentre, colour::kBright, " PRINT WINDOW ");
-  w.PrintAt(2, 4, "PRESS ANY KEY WHEN PRINTER IS ON");
-  w.PrintAt(3, 4, "LINE AND HAS BEEN SET TO TOP OF");
-  w.PrintAt(4, 4, "FORM.");
+  w.PrintLines(2, 4, {"PRESS ANY KEY WHEN PRINTER IS ON",
+                      "LINE AND HAS BEEN SET TO TOP OF",
+                      "FORM."});
   // Where the report goes, read before the key is pressed.
   w.PrintAt(6, 4, Utf8ToCp437(port.Destination()));
   ui.WaitKey();

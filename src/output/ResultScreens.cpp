@@ -138,11 +138,11 @@ void DesignResultsScreen(Ui& ui, const CaseRecord& rec) {
 
   w.ClearWindow();
   w.WindowTitle(kTopCentre, colour::kBright, " RESULTS, Summary Report ");
-  w.PrintAt(2, 15, "Flow Rate [SCFM]            =");
-  w.PrintAt(3, 15, "Flow Rate [lb/min]          =");
-  w.PrintAt(4, 15, "Number of Stages            =");
-  w.PrintAt(5, 15, "Total Polytropic Head [ft]  =");
-  w.PrintAt(6, 15, "Total Gas Horsepower [hp]   =");
+  w.PrintLines(2, 15, {"Flow Rate [SCFM]            =",
+                       "Flow Rate [lb/min]          =",
+                       "Number of Stages            =",
+                       "Total Polytropic Head [ft]  =",
+                       "Total Gas Horsepower [hp]   ="});
   PrintResultAt(ui, 12, 50, FormatMask(rec.flowSCFM, "######"));
   PrintResultAt(ui, 13, 50, FormatMask(rec.flowLbMin, "######"));
   PrintResultAt(ui, 14, 54, GeneralFormat(rec.stageCount));

@@ -34,13 +34,14 @@ void MainMenu(Program& p) {
   w.OpenWindow({.row = 5, .col = 41, .height = 11, .width = 40, .text = colour::kGreen,
                 .border = colour::kGreen});
   w.WindowTitle(kTopCentre, colour::kGreen, " Menu Help Screen ");
-  w.PrintAt(1, 2, "Enter the first letter of the menu");
-  w.PrintAt(2, 2, "item or use the [UP-ARROW] or");
-  w.PrintAt(3, 2, "[DOWN-ARROW] keys to position the");
-  w.PrintAt(4, 2, "highlight bar over the desired item");
-  w.PrintAt(5, 2, "and hit [ENTER] to execute the");
-  w.PrintAt(6, 2, "desired function.");
-  w.PrintAt(8, 2, "Press [F1] for additional help.");
+  w.PrintLines(1, 2, {"Enter the first letter of the menu",
+                      "item or use the [UP-ARROW] or",
+                      "[DOWN-ARROW] keys to position the",
+                      "highlight bar over the desired item",
+                      "and hit [ENTER] to execute the",
+                      "desired function.",
+                      "",
+                      "Press [F1] for additional help."});
   w.OpenWindow({.row = 5, .col = 1, .height = 11, .width = 40, .text = colour::kBright,
                 .border = colour::kYellowOnGreen});
   w.WindowTitle(kTopCentre, colour::kYellowOnBlue, " [ MAIN MENU ] ");

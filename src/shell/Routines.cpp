@@ -13,11 +13,27 @@
 #include "shell/Shell.h"
 
 namespace velox {
+namespace {
+
+// The project screen that opens a case routine, and the case it names when one is asked for.
+void OpenCase(Program& p) {
+  ProjectInfoScreen(p, p.rec, p.files, *p.host);
+  if (WantsCaseLoad(p.rec)) LoadCase(p, p.rec, p.gas);
+}
+
+// The end of a routine that plotted: the case is saved and the main screen built again.
+[[noreturn]] void EndPlottedCase(Program& p) {
+  SaveCase(p.rec, p.gas);
+  p.win.CloseAllWindows();
+  p.helpTopic = HelpTopic::kOverview;
+  throw RebuildMainScreen{};
+}
+
+}  // namespace
 
 void CompressorDesignRoutine(Program& p) {
   RoutineFrame frame(p, Routine::kCompressorDesign);
-  ProjectInfoScreen(p, p.rec, p.files, *p.host);
-  if (WantsCaseLoad(p.rec)) LoadCase(p, p.rec, p.gas);
+  OpenCase(p);
   ProcessInfoScreen(p, p.rec);
   if (p.rec.gasDataMode == "1") {
     GasPropertiesScreen(p, p.rec);
@@ -31,17 +47,13 @@ void CompressorDesignRoutine(Program& p) {
 
 void PerformanceAnalysisRoutine(Program& p) {
   RoutineFrame frame(p, Routine::kPerformanceAnalysis);
-  ProjectInfoScreen(p, p.rec, p.files, *p.host);
-  if (WantsCaseLoad(p.rec)) LoadCase(p, p.rec, p.gas);
+  OpenCase(p);
   OperatingConditionsScreen(p, p.rec);
   DesignCurveScreen(p, p.rec);
   PerformanceCalc(p.rec, Column::kDesign, Column::kActual);
   PerformanceResultsScreen(p, p.rec);
   PerformancePlot(p, p.rec);
-  SaveCase(p.rec, p.gas);
-  p.win.CloseAllWindows();
-  p.helpTopic = HelpTopic::kOverview;
-  throw RebuildMainScreen{};
+  EndPlottedCase(p);
 }
 
 void GasMixtureRoutine(Program& p) {
@@ -51,17 +63,13 @@ void GasMixtureRoutine(Program& p) {
 
 void TestingPerformanceRoutine(Program& p) {
   RoutineFrame frame(p, Routine::kTestingPerformance);
-  ProjectInfoScreen(p, p.rec, p.files, *p.host);
-  if (WantsCaseLoad(p.rec)) LoadCase(p, p.rec, p.gas);
+  OpenCase(p);
   OperatingConditionsScreen(p, p.rec);
   TestCurveScreen(p, p.rec);
   ConvertTestPoints(p.rec);
   TestResultsScreen(p, p.rec);
   TestPlot(p, p.rec);
-  SaveCase(p.rec, p.gas);
-  p.win.CloseAllWindows();
-  p.helpTopic = HelpTopic::kOverview;
-  throw RebuildMainScreen{};
+  EndPlottedCase(p);
 }
 
 }  // namespace velox

@@ -77,6 +77,14 @@ void WindowStack::PrintAt(int r, int c, std::string_view text) {
   KitWriteText(screen(), row() + r, col() + c, text, attr());
 }
 
+void WindowStack::PrintLines(int firstRow, int c, std::initializer_list<std::string_view> lines) {
+  int r = firstRow;
+  for (std::string_view text : lines) {
+    if (!text.empty()) PrintAt(r, c, text);
+    ++r;
+  }
+}
+
 void WindowStack::PrintCentred(int r, std::string_view text) {
   KitWriteText(screen(), row() + r, col() + width() / 2 - static_cast<int>(text.size()) / 2,
                text, attr());

@@ -4,6 +4,7 @@
 // drawn in its text colour.
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string_view>
 
 #include "platform/Console.h"
@@ -114,6 +115,9 @@ class WindowStack {
   void DrawFrame(const WindowSpec& w);
   void ClearWindow();
   void PrintAt(int row, int col, std::string_view text);
+  // Lines at one column on rows firstRow, firstRow + 1, ...; an empty line leaves its row
+  // untouched.
+  void PrintLines(int firstRow, int col, std::initializer_list<std::string_view> lines);
   void PrintCentred(int row, std::string_view text);
   // A title on the top window's frame at a TitlePlace.
   void WindowTitle(int place, int attr, std::string_view text);
