@@ -73,8 +73,7 @@ constexpr int kConditionCount = 6;
 constexpr int kFirstConditionWindowRow = 9;
 constexpr int kDesignValueCol = 40;
 constexpr int kActualValueCol = 55;
-constexpr int kConditionWidth = 8;  // "#####.##"
-constexpr const char* kConditionMask = "#####.##";
+constexpr int kConditionWidth = 8;  // shown as FixedPointMask gives it, "#####.##"
 
 // The order in which the leaving rule takes the pairs: the speed before the compressibility.
 constexpr int kDefaultOrder[] = {0, 1, 2, 3, 5, 4};
@@ -132,10 +131,8 @@ constexpr int kCurveTextRows[] = {1, 2, 4, 5, 6};
 constexpr int kCurveFields = 2 * CaseRecord::kCurvePoints;
 constexpr int kFlowCol = 30;
 constexpr int kFlowWidth = 10;  // "#######.##"
-constexpr const char* kFlowMask = "#######.##";
 constexpr int kPressureCol = 45;
 constexpr int kPressureWidth = 8;  // "#####.##"
-constexpr const char* kPressureMask = "#####.##";
 constexpr int kPointLabelCol = 10;
 
 int PointScreenRow(int point) {
@@ -151,9 +148,10 @@ void CurveScreen(Ui& ui, const CurveTexts& texts,
   for (int k = 0; k < 5; ++k) w.PrintAt(kCurveTextRows[k], 3, texts.lines[k]);
   for (int i = 1; i <= CaseRecord::kCurvePoints; ++i) {
     w.PrintAt(7 + i, kPointLabelCol, "Point #" + NumberToText(i));
-    PrintScreenAt(ui, PointScreenRow(i), kFlowCol, FormatMask(curve[i][kTypedFlow], kFlowMask));
+    PrintScreenAt(ui, PointScreenRow(i), kFlowCol,
+                  FormatMask(curve[i][kTypedFlow], FixedPointMask(kFlowWidth)));
     PrintScreenAt(ui, PointScreenRow(i), kPressureCol,
-                  FormatMask(curve[i][kTypedPressure], kPressureMask));
+                  FormatMask(curve[i][kTypedPressure], FixedPointMask(kPressureWidth)));
   }
   TableFormLoop(ui, kCurveFields, [&](int field, const std::string& exitKeys, std::string& key) {
     const int point = (field + 1) / 2;
@@ -193,9 +191,9 @@ void OperatingConditionsScreen(Ui& ui, CaseRecord& rec) {
     const int windowRow = kFirstConditionWindowRow + r;
     w.PrintAt(windowRow, 5, c.label);
     PrintScreenAt(ui, w.row() + windowRow, kDesignValueCol,
-                  FormatMask(rec.*c.design, kConditionMask));
+                  FormatMask(rec.*c.design, FixedPointMask(kConditionWidth)));
     PrintScreenAt(ui, w.row() + windowRow, kActualValueCol,
-                  FormatMask(rec.*c.actual, kConditionMask));
+                  FormatMask(rec.*c.actual, FixedPointMask(kConditionWidth)));
   }
   TableFormLoop(
       ui, 2 * kConditionCount, [&](int field, const std::string& exitKeys, std::string& key) {

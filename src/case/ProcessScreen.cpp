@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "case/CaseScreens.h"
+#include "case/HelpedForm.h"
 #include "format/NumberFormat.h"
 #include "input/Form.h"
 #include "model/Units.h"
@@ -36,12 +37,7 @@ constexpr std::array<ProcessField, 9> kFields = {{
     {21, 4, "  Interstage Suction Temp [F]", &CaseRecord::interstageTempF, nullptr, 7, 36, nullptr},
 }};
 
-struct HelpLine {
-  int row;
-  const char* text;
-};
-
-const std::array<std::vector<HelpLine>, 9> kHelp = {{
+const std::array<FieldHelp, 9> kHelp = {{
     {{3, "Enter inlet pressure in"}, {4, "[psia]"}, {6, "Default = 14.69 [psia]"}},
     {{4, "Enter inlet temperature in"}, {5, "degrees Fahrenheit, [F]"}, {7, "Default = 60 [F]"}},
     {{5, "Enter inlet flow rate."},
@@ -74,6 +70,7 @@ const std::array<std::vector<HelpLine>, 9> kHelp = {{
      {15, "streams."},
      {17, "Default = Inlet Temp"}},
 }};
+static_assert(kHelp.size() == kFields.size());
 
 // A value in the display format; one too wide for it (which no field can produce) is cut
 // to the format's width, so it never reaches the frame.
@@ -118,15 +115,8 @@ void ProcessInfoScreen(Ui& ui, CaseRecord& rec) {
     }
   }
 
-  const std::string exitKeys = ui.ks.KeyUp + ui.ks.KeyDown + ui.ks.KeyCR + ui.ks.KeyESC;
-  std::string key;
-  int field = 1;
-  w.OpenWindow({.row = 5, .col = 51, .height = 20, .width = 30});
-  w.WindowTitle(kTopCentre, colour::kBright, " Help Window ");
-  FormLoop(ui.ks, static_cast<int>(kFields.size()), field, key, [&](int n, std::string& k) {
+  HelpedForm(ui, 20, kHelp, [&](int n, const std::string& exitKeys, std::string& k) {
     const ProcessField& f = kFields[static_cast<std::size_t>(n - 1)];
-    w.ClearWindow();
-    for (const HelpLine& h : kHelp[static_cast<std::size_t>(n - 1)]) w.PrintAt(h.row, 2, h.text);
     if (f.value != nullptr) {
       InputReal(ui, exitKeys, f.width, f.inputCol, f.row, rec.*f.value, k);
     } else {

@@ -5,6 +5,7 @@
 
 #include "case/CaseFile.h"
 #include "case/CaseScreens.h"
+#include "case/HelpedForm.h"
 #include "input/Form.h"
 #include "windows/Kit.h"
 
@@ -35,12 +36,7 @@ constexpr std::array<ProjectField, 7> kFields = {{
     {8, "File Name          ", &CaseRecord::caseFileName, kFileNameWidth, HelpTopic::kCaseFile},
 }};
 
-struct HelpLine {
-  int row;
-  const char* text;
-};
-
-const std::array<std::vector<HelpLine>, 7> kHelp = {{
+const std::array<FieldHelp, 7> kHelp = {{
     {{1, "Enter the name of your"},
      {2, "Company or client."},
      {3, "(25 char max)"},
@@ -78,6 +74,7 @@ const std::array<std::vector<HelpLine>, 7> kHelp = {{
      {8, "Filename = COMPR"},
      {9, "Press [F1] for more help."}},
 }};
+static_assert(kHelp.size() == kFields.size());
 
 // The list window's names, four to a row from row 17; a listing that stopped on a bad
 // drive or path says so on the window's last row, inside the window, so that closing it
@@ -122,16 +119,9 @@ void ProjectInfoScreen(Ui& ui, CaseRecord& rec, DataFileList& files, Host& host)
     w.PrintAt(f.windowRow, 2, std::string(f.label) + text.substr(0, f.width));
   }
 
-  const std::string exitKeys = ui.ks.KeyUp + ui.ks.KeyDown + ui.ks.KeyCR + ui.ks.KeyESC;
-  std::string key;
-  int field = 1;
-  w.OpenWindow({.row = 5, .col = 51, .height = 11, .width = 30});
-  w.WindowTitle(kTopCentre, colour::kBright, " Help Window ");
-  FormLoop(ui.ks, static_cast<int>(kFields.size()), field, key, [&](int n, std::string& k) {
+  HelpedForm(ui, 11, kHelp, [&](int n, const std::string& exitKeys, std::string& k) {
     const ProjectField& f = kFields[static_cast<std::size_t>(n - 1)];
     if (n == 1 || n == 6 || n == kFileField) ui.helpTopic = f.topic;
-    w.ClearWindow();
-    for (const HelpLine& h : kHelp[static_cast<std::size_t>(n - 1)]) w.PrintAt(h.row, 2, h.text);
     const int row = 5 + f.windowRow;
     if (n == kFileField) FileListWindow(ui, files);
     InputText(ui, exitKeys, static_cast<int>(f.width), kFieldCol, row, rec.*f.text, k,
