@@ -87,9 +87,10 @@ bool RunTimeErrorWindow(Program& p, const RunTimeError& e) {
       const std::string& path = p.deliveredDatabase;
       const std::string copy = CopyHereCommand(path);
       w.PrintCentred(8, "Copy the delivered database here:");
+      constexpr std::size_t kPathEnd = kTextWidth - 3;  // after "..."
       w.PrintCentred(9, copy.size() <= kTextWidth   ? copy
                         : path.size() <= kTextWidth ? path
-                                                    : "..." + path.substr(path.size() - 35));
+                                                    : "..." + path.substr(path.size() - kPathEnd));
     } else {
       PrintDetail(w, 7, e.detail());
     }

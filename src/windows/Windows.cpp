@@ -1,6 +1,6 @@
-#include "model/FaultPlace.h"
 #include "windows/Windows.h"
 
+#include "model/FaultPlace.h"
 #include "model/RunTimeError.h"
 
 namespace velox {

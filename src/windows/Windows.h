@@ -15,29 +15,28 @@ namespace velox {
 // A PC text attribute from its colours: foreground 0 to 15 (16 to 31 blinking), background
 // 0 to 7.
 constexpr int ColourAttr(int fg, int bg) { return fg + 16 * bg + (fg > 15 ? 112 : 0); }
-constexpr int Attr(int fg, int bg) { return ColourAttr(fg, bg); }
 int AttrForeground(int attr);
 int AttrBackground(int attr);
 
 // The colours the screens use again and again.
 namespace colour {
-inline constexpr int kNormal = Attr(7, 1);        // white on blue: text and plain frames
-inline constexpr int kBright = Attr(15, 1);       // bright white on blue: titles
-inline constexpr int kBlinkPrompt = Attr(31, 1);  // blinking bright white on blue: prompts
-inline constexpr int kBlinkWhite = Attr(23, 1);   // blinking white on blue: title-screen prompt
-inline constexpr int kRedFrame = Attr(7, 4);      // white on red: frames, and warning windows
-inline constexpr int kBrightRed = Attr(15, 4);    // bright white on red: the maker's frame
-inline constexpr int kGreenFrame = Attr(7, 2);    // white on green
-inline constexpr int kBlinkGreen = Attr(23, 2);   // blinking white on green: prompt on green
-inline constexpr int kGreen = Attr(0, 2);         // black on green: the menu's help window
-inline constexpr int kYellowOnGreen = Attr(14, 2);  // the menu and print window frames
-inline constexpr int kYellowOnBlue = Attr(14, 1);   // the menu's title
-inline constexpr int kMagentaFrame = Attr(14, 5);   // yellow on magenta
-inline constexpr int kCyan = Attr(0, 3);          // black on cyan: help and questions
-inline constexpr int kBlinkCyan = Attr(16, 3);    // blinking black on cyan: the help prompt
-inline constexpr int kField = Attr(1, 7);         // blue on white: the field being edited
-inline constexpr int kShadow = Attr(8, 0);        // dark grey on black: shadows
-inline constexpr int kBlack = Attr(0, 0);
+inline constexpr int kNormal = ColourAttr(7, 1);        // white on blue: text and plain frames
+inline constexpr int kBright = ColourAttr(15, 1);       // bright white on blue: titles
+inline constexpr int kBlinkPrompt = ColourAttr(31, 1);  // blinking bright white on blue: prompts
+inline constexpr int kBlinkWhite = ColourAttr(23, 1);   // blinking white on blue: the title prompt
+inline constexpr int kRedFrame = ColourAttr(7, 4);      // white on red: frames, and warning windows
+inline constexpr int kBrightRed = ColourAttr(15, 4);    // bright white on red: the maker's frame
+inline constexpr int kGreenFrame = ColourAttr(7, 2);    // white on green
+inline constexpr int kBlinkGreen = ColourAttr(23, 2);   // blinking white on green: prompt on green
+inline constexpr int kGreen = ColourAttr(0, 2);         // black on green: the menu's help window
+inline constexpr int kYellowOnGreen = ColourAttr(14, 2);  // the menu and print window frames
+inline constexpr int kYellowOnBlue = ColourAttr(14, 1);   // the menu's title
+inline constexpr int kMagentaFrame = ColourAttr(14, 5);   // yellow on magenta
+inline constexpr int kCyan = ColourAttr(0, 3);            // black on cyan: help and questions
+inline constexpr int kBlinkCyan = ColourAttr(16, 3);      // blinking black on cyan: the help prompt
+inline constexpr int kField = ColourAttr(1, 7);           // blue on white: the field being edited
+inline constexpr int kShadow = ColourAttr(8, 0);          // dark grey on black: shadows
+inline constexpr int kBlack = ColourAttr(0, 0);
 }  // namespace colour
 
 // Border styles of the box-character table.
