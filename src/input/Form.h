@@ -32,7 +32,7 @@ void InputField(Ui& ui, const std::string& exitKeys, int width, int col, int row
 // (a screen may first update a help window for it) and leaves the exit key in key. Then the
 // up arrow goes to the previous field (1 wraps to fieldCount), the down arrow and Enter to
 // the next (fieldCount wraps to 1), and any other key goes to otherKey(field, key), which
-// may move `field` (left and right in the two-column screens); without otherKey such keys
+// may move `field` (for example left and right between columns); without otherKey such keys
 // leave the field where it is. Escape ends the loop with `field` on the field where it was
 // pressed; every change is already in its variable.
 void FormLoop(const KeyStrings& ks, int fieldCount, int& field, std::string& key,

@@ -18,7 +18,6 @@ namespace {
 constexpr int kMaxWindowsKeptAtRebuild = 8;
 constexpr int kMaxPoolKeptAtRebuild = 3000;  // words, a quarter of the pool
 
-
 // From a cleared screen to the title screen: the wait window while the gas database loads,
 // then the title screen. Runs at program start and again at every restart.
 void StartUp(Program& p) {
@@ -44,8 +43,6 @@ void StartUp(Program& p) {
   LoadGasDatabase(p.gas);
   p.loadingDatabase = false;
   p.win.CloseWindow();
-  p.ProgName = "VELOX";
-  p.ProgTitle = "Centrifugal Compressor Calculations";
   TitleScreen(p);
 }
 
