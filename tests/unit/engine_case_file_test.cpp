@@ -7,6 +7,9 @@
 
 #include "calc/Performance.h"
 #include "engine/CaseFile.h"
+#include "engine/FileNames.h"
+#include "files/Host.h"
+#include "format/Letters.h"
 #include "model/RunTimeError.h"
 #include "support/VeloxTest.h"
 #include "support/WorkedCases.h"
@@ -452,6 +455,49 @@ TEST_F(CaseFileFolderTest, AFailedSaveLeavesThePreviousFileWholeAndNoTemporary) 
   }
   EXPECT_EQ(ReadFile(dir_ / "COMPR.VX"), "the previous case");
   EXPECT_EQ(Names(), std::vector<std::string>{"COMPR.VX"});
+}
+
+// The screens take ".VX" off a typed name once and the save looks again: only one ".VX" is
+// ever the extension, so "B.VX.VX" is the name "B.VX", refused as a name with a dot, and
+// never saved over B.VX.
+TEST_F(CaseFileFolderTest, OnlyOneVxIsTheExtension) {
+  WriteFile(dir_ / "B.VX", "the case B");
+  for (const char* typed : {"B.VX.VX", "b.vx.VX", "B.VX.vx  ", "B.VX .VX"}) {
+    SCOPED_TRACE(typed);
+    const std::string once = WithoutCaseFileExt(typed);
+    EXPECT_FALSE(IsCaseFileName(once));
+    CaseRecord r = FullRecord(1, 0);
+    r.caseFileName = once;
+    ExpectRunTimeError(kErrBadFileName, [&] { SaveCase(r, gas); });
+  }
+  EXPECT_EQ(ReadFile(dir_ / "B.VX"), "the case B");
+  EXPECT_EQ(Names(), std::vector<std::string>{"B.VX"});
+}
+
+// Every name a case is saved under is listed in "Available Data Files"; a name that could
+// not be listed is refused when it is typed (52), before anything is written.
+TEST_F(CaseFileFolderTest, EveryNameSavedIsListedAndNoOtherIsSaved) {
+  LinuxHost host;
+  for (const char* name : {"a b", "Pump 2", "A+B", "x,y;z", "[1]=2", "a<b>|c", "\x81 \x82"}) {
+    SCOPED_TRACE(name);
+    CaseRecord r = FullRecord(1, 0);
+    r.caseFileName = name;
+    SaveCase(r, gas);
+    DataFileList list;
+    ListDataFiles(host, [] { return false; }, "*.VX", list);
+    std::vector<std::string> listed;
+    for (int i = 1; i <= list.fileListCount; ++i) listed.push_back(list.fileList[i]);
+    EXPECT_NE(std::find(listed.begin(), listed.end(), UpperAscii(Trim(name)) + ".VX"),
+              listed.end());
+  }
+  for (const std::string& saved : Names()) std::filesystem::remove(dir_ / saved);
+  for (const char* name : {"a*b", "a?b", "a\\b", "c:x", "a\"b"}) {
+    SCOPED_TRACE(name);
+    CaseRecord r = FullRecord(1, 0);
+    r.caseFileName = name;
+    ExpectRunTimeError(kErrBadFileName, [&] { SaveCase(r, gas); });
+  }
+  EXPECT_TRUE(Names().empty());
 }
 
 TEST(WantsCaseLoadTest, OnlyANameWithTheFirstThreeTextsEmpty) {
