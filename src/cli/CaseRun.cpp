@@ -144,7 +144,7 @@ void SaveCaseTo(const std::string& path, LoadedCase& c, GasDatabase& db) {
   }
   // As the routine saves: as many percentages as the database has gases.
   const int gasCount = db.Available() ? db.TableOrEmpty().gasCount : c.fileGasCount;
-  ReplaceFileSafely(path, CaseFileBytes(c.rec, gasCount), kPlaceCaseSave);
+  WriteCaseFile(path, CaseFileBytes(c.rec, gasCount));
 }
 
 }  // namespace velox::cli

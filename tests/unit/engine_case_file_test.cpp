@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <map>
 
 #include "calc/Performance.h"
 #include "engine/CaseFile.h"
@@ -498,6 +500,68 @@ TEST_F(CaseFileFolderTest, EveryNameSavedIsListedAndNoOtherIsSaved) {
     ExpectRunTimeError(kErrBadFileName, [&] { SaveCase(r, gas); });
   }
   EXPECT_TRUE(Names().empty());
+}
+
+// No save writes a case over a gas database, whatever leads to it; nothing is written then.
+TEST_F(CaseFileFolderTest, ACaseIsNeverSavedOverAGasDatabase) {
+  namespace fs = std::filesystem;
+  const std::string database = ReadFile(DeliveredDatabase());
+  fs::create_directory(dir_ / "other");
+  struct Case {
+    const char* what;
+    std::function<void()> make;  // makes L.VX lead to a database
+  } cases[] = {
+      {"a link to the database", [&] { fs::create_symlink("VELOX4.DTA", dir_ / "L.VX"); }},
+      {"a chain of links to it in another letter case",
+       [&] {
+         fs::rename(dir_ / "VELOX4.DTA", dir_ / "velox4.dta");
+         fs::create_symlink("M.VX", dir_ / "L.VX");
+         fs::create_symlink("velox4.dta", dir_ / "M.VX");
+       }},
+      {"a link to another folder's database",
+       [&] {
+         WriteFile(dir_ / "other" / "VELOX4.DTA", database);
+         fs::create_symlink(dir_ / "other" / "VELOX4.DTA", dir_ / "l.vx");
+       }},
+      {"a hard link to the database", [&] { fs::create_hard_link(dir_ / "VELOX4.DTA", dir_ / "L.VX"); }},
+      {"a hard link to a damaged database",
+       [&] {
+         WriteFile(dir_ / "VELOX4.DTA", "3\r\n\"cut");
+         fs::create_hard_link(dir_ / "VELOX4.DTA", dir_ / "L.VX");
+       }},
+      {"a link to a database under another name",
+       [&] {
+         WriteFile(dir_ / "other" / "GASES.DTA", database);
+         fs::create_symlink(dir_ / "other" / "GASES.DTA", dir_ / "L.VX");
+       }},
+      {"a copy of a database", [&] { WriteFile(dir_ / "L.VX", database); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& e : fs::directory_iterator(dir_)) fs::remove_all(e.path());
+    fs::create_directory(dir_ / "other");
+    WriteFile(dir_ / "VELOX4.DTA", database);
+    c.make();
+    std::map<std::string, std::string> before;
+    for (const auto& e : fs::recursive_directory_iterator(dir_))
+      if (fs::is_regular_file(e.path())) before[e.path().string()] = ReadFile(e.path());
+    CaseRecord r = FullRecord(1, 0);
+    r.caseFileName = "L";
+    if (auto e = ExpectRunTimeError(kErrPermissionDenied, [&] { SaveCase(r, gas); })) {
+      EXPECT_NE(e->detail().find("gas database"), std::string::npos) << e->detail();
+    }
+    for (const auto& [file, bytes] : before) EXPECT_EQ(ReadFile(file), bytes) << file;
+  }
+  // A link to a case file is followed as ever: the case it leads to is replaced.
+  for (const auto& e : fs::directory_iterator(dir_)) fs::remove_all(e.path());
+  WriteFile(dir_ / "VELOX4.DTA", database);
+  WriteFile(dir_ / "REAL.VX", "\"REAL\"\r\n");
+  fs::create_symlink("REAL.VX", dir_ / "L.VX");
+  CaseRecord r = FullRecord(1, 0);
+  r.caseFileName = "L";
+  SaveCase(r, gas);
+  EXPECT_EQ(ReadFile(dir_ / "REAL.VX"), CaseFileBytes(r, gas.gasCount));
+  EXPECT_TRUE(fs::is_symlink(dir_ / "L.VX"));
 }
 
 TEST(WantsCaseLoadTest, OnlyANameWithTheFirstThreeTextsEmpty) {
