@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/CaseFile.h"
 #include "engine/FileNames.h"
 #include "engine/InputRules.h"
 #include "engine/CaseJson.h"
@@ -560,7 +561,7 @@ int Import(const Request& r, Messages& msg) {
     return msg.Status();
   }
   try {
-    ReplaceFileSafely(r.file, bytes, kPlaceCaseSave);
+    WriteCaseFile(r.file, bytes);
   } catch (const RunTimeError& e) {
     msg.CaseFailed(r.file, e);
   }

@@ -10,24 +10,13 @@
 #include <cstring>
 
 #include "engine/GasFile.h"
+#include "engine/GasSource.h"
 #include "model/FaultPlace.h"
 #include "model/RunTimeError.h"
 #include "files/Files.h"
-#include "files/Install.h"
 
 namespace velox::cli {
 namespace {
-
-std::string RealPath(const std::string& path) {
-  char buf[PATH_MAX];
-  if (::realpath(path.c_str(), buf) == nullptr) return {};
-  return buf;
-}
-
-bool IsRegularFile(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
 
 [[noreturn]] void WriteFailed(const std::string& name, int err) {
   const ErrorType type = (err == ENOSPC || err == EDQUOT)                  ? kErrDiskFull
@@ -48,18 +37,10 @@ const char* KindOfEntry(const std::string& path, mode_t mode) {
 }  // namespace
 
 std::string DeliveredGasDatabase() {
-  const std::string installed = DeliveredFile(kGasFileName);
-  if (!installed.empty()) return installed;
   char buf[PATH_MAX];
   const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
   if (n <= 0) return {};
-  const std::string exeDir = FolderPrefix(std::string(buf, static_cast<std::size_t>(n)));
-  const std::string buildDir = RealPath(VELOX_BUILD_DIR);
-  if (!buildDir.empty() && RealPath(exeDir) == buildDir) {
-    const std::string source = std::string(VELOX_SOURCE_DATA) + "/" + kGasFileName;
-    if (IsRegularFile(source)) return source;
-  }
-  return {};
+  return DeliveredGasDatabaseFor(std::string(buf, static_cast<std::size_t>(n)));
 }
 
 InitOutcome InitGasDatabase(const std::string& from, const std::string& directory) {

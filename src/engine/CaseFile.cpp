@@ -1,9 +1,12 @@
 #include "engine/CaseFile.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
 
 #include "engine/FileNames.h"
+#include "engine/GasFile.h"
 #include "format/Cp437.h"
 #include "format/DataFile.h"
 #include "format/Letters.h"
@@ -224,11 +227,49 @@ int LoadCaseFile(CaseRecord& rec, int databaseGasCount) {
   return fileGasCount;
 }
 
+namespace {
+
+bool SameFile(const struct stat& a, const std::string& other) {
+  struct stat st;
+  return !other.empty() && ::stat(other.c_str(), &st) == 0 && st.st_dev == a.st_dev &&
+         st.st_ino == a.st_ino;
+}
+
+// Whether the regular file at `path` reads whole as a gas database.
+bool ReadsAsGasDatabase(const std::string& path) {
+  try {
+    GasTable table;
+    ReadGasDatabase(table, ReadWholeFile(path, kPlaceCaseSave));
+    return true;
+  } catch (const RunTimeError&) {
+    return false;  // unreadable or no database: the save itself says what it finds
+  }
+}
+
+bool IsGasDatabase(const std::string& target) {
+  if (UpperAscii(BaseName(target)) == kGasFileName) return true;
+  struct stat st;
+  if (::stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  return SameFile(st, FindFileNoCase(kGasFileName)) ||
+         SameFile(st, FindFileNoCase(FolderPrefix(target) + kGasFileName)) ||
+         ReadsAsGasDatabase(target);
+}
+
+}  // namespace
+
+void WriteCaseFile(const std::string& path, const std::string& bytes) {
+  if (IsGasDatabase(ReplacedFile(path))) {
+    throw RunTimeError(kErrPermissionDenied, kPlaceCaseSave,
+                       "Cannot write " + path + ": it is the gas database");
+  }
+  ReplaceFileSafely(path, bytes, kPlaceCaseSave);
+}
+
 void SaveCase(CaseRecord& rec, const GasTable& gas) {
   if (Trim(rec.caseFileName).empty()) rec.caseFileName = kDefaultCaseName;
   const std::string path = CaseFilePath(rec.caseFileName, kPlaceCaseSave);
   rec.caseFileName = WithoutCaseFileExt(rec.caseFileName);  // the file's first line too
-  ReplaceFileSafely(path, CaseFileBytes(rec, gas.gasCount), kPlaceCaseSave);
+  WriteCaseFile(path, CaseFileBytes(rec, gas.gasCount));
 }
 
 bool WantsCaseLoad(const CaseRecord& rec) {

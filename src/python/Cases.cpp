@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/CaseFile.h"
 #include "engine/CaseJson.h"
 #include "engine/FileNames.h"
 #include "files/Files.h"
@@ -50,7 +51,7 @@ void SaveCase(const PyCase& c, const std::string& path) {
     throw RunTimeError(kErrBadFileName, kPlaceCaseSave,
                        path + ": not a case file name (at most 8 characters and .VX); not saved");
   }
-  ReplaceFileSafely(path, CaseBytes(c, name), kPlaceCaseSave);
+  WriteCaseFile(path, CaseBytes(c, name));
 }
 
 namespace {

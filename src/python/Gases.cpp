@@ -1,6 +1,12 @@
+#include <dlfcn.h>
+
+#include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 
 #include "engine/GasFile.h"
+#include "engine/GasSource.h"
 #include "engine/Steps.h"
 #include "files/Files.h"
 #include "format/Cp437.h"
@@ -14,14 +20,49 @@ using namespace pybind11::literals;
 
 namespace velox::python {
 
-GasTable LoadGases(const std::optional<std::string>& path) {
-  GasTable gas;
-  if (path) {
-    ReadGasDatabase(gas, ReadWholeFile(*path, kPlaceGasLoad));
-  } else {
-    LoadGasDatabase(gas);
+namespace {
+
+// The file of this module (found through one of its functions), for its delivered database.
+std::string ModuleFile() {
+  Dl_info info{};
+  if (::dladdr(reinterpret_cast<void*>(&ModuleFile), &info) == 0 || info.dli_fname == nullptr)
+    return {};
+  return info.dli_fname;
+}
+
+std::shared_ptr<GasSource> KeptSource(const std::optional<std::string>& path) {
+  static std::mutex mutex;
+  static std::map<std::string, std::shared_ptr<GasSource>> kept;  // "" for the lookup
+  const std::lock_guard<std::mutex> hold(mutex);
+  const std::string key = path ? "=" + *path : "";
+  if (const auto found = kept.find(key); found != kept.end()) return found->second;
+  // A script that names file after file keeps only a few of them.
+  if (kept.size() >= 16) kept.clear();
+  auto& source = kept[key];
+  {
+    GasLookup lookup;
+    lookup.explicitName = "gases";
+    lookup.howToName = "or a path argument names one";
+    if (path) {
+      lookup.explicitPath = *path;
+      lookup.explicitOnly = true;
+    } else {
+      static const std::string delivered = DeliveredGasDatabaseFor(ModuleFile());
+      lookup.delivered = delivered;
+    }
+    source = std::make_shared<GasSource>(std::move(lookup));
   }
-  return gas;
+  return source;
+}
+
+}  // namespace
+
+RunDatabase CallDatabase(const std::optional<std::string>& path) {
+  return RunDatabase(KeptSource(path));
+}
+
+GasTable LoadGases(const std::optional<std::string>& path) {
+  return CallDatabase(path).Require();
 }
 
 namespace {
@@ -109,7 +150,9 @@ void BindGases(py::module_& m) {
 
 Each record is a dict: ``record`` (its number), ``name``, ``formula``, ``molWeight``,
 ``critPressure`` [psia], ``critTempR`` [R] and ``k``. Without a path the database is the
-VELOX4.DTA of the current folder; a missing or damaged file raises VeloxError.
+one the command line finds: the VELOX4.DTA of the current folder, else the file
+VELOX_GAS_DATABASE names, else the delivered one; it is read again only when the file
+changed. A missing or damaged file raises VeloxError.
 
 >>> import velox
 >>> air = velox.gases()[14]
@@ -121,8 +164,8 @@ VELOX4.DTA of the current folder; a missing or damaged file raises VeloxError.
 
 ``composition`` maps gas names (in any letter case) to percentages; percentages that do not
 add up to 100 are normalised (with a UserWarning, as the composition screen asks), and an
-empty composition is 100 % air. ``gases`` is the database: None for the VELOX4.DTA of the
-current folder, a path, or a list of records as gases() gives them. Returns the mixture's
+empty composition is 100 % air. ``gases`` is the database: None for the one gases() finds
+without a path, a path, or a list of records as gases() gives them. Returns the mixture's
 ``mixMolWeight``, ``mixCritPressure`` [psia], ``mixCritTempR`` [R], ``mixK`` and
 ``mixGasConstant`` [ft lbf/(lb R)] (the case fields the mixture fills in), and ``volPercent``,
 the composition as it was mixed.

@@ -13,7 +13,8 @@ PYBIND11_MODULE(velox, m) {
   m.doc() = R"(Compressor design, performance and test conversion of the VELOX engine.
 
 Cases are read from and written to VELOX case files (NAME.VX); the gas database is the
-VELOX4.DTA of the current folder unless a path is given. Every result is a dict with the
+one the command line finds (the current folder's VELOX4.DTA, VELOX_GAS_DATABASE, the
+delivered one) unless a path is given. Every result is a dict with the
 keys of the command line's JSON output (`velox design --json`), every error a VeloxError.
 )";
   velox::python::BindErrors(m);

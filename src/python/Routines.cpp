@@ -19,27 +19,6 @@ using namespace pybind11::literals;
 
 namespace velox::python {
 
-const GasTable& GasSource::Require() {
-  Load();
-  if (error_) throw *error_;
-  return gas_;
-}
-
-int GasSource::CountForCases() {
-  Load();
-  return error_ ? GasTable::kCapacity : gas_.gasCount;
-}
-
-void GasSource::Load() {
-  if (tried_) return;
-  tried_ = true;
-  try {
-    gas_ = LoadGases(path_);
-  } catch (const RunTimeError& e) {
-    error_ = e;
-  }
-}
-
 UnitSystem UnitsArg(const std::string& units) {
   const std::optional<UnitSystem> u = UnitSystemNamed(units);
   if (!u) throw py::value_error("units must be \"us\" or \"si\", not \"" + units + "\"");
@@ -66,7 +45,7 @@ std::vector<CaseSetting> SettingsOf(const py::kwargs& inputs) {
   return settings;
 }
 
-Prepared Prepare(const PyCase& c, GasSource& gas, const std::vector<CaseSetting>& settings) {
+Prepared Prepare(const PyCase& c, RunDatabase& gas, const std::vector<CaseSetting>& settings) {
   Prepared p;
   // As the command line reads a case file: the name it is saved again under, the
   // percentages the database has.
@@ -93,7 +72,7 @@ py::dict Run(Routine routine, const PyCase& c, const std::string& units, py::han
              const py::kwargs& inputs) {
   const UnitSystem u = UnitsArg(units);
   const std::vector<CaseSetting> settings = SettingsOf(inputs);
-  GasSource gas(OptionalPath(gases));
+  RunDatabase gas = CallDatabase(OptionalPath(gases));
   Prepared p = Prepare(c, gas, settings);
   nlohmann::ordered_json result;
   if (routine == Routine::kDesign) {
@@ -126,7 +105,8 @@ void BindRoutines(py::module_& m) {
       R"(Compressor Design of the case, as ``velox design --json`` computes it: the dict of its
 one object, with the same keys and the same numbers. Every input screen is left as it
 stands (an input of 0 takes its default); a composition is mixed with the gas database
-(``gases``: a path, or None for the VELOX4.DTA of the current folder), with a UserWarning for
+(``gases``: a path, or None for the database the command line finds: the VELOX4.DTA of
+the current folder, else VELOX_GAS_DATABASE, else the delivered one), with a UserWarning for
 what the screen would have said. ``units="si"`` is ``--units si``. Keyword arguments set
 inputs as ``--set NAME=VALUE`` does, for this call only: ``outletPressure=150``,
 ``stageChoice="A"``; an input the command line refuses raises ValueError. A design that

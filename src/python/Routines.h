@@ -1,6 +1,6 @@
 #pragma once
-// What the routines and the sweep share: the gas database of a call, the case taken to a
-// record as the command line reads its file, and the inputs of the keyword arguments.
+// What the routines and the sweep share: the case taken to a record as the command line
+// reads its file, and the inputs of the keyword arguments.
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,23 +16,6 @@
 
 namespace velox::python {
 
-// The gas database of a call, read the first time it is needed.
-class GasSource {
- public:
-  explicit GasSource(std::optional<std::string> path) : path_(std::move(path)) {}
-  // The table; throws the RunTimeError of its load.
-  const GasTable& Require();
-  // The gas count case files are read with: the database's, or every percentage without one.
-  int CountForCases();
-
- private:
-  void Load();
-  std::optional<std::string> path_;
-  bool tried_ = false;
-  GasTable gas_;
-  std::optional<RunTimeError> error_;
-};
-
 // "us" or "si"; ValueError for anything else.
 UnitSystem UnitsArg(const std::string& units);
 
@@ -44,7 +27,7 @@ struct Prepared {
   CaseRecord rec;
   int fileGasCount = 0;
 };
-Prepared Prepare(const PyCase& c, GasSource& gas, const std::vector<CaseSetting>& settings);
+Prepared Prepare(const PyCase& c, RunDatabase& gas, const std::vector<CaseSetting>& settings);
 
 // The notices of the steps as UserWarnings.
 void WarnNotices(const std::vector<Notice>& notices);

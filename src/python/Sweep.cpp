@@ -141,7 +141,7 @@ py::dict Sweep(const PyCase& c, const py::dict& vary, py::object jobsArg, const 
   // The case as the command line takes it into a sweep: its inputs and gas step, then the
   // process inputs as they were loaded (each point applies the process screen's rule).
   const std::vector<CaseSetting> settings = SettingsOf(inputs);
-  GasSource gas(OptionalPath(gases));
+  RunDatabase gas = CallDatabase(OptionalPath(gases));
   Prepared p = Prepare(c, gas, settings);
   const CaseRecord asLoaded = p.rec;
   InputsAsTheyStand steps([&gas]() -> const GasTable& { return gas.Require(); }, p.fileGasCount);

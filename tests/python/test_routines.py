@@ -83,9 +83,10 @@ def test_a_design_that_needs_six_stages_is_a_velox_error(work):
     assert 6200 < raised.value.place < 6300
 
 
-def test_a_composition_without_its_database_is_a_velox_error(work):
+def test_a_composition_without_its_database_is_a_velox_error(work, monkeypatch):
     case = velox.load_case("MIXED.VX")
     (work / "VELOX4.DTA").unlink()
+    monkeypatch.setenv("VELOX_GAS_DATABASE", str(work / "none" / "VELOX4.DTA"))
     with pytest.raises(velox.VeloxError) as raised:
         velox.design(case)
     assert (raised.value.type, raised.value.place) == (53, 4101)

@@ -461,6 +461,32 @@ TEST_F(DesignScenarioTest, ANameTheFolderCannotHoldIsRefusedBeforeAnythingIsOpen
   EXPECT_FALSE(std::filesystem::exists(dir_ / "...VX"));
 }
 
+// The save at the end of the routine refuses, in the error window, a name that leads to the
+// gas database and a name with two extensions; nothing is written.
+TEST_F(DesignScenarioTest, ASaveOverTheGasDatabaseOrUnderTwoExtensionsIsRefused) {
+  const std::string database = ReadFile(dir_ / "VELOX4.DTA");
+  std::filesystem::create_symlink("VELOX4.DTA", dir_ / "L.VX");
+  WriteFile(dir_ / "B.VX", "the case B");
+  struct Case {
+    const char* name;
+    const char* error;
+    const char* shown;
+    const char* detail;
+  } cases[] = {
+      {"L", "An Error of Type  70", "PERMISSION DENIED", "Cannot write L.VX: it is the gas"},
+      {"B.VX.VX", "An Error of Type  52", "BAD FILE NAME", "\"B.VX.VX\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunDesign(std::string("kcX{Up}") + c.name + "{Esc}{Esc}{Esc}{Enter}{Enter}{Enter}{Snap:save}");
+    EXPECT_NE(Snap("save").RowText(6).find(c.error), std::string::npos);
+    EXPECT_TRUE(Has(Snap("save"), c.shown));
+    EXPECT_TRUE(Has(Snap("save"), c.detail));
+  }
+  EXPECT_EQ(ReadFile(dir_ / "VELOX4.DTA"), database);
+  EXPECT_EQ(ReadFile(dir_ / "B.VX"), "the case B");
+}
+
 TEST_F(DesignScenarioTest, AFailedSaveShowsTheErrorAndKeepsThePreviousFileWhole) {
   WriteFile(dir_ / "COMPR.VX", "the previous case");
   {
