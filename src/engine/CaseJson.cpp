@@ -305,6 +305,7 @@ struct FromJson {
   }
   template <class Table>
   void ByName(const char* key, const nlohmann::json& o, Table& table, int& count) {
+    if (o.empty() && gases == nullptr) return;  // no gas: no database to name them
     if (gases == nullptr) Refuse(Key(key), "a composition by gas name needs the gas database");
     count = gases->gasCount;
     std::set<int> named;
