@@ -99,6 +99,9 @@ void ForEachField(C& c, V& v) {
 [[noreturn]] void Refuse(const std::string& path, const std::string& why) {
   throw CaseJsonRefusal(path, why);
 }
+[[noreturn]] void RefuseType(const std::string& path, const std::string& why) {
+  throw CaseJsonRefusal(path, why, true);
+}
 
 std::string Key(const char* key) { return std::string("$.") + key; }
 std::string Index(const std::string& path, std::size_t i) {
@@ -193,7 +196,7 @@ struct FromJson {
   }
   static double NumberOf(const nlohmann::json& v, const std::string& path,
                          const NumberRange& range) {
-    if (!v.is_number()) Refuse(path, "not a number");
+    if (!v.is_number()) RefuseType(path, "not a number");
     const double n = v.get<double>();
     if (const std::string why = NumberRefusal(n, range); !why.empty()) Refuse(path, why);
     return n;
@@ -201,7 +204,7 @@ struct FromJson {
   void Text(const char* key, std::string& text, std::size_t width) {
     const nlohmann::json* v = Find(key);
     if (v == nullptr) return;
-    if (!v->is_string()) Refuse(Key(key), "not a text");
+    if (!v->is_string()) RefuseType(Key(key), "not a text");
     if (const std::string why = Utf8TextRefusal(v->get_ref<const std::string&>(), width, text);
         !why.empty())
       Refuse(Key(key), why);
@@ -240,7 +243,7 @@ struct FromJson {
       }
       shown = NumberText(n);
     } else {
-      Refuse(Key(key), "not a text");
+      RefuseType(Key(key), "not a text");
     }
     std::string names, codes;
     for (std::size_t i = 0; i < allowed.size(); ++i) {
@@ -259,7 +262,7 @@ struct FromJson {
     }
     if (r != nullptr) valueR = NumberOf(*r, Key(keyR), case_range::kProcessTempR);
     if (f != nullptr) {
-      const double fahrenheit = NumberOf(*f, Key(keyF), case_range::kProcess);
+      const double fahrenheit = NumberOf(*f, Key(keyF), case_range::kProcessTempF);
       valueR = fahrenheit == 0 ? 0 : fahrenheit + kRankineOffsetTyped;
     }
   }
@@ -276,7 +279,7 @@ struct FromJson {
   }
   const nlohmann::json* Array(const char* key) {
     const nlohmann::json* v = Find(key);
-    if (v != nullptr && !v->is_array()) Refuse(Key(key), "not an array");
+    if (v != nullptr && !v->is_array()) RefuseType(Key(key), "not an array");
     return v;
   }
   template <class Table, class N>
@@ -295,7 +298,7 @@ struct FromJson {
     const nlohmann::json* v = Find(key);
     if (v == nullptr) return;
     if (v->is_object()) return ByName(key, *v, table, count);
-    if (!v->is_array()) Refuse(Key(key), "not an array or an object of gas names");
+    if (!v->is_array()) RefuseType(Key(key), "not an array or an object of gas names");
     if (v->size() > static_cast<std::size_t>(CaseRecord::kGasSlots)) {
       Refuse(Key(key), std::to_string(v->size()) + " gases, 0 to " +
                            std::to_string(CaseRecord::kGasSlots) + " allowed");
@@ -335,7 +338,7 @@ struct FromJson {
       auto& cells = table[i + 1];
       static_assert(std::tuple_size_v<std::decay_t<decltype(cells)>> == Cols + 1);
       if (!row.is_array() || row.size() != Cols) {
-        Refuse(rowPath, "not an array of " + std::to_string(Cols) + " numbers");
+        RefuseType(rowPath, "not an array of " + std::to_string(Cols) + " numbers");
       }
       for (std::size_t col = 0; col < Cols; ++col)
         cells[col + 1] = NumberOf(row[col], Index(rowPath, col), ranges[col]);
@@ -427,8 +430,8 @@ class CaseJsonReader : public nlohmann::json_sax<nlohmann::json> {
 
 }  // namespace
 
-CaseJsonRefusal::CaseJsonRefusal(std::string p, std::string w)
-    : std::runtime_error(p + ": " + w), path(std::move(p)), why(std::move(w)) {}
+CaseJsonRefusal::CaseJsonRefusal(std::string p, std::string w, bool t)
+    : std::runtime_error(p + ": " + w), path(std::move(p)), why(std::move(w)), wrongType(t) {}
 
 CaseData CaseFromJson(const nlohmann::json& json, const GasTable* gases) {
   if (!json.is_object()) Refuse("$", "not an object");
@@ -436,7 +439,7 @@ CaseData CaseFromJson(const nlohmann::json& json, const GasTable* gases) {
   FromJson from{json, gases};
   ForEachField(c, from);
   for (const auto& item : json.items()) {
-    if (from.keys.count(item.key()) == 0) Refuse(Key(item.key().c_str()), "no field of a case");
+    if (from.keys.count(item.key()) == 0) RefuseType(Key(item.key().c_str()), "no field of a case");
   }
   // As the loader sets them: the process screen shows the F of the R held.
   c.rec.inletTempF = Fahrenheit(c.rec.inletTempR);

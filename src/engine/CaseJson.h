@@ -37,9 +37,12 @@ struct CaseData {
 // A value of a JSON case refused: `path` its JSON path ("$.stageSuctP[1]",
 // "$.volPercent.METHANE"), `why` what is wrong with it in the words of the loader ("a
 // negative input (0 to 9999.99)", "U+20AC (€) is not a character of code page 437").
+// `wrongType` for a value of the wrong type or a key that is no field, rather than a value
+// outside its range.
 struct CaseJsonRefusal : std::runtime_error {
-  CaseJsonRefusal(std::string path, std::string why);
+  CaseJsonRefusal(std::string path, std::string why, bool wrongType = false);
   std::string path, why;
+  bool wrongType;
 };
 
 // The case of JSON text, as the loader reads a file: every value checked by the rules of

@@ -77,14 +77,21 @@ std::string Utf8TextRefusal(std::string_view utf8, std::size_t width, std::strin
 
 std::string RangeText(const NumberRange& range) {
   if (range.negativeAllowed) return "any number";
-  if (std::isinf(range.largest)) return "0 or more";
-  return "0 to " + NumberText(range.largest);
+  const std::string lowest = NumberText(range.lowest);
+  if (std::isinf(range.largest)) return lowest + " or more";
+  return lowest + " to " + NumberText(range.largest);
 }
 
 std::string NumberRefusal(double value, const NumberRange& range) {
-  if (!std::isfinite(value)) return "not a finite number";
   const bool bounded = !std::isinf(range.largest);
-  if (!range.negativeAllowed && value < 0) {
+  if (std::isnan(value)) return "not a number (NaN)";
+  if (std::isinf(value) && (value > 0 || range.negativeAllowed)) {
+    return std::string("too large a number") + (bounded ? " (" + RangeText(range) + ")" : "");
+  }
+  if (!range.negativeAllowed && value < range.lowest) {
+    if (range.lowest != 0) {
+      return NumberText(value) + " is less than its field holds (" + RangeText(range) + ")";
+    }
     return std::string("a negative ") + range.what + (bounded ? " (" + RangeText(range) + ")" : "");
   }
   if (!range.negativeAllowed && value > range.largest) {

@@ -29,16 +29,19 @@ std::string TextRefusal(std::string_view cp437, std::size_t width);
 // field. `cp437` is set only when the text is taken.
 std::string Utf8TextRefusal(std::string_view utf8, std::size_t width, std::string& cp437);
 
-// The values a number of a case takes: 0 to `largest` (or any finite number when
-// `negativeAllowed`). `what` names the value in a refusal ("a negative curve flow").
+// The values a number of a case takes: `lowest` (0 unless said) to `largest`, or any finite
+// number when `negativeAllowed`. `what` names the value in a refusal ("a negative curve
+// flow").
 struct NumberRange {
   double largest = std::numeric_limits<double>::infinity();
   bool negativeAllowed = false;
   const char* what = "input";
+  double lowest = 0;
 };
 
 // Why a case cannot hold `value` in a field of `range` ("a negative input (0 to 9999.99)",
-// "1E+308 is more than its field holds (0 to 9999.99)", "not a finite number"); empty when
+// "1E+308 is more than its field holds (0 to 9999.99)", "too large a number" for an infinite
+// one, "not a number (NaN)"); empty when
 // it can.
 std::string NumberRefusal(double value, const NumberRange& range);
 // "0 to 9999.99", "0 or more", "any number".
@@ -55,6 +58,8 @@ inline constexpr NumberRange kGasProperty{9999.99};
 inline constexpr NumberRange kProcess{9999.99};
 inline constexpr NumberRange kInletFlow{999999.99};
 inline constexpr NumberRange kProcessTempR{9999.99 + kRankineOffsetTyped};
+// The same temperatures in F, down to the 0 R that a held temperature may be.
+inline constexpr NumberRange kProcessTempF{9999.99, false, "input", -kRankineOffsetTyped};
 // The operating conditions screen: five.
 inline constexpr NumberRange kCondition{99999.99};
 // The curve screens: a flow of seven, a pressure of five. The test curve holds what was
