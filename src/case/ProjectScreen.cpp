@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/CaseFile.h"
+#include "engine/CaseRules.h"
 #include "case/CaseScreens.h"
 #include "case/HelpedForm.h"
 #include "input/FieldEditor.h"
@@ -94,16 +95,7 @@ void FileListWindow(Ui& ui, const DataFileList& files) {
 
 }  // namespace
 
-const std::string& ProjectRefusedChars() {
-  static const std::string refused = [] {
-    std::string s;
-    for (int c = 0; c < 32; ++c) s += static_cast<char>(c);
-    s += '"';
-    s += static_cast<char>(127);
-    return s;
-  }();
-  return refused;
-}
+const std::string& ProjectRefusedChars() { return CaseTextRefusedChars(); }
 
 void ListDataFiles(Host& host, Console& console, const std::string& mask, DataFileList& list) {
   ListDataFiles(

@@ -548,14 +548,13 @@ int Import(const Request& r, Messages& msg) {
   std::string bytes;
   try {
     const std::string text = ReadWholeFile(r.jsonFile, kPlaceCaseLoad);
-    nlohmann::json json;
-    try {
-      json = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-      throw RunTimeError(kErrDamagedDataFile, kPlaceCaseLoad,
-                         "not JSON (at byte " + std::to_string(e.byte) + ")");
-    }
-    bytes = CaseFileBytesFromJson(json, caseName);
+    const nlohmann::json json = ParseCaseJson(text);
+    // A composition by gas name is matched with the gas database of the command.
+    const auto percent = json.is_object() ? json.find("volPercent") : json.end();
+    GasDatabase db(r.gasDatabase, &msg.stream());
+    const GasTable* gases = nullptr;
+    if (json.is_object() && percent != json.end() && percent->is_object()) gases = &db.Require();
+    bytes = CaseFileBytesFromJson(json, caseName, gases);
   } catch (const RunTimeError& e) {
     msg.CaseFailed(r.jsonFile, e);
     return msg.Status();
@@ -768,11 +767,16 @@ Commands AddCommands(CLI::App& app, Request& r) {
   c.exportCase = app.add_subcommand("export", "write a case as JSON");
   c.exportCase->add_option("CASE.VX", r.file, "The case file.")->required();
   c.importCase = app.add_subcommand("import", "make a case file from JSON");
-  c.importCase->add_option("FILE.json", r.jsonFile, "The case as velox export writes it.")->required();
+  c.importCase
+      ->add_option("FILE.json", r.jsonFile,
+                   "The case as velox export writes it; inletTempF, interstageTempF,\n"
+                   "the named codes and a composition by gas name are taken too.")
+      ->required();
   c.importCase
       ->add_option("NAME.VX", r.file,
                    "The case file to write, replaced safely; never VELOX4.DTA.")
       ->required();
+  AddGasDatabase(c.importCase, r);
   return c;
 }
 

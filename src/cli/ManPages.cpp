@@ -142,13 +142,21 @@ const std::map<std::string, ManPage>& Pages() {
        {"velox import - make a case file from JSON", "velox import FILE.json NAME.VX",
         "Writes the case file NAME.VX (replaced safely) from a JSON object as\n"
         "velox export writes it; a key left out is 0, an empty text or an\n"
-        "empty table. The case is refused as the program refuses a damaged\n"
-        "case file (a negative input, a code it does not offer, a text longer\n"
-        "than its field, a table longer than its count allows), and also for a\n"
-        "key that is no field or a value of the wrong type: one line names the\n"
-        "value by its JSON path ($.stageSuctP[1]), status 1, and no file is\n"
-        "written. The case is written under the name NAME; NAME.VX is never\n"
-        "VELOX4.DTA, also not through a link.",
+        "empty table. It also takes the named forms: inletTempF and\n"
+        "interstageTempF [F] for the R fields, flowUnits \"ICFM\", \"lb/min\" or\n"
+        "\"SCFM\", gasDataMode \"properties\" or \"composition\", stageChoice\n"
+        "\"auto\" or 1 to 4 (null for not entered), and volPercent as an object\n"
+        "by gas name ({\"METHANE\": 80, \"ETHANE\": 20}), matched with the gas\n"
+        "database (--gas-database). The case is refused as the program refuses\n"
+        "a damaged case file (a negative input or one larger than its field\n"
+        "holds, a code it does not offer, a text longer than its field or with\n"
+        "a character a case file cannot hold: outside code page 437, a control\n"
+        "character or a double quote; a table longer than its count allows),\n"
+        "and also for a key that is no field or is given twice, a value of the\n"
+        "wrong type or a number too large: one line names the value by its\n"
+        "JSON path ($.stageSuctP[1]), status 1, and no file is written. The\n"
+        "case is written under the name NAME; NAME.VX is never VELOX4.DTA, also\n"
+        "not through a link.",
         "velox export COMPR.VX > compr.json\n"
         "velox import compr.json NEW.VX"}},
       {"sweep",

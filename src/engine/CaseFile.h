@@ -34,8 +34,9 @@ std::string CaseFileBytes(const CaseRecord& rec, int gasCount);
 // with `fileName` and the line in its detail: it ends early, holds a value that is not a
 // number, a count below 0 or above its table (30 gases, 5 stages, 10 curve points), a code
 // outside its set (flow units "1" to "3", gas data mode "1" or "2", stage choice "1" to
-// "4" or "A", each also empty), a text longer than its field, a negative input or curve flow
-// or pressure (design-curve columns 1 to 3; the heads may be negative), a first line that is
+// "4" or "A", each also empty), a text longer than its field or with a character no text of
+// a case holds, an input that is negative or more than its field holds (CaseRules.h; the
+// design-curve heads may be negative, the results any finite number), a first line that is
 // no case name (FileNames.h), or more items than its counts say. Rows of the stage and curve
 // tables beyond the file's counts are emptied, so nothing of the previous case is left.
 int ReadCaseFile(std::string_view bytes, const std::string& fileName, int databaseGasCount,

@@ -27,6 +27,11 @@ RunDatabase CallDatabase(const std::optional<std::string>& path);
 
 // The table of CallDatabase(path). Throws RunTimeError.
 GasTable LoadGases(const std::optional<std::string>& path);
+// The table of a `gases` argument: None (the current folder's database), a path, or a list
+// of records as velox.gases() gives them, each checked as the gas screens check a gas.
+// Throws RunTimeError for a database that cannot be read, TypeError or ValueError naming the
+// record and its field.
+GasTable GasesOf(pybind11::handle gases);
 
 // A path argument (a str or an os.PathLike) as the system's name; TypeError for anything
 // else.

@@ -1,5 +1,6 @@
 #include <pybind11/eval.h>
 
+#include <limits>
 #include <string>
 
 #include "engine/SweepPoints.h"
@@ -58,8 +59,13 @@ file's name and line, for example).
       std::string message = e.detail().empty() ? "" : e.detail() + ": ";
       message +=
           shown + " (error " + std::to_string(e.type()) + " at " + std::to_string(e.place()) + ")";
-      py::object value = errorClass(message, static_cast<int>(e.type()), name,
-                                    static_cast<unsigned>(e.place()), e.detail());
+      // A file's name that is no UTF-8 keeps its bytes as surrogates, as os.fsdecode gives.
+      auto text = [](const std::string& s) {
+        return py::reinterpret_steal<py::str>(PyUnicode_DecodeUTF8(
+            s.data(), static_cast<Py_ssize_t>(s.size()), "surrogateescape"));
+      };
+      py::object value = errorClass(text(message), static_cast<int>(e.type()), name,
+                                    static_cast<unsigned>(e.place()), text(e.detail()));
       PyErr_SetObject(errorClass.ptr(), value.ptr());
     } catch (const UsageError& e) {
       // An input the command line refuses: the message names it as --set or --vary would.
@@ -69,9 +75,16 @@ file's name and line, for example).
 }
 
 std::string PathText(py::handle path) {
-  py::object text = py::module_::import("os").attr("fspath")(path);
-  if (!py::isinstance<py::str>(text)) throw py::type_error("a path must be a str");
-  return text.cast<std::string>();
+  const py::module_ os = py::module_::import("os");
+  if (!py::isinstance<py::str>(path) && !py::hasattr(path, "__fspath__")) {
+    throw py::type_error("path: a str or an os.PathLike, not " +
+                         py::str(path.get_type().attr("__name__")).cast<std::string>());
+  }
+  if (!py::isinstance<py::str>(os.attr("fspath")(path))) {
+    throw py::type_error("path: a str path, not bytes");
+  }
+  // The name's bytes as the system has them: a name that is no UTF-8 comes as surrogates.
+  return os.attr("fsencode")(path).cast<std::string>();
 }
 
 double NumberArg(py::handle value, const std::string& what) {
@@ -80,7 +93,16 @@ double NumberArg(py::handle value, const std::string& what) {
     throw py::type_error(what + ": a number, not " +
                          py::str(value.get_type().attr("__name__")).cast<std::string>());
   }
-  return py::float_(py::reinterpret_borrow<py::object>(value)).cast<double>();
+  const double v = PyFloat_AsDouble(value.ptr());
+  if (v == -1.0 && PyErr_Occurred()) {
+    if (!PyErr_ExceptionMatches(PyExc_OverflowError)) throw py::error_already_set();
+    // A whole number beyond a double: infinite, which every range refuses.
+    PyErr_Clear();
+    return py::int_(py::reinterpret_borrow<py::object>(value)) < py::int_(0)
+               ? -std::numeric_limits<double>::infinity()
+               : std::numeric_limits<double>::infinity();
+  }
+  return v;
 }
 
 std::optional<std::string> OptionalPath(py::handle path) {

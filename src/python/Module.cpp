@@ -1,6 +1,7 @@
 // The Python module `velox`: the engine's case files, gas database, routines and sweeps for
 // scripts and notebooks. Results are the dicts of the command line's JSON output (the same
 // keys and the same numbers); whatever fails raises velox.VeloxError.
+#include <pybind11/eval.h>
 #include <pybind11/pybind11.h>
 
 #include <string>
@@ -21,4 +22,18 @@ keys of the command line's JSON output (`velox design --json`), every error a Ve
   velox::python::BindGases(m);
   velox::python::BindCases(m);
   velox::python::BindRoutines(m);
+  m.attr("__version__") = VELOX_VERSION;
+  // velox.test is a routine of the program, not a test of pytest's: a function of Python's
+  // own, so that it can say so (__test__) to a test file that imports it.
+  py::dict scope;
+  scope["__name__"] = "velox";
+  scope["_routine"] = m.attr("test");
+  py::exec(R"(
+def test(case, *, units="us", **inputs):
+    return _routine(case, units=units, **inputs)
+test.__doc__ = _routine.__doc__.split("\n\n", 1)[1]
+test.__test__ = False
+)",
+           scope);
+  m.attr("test") = scope["test"];
 }

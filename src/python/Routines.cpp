@@ -50,7 +50,7 @@ Prepared Prepare(const PyCase& c, RunDatabase& gas, const std::vector<CaseSettin
   // As the command line reads a case file: the name it is saved again under, the
   // percentages the database has.
   p.rec.caseFileName = CaseNameOf(c.path);
-  const std::string bytes = CaseBytes(c, kDefaultCaseName);
+  const std::string bytes = CaseBytes(c, kDefaultCaseName, gas.CountForCases());
   p.fileGasCount = ReadCaseFile(bytes, c.path, gas.CountForCases(), p.rec);
   ApplyCaseSettings(settings, p.rec);
   return p;

@@ -107,12 +107,21 @@ py::dict Sweep(const PyCase& c, const py::dict& vary, py::object jobsArg, const 
   if (jobsArg.is_none()) {
     jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   } else {
-    jobs = jobsArg.cast<int>();
+    if (!py::isinstance<py::int_>(jobsArg) || py::isinstance<py::bool_>(jobsArg)) {
+      throw py::type_error("jobs: a whole number of threads, not " +
+                           py::str(jobsArg.get_type().attr("__name__")).cast<std::string>());
+    }
+    jobs = static_cast<int>(std::clamp(PyLong_AsLongLong(jobsArg.ptr()), -1LL, 1LL << 20));
+    if (PyErr_Occurred()) PyErr_Clear();
     if (jobs < 1) throw py::value_error("jobs must be 1 or more");
   }
   // Each axis as --vary NAME=FROM:TO:STEP, its numbers as typed.
   std::vector<SweepAxis> axes;
   for (const auto& item : vary) {
+    if (!py::isinstance<py::str>(item.first)) {
+      throw py::type_error("vary: an input is named by a str, not " +
+                           py::str(item.first.get_type().attr("__name__")).cast<std::string>());
+    }
     const std::string name = item.first.cast<std::string>();
     const py::sequence range = py::reinterpret_borrow<py::sequence>(item.second);
     if (!py::isinstance<py::sequence>(item.second) || py::isinstance<py::str>(item.second) ||

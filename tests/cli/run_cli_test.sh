@@ -734,6 +734,26 @@ SETTINGS
       [[ -s err ]] && fail "velox import $f.json $f: stderr: $(cat err)"
       cmp -s "$f" "again/$f" || fail "export and import of $f did not give its bytes"
     done
+    # The named forms make the bytes of the file's forms.
+    zeros=$(printf ',0%.0s' {1..19})
+    echo '{"company": "N", "volPercent": [80, 20'"$zeros"'], "inletTempR": 539.69, "flowUnits": "2",
+      "gasDataMode": "2", "stageChoice": "A", "interstageTempR": 559.69}' >file.json
+    echo '{"company": "N", "volPercent": {"methane": 80, "ETHANE": 20}, "inletTempF": 80,
+      "flowUnits": "LB/MIN", "gasDataMode": "composition", "stageChoice": "auto",
+      "interstageTempF": 100}' >named.json
+    for form in file named; do
+      last_args="import $form.json"
+      run import $form.json "$form.VX"
+      expect_rc 0
+    done
+    tail -n +2 file.VX >file.rest
+    tail -n +2 named.VX >named.rest
+    cmp -s file.rest named.rest || fail "the named forms did not make the file's bytes: $(diff file.rest named.rest)"
+    echo '{"stageChoice": 3, "flowUnits": null}' >named.json
+    run import named.json NAMED.VX
+    expect_rc 0
+    run export NAMED.VX
+    grep -q '"stageChoice": "3",' out || fail "stageChoice 3 is not \"3\": $(grep stageChoice out)"
     grep -q '"stageDischACFM": \[' HIGH.VX.json || fail "no stage table in the export of HIGH.VX"
     grep -A1 '"stageDischACFM": \[' HIGH.VX.json | grep -q '[1-9]' || fail "an empty stage table in the export of HIGH.VX"
     ;;
@@ -753,8 +773,24 @@ SETTINGS
         fail "velox $last_args: stderr: $(cat err)"
       [[ $(fingerprint | grep -v ' ./bad.json$') == "$before" ]] || fail "velox $last_args changed a file"
     done <<'EDITS'
-"inletPressure": 0.0|"inletPressure": -1|$.inletPressure: a negative input
-"flowUnits": ""|"flowUnits": "4"|$.flowUnits: flow units "4" is not one of 123
+"inletPressure": 0.0|"inletPressure": -1|$.inletPressure: a negative input (0 to 9999.99)
+"inletPressure": 0.0|"inletPressure": 1e308|$.inletPressure: 1E+308 is more than its field holds (0 to 9999.99)
+"inletPressure": 0.0|"inletPressure": 1e400|$.inletPressure: 1e400 is too large a number
+"inletFlow": 0.0|"inletFlow": 1000000|$.inletFlow: 1000000 is more than its field holds (0 to 999999.99)
+"actualSpeed": 6000.0|"actualSpeed": 100000|$.actualSpeed: 100000 is more than its field holds (0 to 99999.99)
+"inletTempR": 0.0|"inletTempF": 60, "inletTempR": 519.69|$.inletTempF: inletTempR is the same input
+"flowUnits": ""|"flowUnits": "4"|$.flowUnits: flow units "4" is not one of ICFM, lb/min, SCFM (1, 2, 3 in the file)
+"stageChoice": ""|"stageChoice": 5|$.stageChoice: stage choice 5 is not one of 1, 2, 3, 4, auto (A in the file)
+"company": "ACME COMPRESSORS"|"company": "A", "company": "B"|$.company: the key is given twice
+"company": "ACME COMPRESSORS"|"company": "€uro"|$.company: U+20AC (€) is not a character of code page 437
+"company": "ACME COMPRESSORS"|"company": "😀"|$.company: U+1F600 (😀) is not a character of code page 437
+"company": "ACME COMPRESSORS"|"company": "x→y"|$.company: U+2192 (→) is a control character of code page 437, which a case file cannot hold
+"company": "ACME COMPRESSORS"|"company": "say \\"hi\\""|$.company: U+0022 (") is a double quote, which a case file cannot hold
+"company": "ACME COMPRESSORS"|"company": "a\\u0000b"|$.company: U+0000 is a control character, which a case file cannot hold
+"company": "ACME COMPRESSORS"|"company": "a\\tb"|$.company: U+0009 is a control character, which a case file cannot hold
+"engineer": "J. SMITH"|"engineer": "a\\nb"|$.engineer: U+000A is a control character, which a case file cannot hold
+"engineer": "J. SMITH"|"engineer": "a\\fb\\rc"|$.engineer: U+000C is a control character, which a case file cannot hold
+"volPercent": \[|"volPercent": {"NOSUCHGAS": 100}, "x": \[|$.volPercent.NOSUCHGAS: no gas of that name in the gas database
 "company": "ACME COMPRESSORS"|"company": "ACME COMPRESSORS OF THE NORTH"|$.company: a text longer than 25 characters
 "curvePointCount": 3|"curvePointCount": 11|$.curvePointCount: 11 curve points, 0 to 10 allowed
 "curvePointCount": 3|"curvePointCount": 2|$.designCurve: 3 rows for 2 curve points
