@@ -1,5 +1,6 @@
 #include "python/Routines.h"
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,22 +47,55 @@ UnitSystem UnitsArg(const std::string& units) {
   return *u;
 }
 
-std::vector<CaseSetting> SettingsOf(const py::kwargs& inputs) {
+namespace {
+
+std::string TypeName(py::handle v) {
+  return py::str(v.get_type().attr("__name__")).cast<std::string>();
+}
+
+// A Python number as a double; an int too large for one is an infinity of its sign, which no
+// field holds.
+double InputNumber(py::handle v, const std::string& name) {
+  if (py::isinstance<py::bool_>(v) || !PyNumber_Check(v.ptr())) {
+    throw py::type_error(name + ": a number, not " + TypeName(v));
+  }
+  if (PyLong_Check(v.ptr())) {
+    const double d = PyLong_AsDouble(v.ptr());
+    if (d == -1.0 && PyErr_Occurred() != nullptr) {
+      PyErr_Clear();
+      return PyObject_RichCompareBool(v.ptr(), py::int_(0).ptr(), Py_LT) == 1 ? -HUGE_VAL : HUGE_VAL;
+    }
+    return d;
+  }
+  const double d = PyFloat_AsDouble(v.ptr());
+  if (d == -1.0 && PyErr_Occurred() != nullptr) throw py::error_already_set();
+  return d;
+}
+
+}  // namespace
+
+std::vector<CaseSetting> SettingsOf(const py::kwargs& inputs, UnitSystem u) {
   std::vector<CaseSetting> settings;
   for (const auto& item : inputs) {
     const std::string name = item.first.cast<std::string>();
     const py::handle v = item.second;
-    std::string text;
-    if (py::isinstance<py::str>(v)) {
-      text = v.cast<std::string>();
-    } else if (py::isinstance<py::bool_>(v) || !PyNumber_Check(v.ptr())) {
-      throw py::type_error(name + ": a number or a code, not " +
-                           py::str(v.get_type().attr("__name__")).cast<std::string>());
-    } else {
-      // The shortest text that reads back as the same double, as a value is typed.
-      text = py::repr(py::float_(py::reinterpret_borrow<py::object>(v))).cast<std::string>();
+    const SettableInput* input = SettableInputNamed(name);
+    if (input != nullptr && input->code != nullptr) {
+      // A code: its character, or a digit as an int (stageChoice=3).
+      if (py::isinstance<py::str>(v)) {
+        settings.push_back(CodeSetting(name, v.cast<std::string>()));
+      } else if (PyLong_Check(v.ptr()) && !py::isinstance<py::bool_>(v)) {
+        settings.push_back(CodeSetting(name, py::str(v).cast<std::string>()));
+      } else {
+        throw py::type_error(name + ": a code (str), not " + TypeName(v));
+      }
+      continue;
     }
-    settings.push_back(ParseCaseSetting(name + "=" + text));
+    if (input != nullptr && py::isinstance<py::str>(v)) {
+      throw py::value_error(name + " takes a number, not the str " +
+                            py::repr(v).cast<std::string>());
+    }
+    settings.push_back(NumberSetting(name, input == nullptr ? 0 : InputNumber(v, name), u));
   }
   return settings;
 }
@@ -92,7 +126,7 @@ enum class Routine { kDesign, kPerformance, kTest };
 py::dict Run(Routine routine, const PyCase& c, const std::string& units, py::handle gases,
              const py::kwargs& inputs) {
   const UnitSystem u = UnitsArg(units);
-  const std::vector<CaseSetting> settings = SettingsOf(inputs);
+  const std::vector<CaseSetting> settings = SettingsOf(inputs, u);
   GasSource gas(OptionalPath(gases));
   Prepared p = Prepare(c, gas, settings);
   nlohmann::ordered_json result;
@@ -128,8 +162,9 @@ one object, with the same keys and the same numbers. Every input screen is left 
 stands (an input of 0 takes its default); a composition is mixed with the gas database
 (``gases``: a path, or None for the VELOX4.DTA of the current folder), with a UserWarning for
 what the screen would have said. ``units="si"`` is ``--units si``. Keyword arguments set
-inputs as ``--set NAME=VALUE`` does, for this call only: ``outletPressure=150``,
-``stageChoice="A"``; an input the command line refuses raises ValueError. A design that
+inputs as ``--set NAME=VALUE`` does, for this call only, in the units ``units``:
+``outletPressure=150`` (psia, or kPa with ``units="si"``), ``stageChoice="A"``; a value its
+field on the screen cannot hold raises ValueError naming the input and its range. A design that
 fails raises VeloxError (91: more than five stages needed).
 
 >>> import velox

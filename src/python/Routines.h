@@ -36,8 +36,10 @@ class GasSource {
 // "us" or "si"; ValueError for anything else.
 UnitSystem UnitsArg(const std::string& units);
 
-// The keyword arguments as --set settings; ValueError for one the command line refuses.
-std::vector<CaseSetting> SettingsOf(const pybind11::kwargs& inputs);
+// The keyword arguments as the inputs they set, their numbers in the units `u`: a number for
+// a numeric input, a str of one character (or an int digit) for a code. TypeError for a
+// value of another type; the engine's refusal of a value (InputError) becomes ValueError.
+std::vector<CaseSetting> SettingsOf(const pybind11::kwargs& inputs, UnitSystem u);
 
 // A case as a record, read as the command line reads its file, with the settings applied.
 struct Prepared {
