@@ -600,9 +600,10 @@ void AddSet(CLI::App* cmd, Request& r) {
                   "input of the process screen (as --vary names it), an\n"
                   "operating condition (designInletP ... actualSpeed) or a code\n"
                   "(flowUnits, gasDataMode, stageChoice). A number is in the\n"
-                  "units of --units (the inlet flow in the case's flow units)\n"
-                  "and within its field's range. No file is changed unless the\n"
-                  "case is saved.")
+                  "units of --units (the inlet flow in the case's flow units,\n"
+                  "or with a unit: 25MMSCFD, 700000Sm3/d, 700000Sm3/d-ISO) and\n"
+                  "within its field's range. No file is changed unless the case\n"
+                  "is saved.")
       ->option_text("NAME=VALUE")
       ->allow_extra_args(false);
 }

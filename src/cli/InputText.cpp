@@ -49,6 +49,24 @@ CaseSetting ParseCaseSetting(std::string_view arg, UnitSystem u) {
     const SettableInput* input = SettableInputNamed(name);
     if (input != nullptr && input->code != nullptr) return CodeSetting(name, value);
     double number = 0;
+    // The inlet flow in a standard flow unit: "25MMSCFD", "700000 Sm3/d".
+    if (input != nullptr && input->number == &CaseRecord::inletFlow) {
+      for (StdFlowUnit unit :
+           {StdFlowUnit::kMmscfd, StdFlowUnit::kSm3PerDayIso, StdFlowUnit::kSm3PerDay}) {
+        const std::string suffix = StdFlowUnitText(unit);
+        if (value.size() <= suffix.size() ||
+            !StdFlowUnitNamed(value.substr(value.size() - suffix.size())).has_value() ||
+            *StdFlowUnitNamed(value.substr(value.size() - suffix.size())) != unit) {
+          continue;
+        }
+        std::string digits = value.substr(0, value.size() - suffix.size());
+        while (!digits.empty() && digits.back() == ' ') digits.pop_back();
+        if (!NumberOf(digits, number)) {
+          throw UsageError("--set " + text + ": \"" + digits + "\" is not a number");
+        }
+        return StdFlowSetting(number, unit);
+      }
+    }
     if (input != nullptr && !NumberOf(value, number)) {
       throw UsageError("--set " + text + ": \"" + value + "\" is not a number");
     }

@@ -20,7 +20,9 @@ struct UsageError : std::runtime_error {
 };
 
 // "NAME=VALUE", the value in the units `u`: a number for a numeric input (one too large for
-// a double is refused as outside the field's range), a character for a code. Throws
+// a double is refused as outside the field's range), a character for a code. The inlet flow
+// may name a standard flow unit after its number ("inletFlow=25MMSCFD", "inletFlow=700000
+// Sm3/d", "inletFlow=700000Sm3/d-ISO"; StdFlowUnit). Throws
 // UsageError naming the option: "--set outletPressure=-1: outletPressure takes 0 to 9999.99
 // psia".
 CaseSetting ParseCaseSetting(std::string_view arg, UnitSystem u = UnitSystem::kUs);

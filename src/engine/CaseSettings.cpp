@@ -144,6 +144,22 @@ CaseSetting NumberSetting(std::string_view name, double value, UnitSystem u) {
   return s;
 }
 
+CaseSetting StdFlowSetting(double value, StdFlowUnit unit) {
+  const SettableInput& input = *SettableInputNamed("inletFlow");
+  const double scfm = ScfmOf(unit, value);
+  if (!(std::isfinite(scfm) && scfm >= 0 && scfm <= input.largest)) {
+    throw InputError(input.name, std::string(input.name) + " takes 0 to " +
+                                     NumberText(std::floor(FromScfm(unit, input.largest) * 100) /
+                                                100) +
+                                     " " + StdFlowUnitText(unit));
+  }
+  CaseSetting s;
+  s.input = &input;
+  s.value = value;
+  s.stdFlow = unit;
+  return s;
+}
+
 CaseSetting CodeSetting(std::string_view name, std::string_view code) {
   const SettableInput* input = SettableInputNamed(name);
   if (input == nullptr) {
@@ -165,12 +181,16 @@ CaseSetting CodeSetting(std::string_view name, std::string_view code) {
 
 void ApplyCaseSettings(const std::vector<CaseSetting>& settings, CaseRecord& rec) {
   std::string flowUnits = rec.flowUnits;
+  bool stdFlow = false;
   for (const CaseSetting& s : settings) {
     if (s.input->code == &CaseRecord::flowUnits) flowUnits = s.code;
+    stdFlow = stdFlow || s.stdFlow.has_value();
   }
+  if (stdFlow) flowUnits = "3";
   for (std::size_t i = 0; i < settings.size(); ++i) {
     const CaseSetting& s = settings[i];
-    if (s.input->number != nullptr && !InRange(*s.input, s.value, s.units, flowUnits)) {
+    if (s.input->number != nullptr && !s.stdFlow &&
+        !InRange(*s.input, s.value, s.units, flowUnits)) {
       InputError e(s.name(), std::string(s.name()) + " takes " +
                                  RangeText(*s.input, s.units, flowUnits));
       e.setting = static_cast<int>(i);
@@ -180,8 +200,11 @@ void ApplyCaseSettings(const std::vector<CaseSetting>& settings, CaseRecord& rec
   for (const CaseSetting& s : settings) {
     if (s.input->code != nullptr) rec.*(s.input->code) = s.code;
   }
+  if (stdFlow) rec.flowUnits = flowUnits;
   for (const CaseSetting& s : settings) {
-    if (s.input->number != nullptr) {
+    if (s.stdFlow) {
+      rec.*(s.input->number) = ScfmOf(*s.stdFlow, s.value);
+    } else if (s.input->number != nullptr) {
       rec.*(s.input->number) = RecordValue(*s.input, s.value, s.units, flowUnits);
     }
   }

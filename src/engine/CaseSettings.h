@@ -13,6 +13,7 @@
 //   std::vector<CaseSetting> settings = {NumberSetting("outletPressure", 700, UnitSystem::kSi),
 //                                        CodeSetting("stageChoice", "A")};
 //   ApplyCaseSettings(settings, rec);  // rec.outletPressure = 700 kPa in psia
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -69,6 +70,9 @@ struct CaseSetting {
   double value = 0;  // a number, in `units`
   UnitSystem units = UnitSystem::kUs;
   std::string code;  // a code: "" (not entered: the screen's default) or one of its characters
+  // The inlet flow given in a standard flow unit instead of the case's flow units: its value
+  // is in that unit, and the case's flow units become SCFM.
+  std::optional<StdFlowUnit> stdFlow;
   const char* name() const { return input->name; }
 };
 
@@ -80,6 +84,11 @@ CaseSetting NumberSetting(std::string_view name, double value, UnitSystem u);
 // A code for the input `name`: one of its characters, or "" or "0" for not entered. Throws
 // InputError for a name that is no code and for any other text.
 CaseSetting CodeSetting(std::string_view name, std::string_view code);
+
+// The inlet flow in the standard flow unit `unit` (MMSCFD, Sm3/d, Sm3/d at the ISO
+// standard): set as SCFM at the design's standard, with the case's flow units SCFM. Throws
+// InputError for a flow the SCFM field cannot hold ("inletFlow takes 0 to 1439.99 MMSCFD").
+CaseSetting StdFlowSetting(double value, StdFlowUnit unit);
 
 // The values an input takes in the units `u`, rounded inwards to two decimals, and its unit:
 // "0 to 9999.99 psia", "-17.77 to 5537.77 C". `flowUnits` is the case's code for the inlet
@@ -97,7 +106,7 @@ double RecordValue(const SettableInput& input, double value, UnitSystem u,
 
 // Sets each input of `settings` in the record: the codes first, in their order, then the
 // numbers in theirs, each converted to the record's units (the inlet flow in the flow units
-// the codes leave the case with). Throws InputError (`setting` its index), before it changes
+// the codes leave the case with; SCFM after a StdFlowSetting). Throws InputError (`setting` its index), before it changes
 // the record, for an inlet flow that its field cannot hold in those units.
 void ApplyCaseSettings(const std::vector<CaseSetting>& settings, CaseRecord& rec);
 

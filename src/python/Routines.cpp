@@ -91,6 +91,22 @@ std::vector<CaseSetting> SettingsOf(const py::kwargs& inputs, UnitSystem u) {
       }
       continue;
     }
+    // The inlet flow in a standard flow unit: (25, "MMSCFD").
+    if (input != nullptr && input->number == &CaseRecord::inletFlow && py::isinstance<py::tuple>(v)) {
+      const py::tuple pair = py::reinterpret_borrow<py::tuple>(v);
+      if (pair.size() != 2 || !py::isinstance<py::str>(pair[1])) {
+        throw py::type_error(name + ": a number, or (number, unit) with a unit MMSCFD, Sm3/d or "
+                             "Sm3/d-ISO");
+      }
+      const std::string unitName = pair[1].cast<std::string>();
+      const std::optional<StdFlowUnit> unit = StdFlowUnitNamed(unitName);
+      if (!unit) {
+        throw py::value_error(name + ": no flow unit \"" + unitName +
+                              "\"; the units are MMSCFD, Sm3/d and Sm3/d-ISO");
+      }
+      settings.push_back(StdFlowSetting(InputNumber(pair[0], name), *unit));
+      continue;
+    }
     if (input != nullptr && py::isinstance<py::str>(v)) {
       throw py::value_error(name + " takes a number, not the str " +
                             py::repr(v).cast<std::string>());
@@ -163,8 +179,11 @@ stands (an input of 0 takes its default); a composition is mixed with the gas da
 (``gases``: a path, or None for the VELOX4.DTA of the current folder), with a UserWarning for
 what the screen would have said. ``units="si"`` is ``--units si``. Keyword arguments set
 inputs as ``--set NAME=VALUE`` does, for this call only, in the units ``units``:
-``outletPressure=150`` (psia, or kPa with ``units="si"``), ``stageChoice="A"``; a value its
-field on the screen cannot hold raises ValueError naming the input and its range. A design that
+``outletPressure=150`` (psia, or kPa with ``units="si"``), ``stageChoice="A"``, and the
+inlet flow also in a standard flow unit, ``inletFlow=(25, "MMSCFD")``, ``"Sm3/d"`` or
+``"Sm3/d-ISO"`` (the program's standard, 14.7 psia and 520 R, or ISO 13443's, 15 C and
+101.325 kPa), which makes the case's flow units SCFM. A value its field on the screen cannot
+hold raises ValueError naming the input and its range. A design that
 fails raises VeloxError (91: more than five stages needed).
 
 >>> import velox

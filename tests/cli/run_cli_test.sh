@@ -845,6 +845,18 @@ EDITS
     usage_error design --set inletPressure=1e400 COMPR.VX
     grep -qx "velox: --set inletPressure=1e400: inletPressure takes 0 to 9999.99 psia" err ||
       fail "stderr: $(cat err)"
+    # The inlet flow in a standard flow unit: SCFM at 14.7 psia and 520 R, the case's flow
+    # units SCFM; the ISO 13443 standard cubic metre is 0.23 % more gas.
+    for pair in "25MMSCFD 17361.11" "700000Sm3/d 17166.85" "700000Sm3/d-ISO 17206.13"; do
+      read -r flow scfm <<<"$pair"
+      run design --json COMPR.VX --set "inletFlow=$flow"
+      expect_rc 0
+      [[ $(python3 -c "import json; i = json.load(open('out'))[0]['inputs']; print(f\"{i['inletFlow']:.2f} {i['inletFlowUnits']}\")") == "$scfm SCFM" ]] ||
+        fail "inletFlow=$flow: $(grep -A1 '"inletFlow"' out)"
+    done
+    usage_error design --set inletFlow=1440MMSCFD COMPR.VX
+    grep -qx "velox: --set inletFlow=1440MMSCFD: inletFlow takes 0 to 1439.99 MMSCFD" err ||
+      fail "stderr: $(cat err)"
     # A flow that one case's flow units cannot hold fails that case, not the run.
     last_args="design --units si --set inletFlow=8000 --csv MIXED.VX COMPR.VX"
     run design --units si --set inletFlow=8000 --csv MIXED.VX COMPR.VX

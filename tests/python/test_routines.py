@@ -104,6 +104,25 @@ def test_refusals_name_the_input_and_its_range_in_the_units_of_the_call(work, in
     assert str(raised.value) == message
 
 
+@pytest.mark.parametrize("flow, text", [
+    ((25, "MMSCFD"), "25MMSCFD"), ((700000, "Sm3/d"), "700000Sm3/d"),
+    ((700000.0, "sm3/d-iso"), "700000Sm3/d-ISO"),
+])
+def test_the_inlet_flow_in_a_standard_flow_unit_is_the_command_lines(work, flow, text):
+    got = velox.design(velox.load_case("COMPR.VX"), inletFlow=flow)
+    assert [got] == cli_json("design", "COMPR.VX", "--json", "--set", f"inletFlow={text}")
+    assert got["inputs"]["inletFlowUnits"] == "SCFM"
+
+
+@pytest.mark.parametrize("flow, error", [
+    ((25, "MMSCMD"), ValueError), ((2000, "MMSCFD"), ValueError), ((25,), TypeError),
+    (("25", "MMSCFD"), TypeError),
+])
+def test_a_standard_flow_the_field_cannot_hold_is_refused(work, flow, error):
+    with pytest.raises(error):
+        velox.design(velox.load_case("COMPR.VX"), inletFlow=flow)
+
+
 def test_a_code_takes_a_digit_as_an_int(work):
     case = velox.load_case("COMPR.VX")
     assert velox.design(case, stageChoice=3) == velox.design(case, stageChoice="3")

@@ -249,6 +249,59 @@ TEST(CaseSettingsUnits, TheSiFlowRangeIsThatOfTheCasesFlowUnits) {
   }
 }
 
+// A standard flow unit sets the inlet flow in SCFM at the design's standard (14.7 psia,
+// 520 R), whatever flow units the case or the other settings give.
+TEST(StdFlowSettings, SetTheInletFlowInScfmAtTheDesignsStandard) {
+  struct Case {
+    StdFlowUnit unit;
+    double value;
+    double scfm;
+  };
+  // ISO 13443 (15 C, 101.325 kPa) to 14.7 psia and 520 R as an ideal gas.
+  const double isoToDesign = (101.325 / kKpaPerPsi / 14.7) * (520 / 518.67);
+  for (const Case& c : {Case{StdFlowUnit::kMmscfd, 25, 25e6 / 1440},
+                        Case{StdFlowUnit::kMmscfd, 0, 0},
+                        Case{StdFlowUnit::kSm3PerDay, 700000, 700000.0 / 1440 / 0.028316846592},
+                        Case{StdFlowUnit::kSm3PerDayIso, 700000,
+                             700000.0 * isoToDesign / 1440 / 0.028316846592}}) {
+    for (const char* setFlowUnits : {"", "1", "2"}) {
+      CaseRecord rec = TypedGasCase();
+      std::vector<CaseSetting> s = {StdFlowSetting(c.value, c.unit)};
+      if (*setFlowUnits != '\0') s.push_back(CodeSetting("flowUnits", setFlowUnits));
+      ApplyCaseSettings(s, rec);
+      EXPECT_DOUBLE_EQ(rec.inletFlow, c.scfm) << StdFlowUnitText(c.unit);
+      EXPECT_EQ(rec.flowUnits, "3") << StdFlowUnitText(c.unit) << " " << setFlowUnits;
+    }
+    EXPECT_DOUBLE_EQ(FromScfm(c.unit, ScfmOf(c.unit, c.value)), c.value);
+  }
+  EXPECT_NEAR(isoToDesign, 1.00229, 1e-5);  // the 0.23 % between the two standards
+}
+
+TEST(StdFlowSettings, RefuseWhatTheScfmFieldCannotHold) {
+  struct Case {
+    StdFlowUnit unit;
+    double value;
+    const char* message;
+  };
+  for (const Case& c : {Case{StdFlowUnit::kMmscfd, 1440, "inletFlow takes 0 to 1439.99 MMSCFD"},
+                        Case{StdFlowUnit::kMmscfd, -1, "inletFlow takes 0 to 1439.99 MMSCFD"},
+                        Case{StdFlowUnit::kSm3PerDay, kInf, "inletFlow takes 0 to 40776258.68 Sm3/d"},
+                        Case{StdFlowUnit::kSm3PerDayIso, 4.1e7,
+                             "inletFlow takes 0 to 40683177.58 Sm3/d-ISO"}}) {
+    try {
+      StdFlowSetting(c.value, c.unit);
+      FAIL() << c.value << " " << StdFlowUnitText(c.unit) << " was taken";
+    } catch (const InputError& e) {
+      EXPECT_EQ(std::string(e.what()), c.message);
+    }
+  }
+  EXPECT_NO_THROW(StdFlowSetting(1439.99, StdFlowUnit::kMmscfd));
+  for (const char* name : {"MMSCFD", "mmscfd", "Sm3/d", "SM3/D-ISO"}) {
+    EXPECT_TRUE(StdFlowUnitNamed(name).has_value()) << name;
+  }
+  EXPECT_FALSE(StdFlowUnitNamed("Sm3/h").has_value());
+}
+
 SweepRange Range(const char* name, double from, double to, double step) {
   return SweepRange{name, from, to, step, DecimalsOfNumbers({from, to, step})};
 }
