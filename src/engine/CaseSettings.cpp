@@ -15,8 +15,8 @@ constexpr double kConditionLargest = 99999.99;
 std::vector<SettableInput> MakeSettableInputs() {
   std::vector<SettableInput> inputs;
   for (const SweepInput& in : SweepInputs()) {
-    inputs.push_back({.name = in.name, .number = in.field, .largest = in.largest,
-                      .quantity = in.quantity});
+    inputs.push_back(
+        {.name = in.name, .number = in.field, .largest = in.largest, .quantity = in.quantity});
   }
   struct Condition {
     const char* name;
@@ -37,8 +37,8 @@ std::vector<SettableInput> MakeSettableInputs() {
            Condition{"designSpeed", &CaseRecord::designSpeed, Quantity::kSpeed},
            Condition{"actualSpeed", &CaseRecord::actualSpeed, Quantity::kSpeed},
        }) {
-    inputs.push_back({.name = c.name, .number = c.field, .largest = kConditionLargest,
-                      .quantity = c.quantity});
+    inputs.push_back(
+        {.name = c.name, .number = c.field, .largest = kConditionLargest, .quantity = c.quantity});
   }
   // The codes, with the characters their fields take (as the case file takes them).
   inputs.push_back({.name = "flowUnits", .code = &CaseRecord::flowUnits, .codes = "123"});
@@ -64,7 +64,6 @@ std::string CodesText(const SettableInput& input) {
   }
   return text + " or 0";
 }
-
 
 }  // namespace
 
@@ -106,8 +105,7 @@ std::string AnyCaseRangeText(const SettableInput& input, UnitSystem u) {
          RangeText(input, u, "3");
 }
 
-bool InRange(const SettableInput& input, double value, UnitSystem u,
-             const std::string& flowUnits) {
+bool InRange(const SettableInput& input, double value, UnitSystem u, const std::string& flowUnits) {
   if (!std::isfinite(value)) return false;
   const double recorded = RecordValue(input, value, u, flowUnits);
   return recorded >= 0 && recorded <= input.largest;
@@ -125,8 +123,8 @@ CaseSetting NumberSetting(std::string_view name, double value, UnitSystem u) {
                                             "\"; the inputs are " + SettableNamesText());
   }
   if (input->number == nullptr) {
-    throw InputError(input->name, std::string(input->name) + " is a code: " +
-                                      CodesText(*input) + ", not a number");
+    throw InputError(input->name, std::string(input->name) + " is a code: " + CodesText(*input) +
+                                      ", not a number");
   }
   // The inlet flow's largest value under SI waits for the case's flow units; a negative or
   // non-finite flow is refused in any units.
@@ -134,8 +132,8 @@ CaseSetting NumberSetting(std::string_view name, double value, UnitSystem u) {
   const bool refused =
       rangeKnown ? !InRange(*input, value, u, "") : !(std::isfinite(value) && value >= 0);
   if (refused) {
-    throw InputError(input->name, std::string(input->name) + " takes " +
-                                      AnyCaseRangeText(*input, u));
+    throw InputError(input->name,
+                     std::string(input->name) + " takes " + AnyCaseRangeText(*input, u));
   }
   CaseSetting s;
   s.input = input;
@@ -148,10 +146,10 @@ CaseSetting StdFlowSetting(double value, StdFlowUnit unit) {
   const SettableInput& input = *SettableInputNamed("inletFlow");
   const double scfm = ScfmOf(unit, value);
   if (!(std::isfinite(scfm) && scfm >= 0 && scfm <= input.largest)) {
-    throw InputError(input.name, std::string(input.name) + " takes 0 to " +
-                                     NumberText(std::floor(FromScfm(unit, input.largest) * 100) /
-                                                100) +
-                                     " " + StdFlowUnitText(unit));
+    throw InputError(input.name,
+                     std::string(input.name) + " takes 0 to " +
+                         NumberText(std::floor(FromScfm(unit, input.largest) * 100) / 100) + " " +
+                         StdFlowUnitText(unit));
   }
   CaseSetting s;
   s.input = &input;
@@ -191,8 +189,8 @@ void ApplyCaseSettings(const std::vector<CaseSetting>& settings, CaseRecord& rec
     const CaseSetting& s = settings[i];
     if (s.input->number != nullptr && !s.stdFlow &&
         !InRange(*s.input, s.value, s.units, flowUnits)) {
-      InputError e(s.name(), std::string(s.name()) + " takes " +
-                                 RangeText(*s.input, s.units, flowUnits));
+      InputError e(s.name(),
+                   std::string(s.name()) + " takes " + RangeText(*s.input, s.units, flowUnits));
       e.setting = static_cast<int>(i);
       throw e;
     }

@@ -106,8 +106,9 @@ double RecordValue(const SettableInput& input, double value, UnitSystem u,
 
 // Sets each input of `settings` in the record: the codes first, in their order, then the
 // numbers in theirs, each converted to the record's units (the inlet flow in the flow units
-// the codes leave the case with; SCFM after a StdFlowSetting). Throws InputError (`setting` its index), before it changes
-// the record, for an inlet flow that its field cannot hold in those units.
+// the codes leave the case with; SCFM after a StdFlowSetting). Throws InputError (`setting` its
+// index), before it changes the record, for an inlet flow that its field cannot hold in those
+// units.
 void ApplyCaseSettings(const std::vector<CaseSetting>& settings, CaseRecord& rec);
 
 }  // namespace velox

@@ -53,8 +53,8 @@ std::string TypeName(py::handle v) {
   return py::str(v.get_type().attr("__name__")).cast<std::string>();
 }
 
-// A Python number as a double; an int too large for one is an infinity of its sign, which no
-// field holds.
+}  // namespace
+
 double InputNumber(py::handle v, const std::string& name) {
   if (py::isinstance<py::bool_>(v) || !PyNumber_Check(v.ptr())) {
     throw py::type_error(name + ": a number, not " + TypeName(v));
@@ -63,7 +63,8 @@ double InputNumber(py::handle v, const std::string& name) {
     const double d = PyLong_AsDouble(v.ptr());
     if (d == -1.0 && PyErr_Occurred() != nullptr) {
       PyErr_Clear();
-      return PyObject_RichCompareBool(v.ptr(), py::int_(0).ptr(), Py_LT) == 1 ? -HUGE_VAL : HUGE_VAL;
+      const bool negative = PyObject_RichCompareBool(v.ptr(), py::int_(0).ptr(), Py_LT) == 1;
+      return negative ? -HUGE_VAL : HUGE_VAL;
     }
     return d;
   }
@@ -71,8 +72,6 @@ double InputNumber(py::handle v, const std::string& name) {
   if (d == -1.0 && PyErr_Occurred() != nullptr) throw py::error_already_set();
   return d;
 }
-
-}  // namespace
 
 std::vector<CaseSetting> SettingsOf(const py::kwargs& inputs, UnitSystem u) {
   std::vector<CaseSetting> settings;
@@ -92,7 +91,8 @@ std::vector<CaseSetting> SettingsOf(const py::kwargs& inputs, UnitSystem u) {
       continue;
     }
     // The inlet flow in a standard flow unit: (25, "MMSCFD").
-    if (input != nullptr && input->number == &CaseRecord::inletFlow && py::isinstance<py::tuple>(v)) {
+    if (input != nullptr && input->number == &CaseRecord::inletFlow &&
+        py::isinstance<py::tuple>(v)) {
       const py::tuple pair = py::reinterpret_borrow<py::tuple>(v);
       if (pair.size() != 2 || !py::isinstance<py::str>(pair[1])) {
         throw py::type_error(name + ": a number, or (number, unit) with a unit MMSCFD, Sm3/d or "

@@ -115,9 +115,9 @@ py::dict Sweep(const PyCase& c, const py::dict& vary, py::object jobsArg, const 
     }
     SweepRange r;
     r.name = name;
-    r.from = NumberArg(range[0], name);
-    r.to = NumberArg(range[1], name);
-    r.step = NumberArg(range[2], name);
+    r.from = InputNumber(range[0], name);
+    r.to = InputNumber(range[1], name);
+    r.step = InputNumber(range[2], name);
     r.decimals = DecimalsOfNumbers({r.from, r.to, r.step});
     ranges.push_back(std::move(r));
   }

@@ -100,6 +100,7 @@ def test_sweeps_the_command_line_refuses_are_refused(work, vary, error):
     # The SI flow range of the case's flow units.
     ({"inletFlow": (99999999, 99999999, 1)}, {"flowUnits": "2"}, "inletFlow takes 0 to 7559.87 kg/s"),
     ({"outletPressure": (100, 68948, 100)}, {}, "outletPressure takes 0 to 68947.5 kPa"),
+    ({"outletPressure": (10**400, 100, 1)}, {}, "outletPressure takes 0 to 68947.5 kPa"),
 ])
 def test_sweep_refusals_in_si(work, vary, inputs, message):
     with pytest.raises(ValueError) as raised:

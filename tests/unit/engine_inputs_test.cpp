@@ -43,11 +43,11 @@ TEST(CaseSettingsUnits, EveryInputInSiGivesTheRecordTheSameInputInUsGives) {
     si.push_back(CodeSetting("flowUnits", flowUnits));
     for (const SettableInput& in : SettableInputs()) {
       if (in.number == nullptr) continue;
-      const Quantity q = in.quantity == Quantity::kInletFlow ? FlowQuantityOf(flowUnits)
-                                                             : in.quantity;
+      const Quantity q =
+          in.quantity == Quantity::kInletFlow ? FlowQuantityOf(flowUnits) : in.quantity;
       us.push_back(NumberSetting(in.name, UsValueOf(in), UnitSystem::kUs));
-      si.push_back(NumberSetting(in.name, ToUnits(q, UnitSystem::kSi, UsValueOf(in)),
-                                 UnitSystem::kSi));
+      si.push_back(
+          NumberSetting(in.name, ToUnits(q, UnitSystem::kSi, UsValueOf(in)), UnitSystem::kSi));
     }
     CaseRecord a = TypedGasCase(), b = TypedGasCase();
     ApplyCaseSettings(us, a);
@@ -131,8 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
     Fields, NumberSettingRefusal,
     ::testing::Values(
         Refused{"outletPressure", -1, UnitSystem::kUs, "outletPressure takes 0 to 9999.99 psia"},
-        Refused{"outletPressure", 10000, UnitSystem::kUs,
-                "outletPressure takes 0 to 9999.99 psia"},
+        Refused{"outletPressure", 10000, UnitSystem::kUs, "outletPressure takes 0 to 9999.99 psia"},
         Refused{"outletPressure", 68947.6, UnitSystem::kSi,
                 "outletPressure takes 0 to 68947.5 kPa"},
         Refused{"inletPressure", kInf, UnitSystem::kUs, "inletPressure takes 0 to 9999.99 psia"},
@@ -141,8 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "inletPressure takes 0 to 9999.99 psia"},
         // No minus sign can be typed: 0 F is the lowest temperature, -17.78 C.
         Refused{"inletTemp", -17.78, UnitSystem::kSi, "inletTemp takes -17.77 to 5537.77 C"},
-        Refused{"interstageTempF", 10000, UnitSystem::kUs,
-                "interstageTempF takes 0 to 9999.99 F"},
+        Refused{"interstageTempF", 10000, UnitSystem::kUs, "interstageTempF takes 0 to 9999.99 F"},
         Refused{"designSpeed", 100000, UnitSystem::kUs, "designSpeed takes 0 to 99999.99 rpm"},
         Refused{"actualInletTF", 55538, UnitSystem::kSi,
                 "actualInletTF takes -17.77 to 55537.77 C"},
@@ -155,8 +153,9 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"inletFlow", -1, UnitSystem::kSi,
                 "inletFlow takes 0 to 1699010.77 m3/h, 0 to 7559.87 kg/s or 0 to 1699010.77 "
                 "Sm3/h"},
-        Refused{"stageChoice", 3, UnitSystem::kUs, "stageChoice is a code: 1, 2, 3, 4, A or 0, "
-                                                   "not a number"}));
+        Refused{"stageChoice", 3, UnitSystem::kUs,
+                "stageChoice is a code: 1, 2, 3, 4, A or 0, "
+                "not a number"}));
 
 TEST(NumberSetting, TakesTheEndsOfItsRangeInEitherUnits) {
   struct Taken {
@@ -164,15 +163,15 @@ TEST(NumberSetting, TakesTheEndsOfItsRangeInEitherUnits) {
     double value;
     UnitSystem units;
   };
-  for (const Taken& t : {Taken{"outletPressure", 9999.99, UnitSystem::kUs},
-                         Taken{"outletPressure", 0, UnitSystem::kUs},
-                         Taken{"outletPressure", 68947.5, UnitSystem::kSi},
-                         Taken{"inletTemp", -17.77, UnitSystem::kSi},
-                         Taken{"inletTemp", 5537.77, UnitSystem::kSi},
-                         Taken{"designSpeed", 99999.99, UnitSystem::kSi},
-                         Taken{"inletFlow", 999999.99, UnitSystem::kUs},
-                         // Under SI the flow's largest value waits for the case.
-                         Taken{"inletFlow", 1e9, UnitSystem::kSi}}) {
+  for (const Taken& t :
+       {Taken{"outletPressure", 9999.99, UnitSystem::kUs},
+        Taken{"outletPressure", 0, UnitSystem::kUs},
+        Taken{"outletPressure", 68947.5, UnitSystem::kSi},
+        Taken{"inletTemp", -17.77, UnitSystem::kSi}, Taken{"inletTemp", 5537.77, UnitSystem::kSi},
+        Taken{"designSpeed", 99999.99, UnitSystem::kSi},
+        Taken{"inletFlow", 999999.99, UnitSystem::kUs},
+        // Under SI the flow's largest value waits for the case.
+        Taken{"inletFlow", 1e9, UnitSystem::kSi}}) {
     EXPECT_NO_THROW(NumberSetting(t.name, t.value, t.units)) << t.name << "=" << t.value;
   }
 }
@@ -222,13 +221,11 @@ TEST(CaseSettingsUnits, TheSiFlowRangeIsThatOfTheCasesFlowUnits) {
     double flow;
     const char* message;  // nullptr: taken
   };
-  for (const Case& c : {Case{"2", 7559.87, nullptr},
-                        Case{"2", 7559.88, "inletFlow takes 0 to 7559.87 kg/s"},
-                        Case{"2", 99999999, "inletFlow takes 0 to 7559.87 kg/s"},
-                        Case{"1", 1699010.77, nullptr},
-                        Case{"1", 1699010.79, "inletFlow takes 0 to 1699010.77 m3/h"},
-                        Case{"3", 8000, nullptr},
-                        Case{"", 1699011, "inletFlow takes 0 to 1699010.77 m3/h"}}) {
+  for (const Case& c :
+       {Case{"2", 7559.87, nullptr}, Case{"2", 7559.88, "inletFlow takes 0 to 7559.87 kg/s"},
+        Case{"2", 99999999, "inletFlow takes 0 to 7559.87 kg/s"}, Case{"1", 1699010.77, nullptr},
+        Case{"1", 1699010.79, "inletFlow takes 0 to 1699010.77 m3/h"}, Case{"3", 8000, nullptr},
+        Case{"", 1699011, "inletFlow takes 0 to 1699010.77 m3/h"}}) {
     CaseRecord rec = TypedGasCase();
     rec.flowUnits = c.flowUnits;
     const CaseRecord before = rec;
@@ -259,11 +256,10 @@ TEST(StdFlowSettings, SetTheInletFlowInScfmAtTheDesignsStandard) {
   };
   // ISO 13443 (15 C, 101.325 kPa) to 14.7 psia and 520 R as an ideal gas.
   const double isoToDesign = (101.325 / kKpaPerPsi / 14.7) * (520 / 518.67);
-  for (const Case& c : {Case{StdFlowUnit::kMmscfd, 25, 25e6 / 1440},
-                        Case{StdFlowUnit::kMmscfd, 0, 0},
-                        Case{StdFlowUnit::kSm3PerDay, 700000, 700000.0 / 1440 / 0.028316846592},
-                        Case{StdFlowUnit::kSm3PerDayIso, 700000,
-                             700000.0 * isoToDesign / 1440 / 0.028316846592}}) {
+  for (const Case& c :
+       {Case{StdFlowUnit::kMmscfd, 25, 25e6 / 1440}, Case{StdFlowUnit::kMmscfd, 0, 0},
+        Case{StdFlowUnit::kSm3PerDay, 700000, 700000.0 / 1440 / 0.028316846592},
+        Case{StdFlowUnit::kSm3PerDayIso, 700000, 700000.0 * isoToDesign / 1440 / 0.028316846592}}) {
     for (const char* setFlowUnits : {"", "1", "2"}) {
       CaseRecord rec = TypedGasCase();
       std::vector<CaseSetting> s = {StdFlowSetting(c.value, c.unit)};
@@ -283,11 +279,11 @@ TEST(StdFlowSettings, RefuseWhatTheScfmFieldCannotHold) {
     double value;
     const char* message;
   };
-  for (const Case& c : {Case{StdFlowUnit::kMmscfd, 1440, "inletFlow takes 0 to 1439.99 MMSCFD"},
-                        Case{StdFlowUnit::kMmscfd, -1, "inletFlow takes 0 to 1439.99 MMSCFD"},
-                        Case{StdFlowUnit::kSm3PerDay, kInf, "inletFlow takes 0 to 40776258.68 Sm3/d"},
-                        Case{StdFlowUnit::kSm3PerDayIso, 4.1e7,
-                             "inletFlow takes 0 to 40683177.58 Sm3/d-ISO"}}) {
+  for (const Case& c :
+       {Case{StdFlowUnit::kMmscfd, 1440, "inletFlow takes 0 to 1439.99 MMSCFD"},
+        Case{StdFlowUnit::kMmscfd, -1, "inletFlow takes 0 to 1439.99 MMSCFD"},
+        Case{StdFlowUnit::kSm3PerDay, kInf, "inletFlow takes 0 to 40776258.68 Sm3/d"},
+        Case{StdFlowUnit::kSm3PerDayIso, 4.1e7, "inletFlow takes 0 to 40683177.58 Sm3/d-ISO"}}) {
     try {
       StdFlowSetting(c.value, c.unit);
       FAIL() << c.value << " " << StdFlowUnitText(c.unit) << " was taken";
@@ -314,14 +310,12 @@ TEST(SweepPlanChecks, RefusesASetInputTheSweepVariesInAnySpelling) {
     const char* set;
     bool refused;
   };
-  for (const Pair& p : {Pair{"inletTempF", "inletTemp", true},
-                        Pair{"inletTemp", "inletTempF", true},
-                        Pair{"inletTemp", "inletTemp", true},
-                        Pair{"interstageTemp", "interstageTempF", true},
-                        Pair{"interstageTempF", "interstageTemp", true},
-                        Pair{"outletPressure", "outletPressure", true},
-                        Pair{"inletTemp", "interstageTemp", false},
-                        Pair{"inletFlow", "outletPressure", false}}) {
+  for (const Pair& p :
+       {Pair{"inletTempF", "inletTemp", true}, Pair{"inletTemp", "inletTempF", true},
+        Pair{"inletTemp", "inletTemp", true}, Pair{"interstageTemp", "interstageTempF", true},
+        Pair{"interstageTempF", "interstageTemp", true},
+        Pair{"outletPressure", "outletPressure", true}, Pair{"inletTemp", "interstageTemp", false},
+        Pair{"inletFlow", "outletPressure", false}}) {
     const std::vector<CaseSetting> set = {CodeSetting("stageChoice", "A"),
                                           NumberSetting(p.set, 100, UnitSystem::kUs)};
     const std::vector<SweepRange> ranges = {Range(p.axis, 50, 60, 10)};
@@ -349,23 +343,31 @@ TEST(SweepPlanChecks, RefusesAxesTheGridCannotHave) {
       {{}, -1, "a sweep varies one or two inputs"},
       {{Range("outletPressure", 1, 2, 1), Range("inletFlow", 1, 2, 1),
         Range("polytropicEff", 1, 2, 1)},
-       -1, "a sweep varies one or two inputs"},
-      {{Range("inletTempF", 1, 2, 1), Range("inletTemp", 1, 2, 1)}, 1,
+       -1,
+       "a sweep varies one or two inputs"},
+      {{Range("inletTempF", 1, 2, 1), Range("inletTemp", 1, 2, 1)},
+       1,
        "inletTempF and inletTemp are one input, varied twice"},
-      {{Range("outletPressure", 100, 200, 10), Range("stageCount", 1, 4, 1)}, 1,
+      {{Range("outletPressure", 100, 200, 10), Range("stageCount", 1, 4, 1)},
+       1,
        "no input named \"stageCount\" that a sweep varies; the inputs are inletPressure, "
        "inletTempF, inletTemp, inletFlow, outletPressure, polytropicEff, interstageTempF, "
        "interstageTemp"},
-      {{Range("outletPressure", 100, 200, kInf)}, 0,
+      {{Range("outletPressure", 100, 200, kInf)},
+       0,
        "the step of outletPressure is not a finite number"},
-      {{Range("outletPressure", 200, 100, 5)}, 0,
+      {{Range("outletPressure", 200, 100, 5)},
+       0,
        "the step of outletPressure must lead from 200 to 100"},
-      {{Range("outletPressure", 100, 200, 0)}, 0,
+      {{Range("outletPressure", 100, 200, 0)},
+       0,
        "the step of outletPressure must lead from 100 to 200"},
       {{Range("outletPressure", 100, 10000, 100)}, 0, "outletPressure takes 0 to 9999.99 psia"},
-      {{Range("outletPressure", 100, 200, 1e-9)}, 0,
+      {{Range("outletPressure", 100, 200, 1e-9)},
+       0,
        "outletPressure takes more than 100000000 values"},
-      {{Range("outletPressure", 0, 9999, 0.001), Range("polytropicEff", 0, 9999, 0.001)}, -1,
+      {{Range("outletPressure", 0, 9999, 0.001), Range("polytropicEff", 0, 9999, 0.001)},
+       -1,
        "the sweep has more than 100000000 points"},
   };
   for (const Case& c : cases) {
@@ -386,16 +388,16 @@ TEST(SweepPlanChecks, SiRangesAreThoseOfTheRunsUnitsAndTheCasesFlowUnits) {
   EXPECT_NO_THROW(SweepPlan({Range("outletPressure", 700, 68947.5, 100)}, {}, UnitSystem::kSi));
   EXPECT_THROW(SweepPlan({Range("inletTemp", -18, 10, 1)}, {}, UnitSystem::kSi), InputError);
   struct Case {
-    const char* flowUnits;  // of the file
+    const char* flowUnits;     // of the file
     const char* setFlowUnits;  // nullptr: none set
     double flow;
     const char* message;  // nullptr: taken
   };
-  for (const Case& c : {Case{"2", nullptr, 99999999, "inletFlow takes 0 to 7559.87 kg/s"},
-                        Case{"2", nullptr, 7000, nullptr},
-                        Case{"1", "2", 8000, "inletFlow takes 0 to 7559.87 kg/s"},
-                        Case{"2", "1", 8000, nullptr},
-                        Case{"3", nullptr, 1699011, "inletFlow takes 0 to 1699010.77 Sm3/h"}}) {
+  for (const Case& c :
+       {Case{"2", nullptr, 99999999, "inletFlow takes 0 to 7559.87 kg/s"},
+        Case{"2", nullptr, 7000, nullptr},
+        Case{"1", "2", 8000, "inletFlow takes 0 to 7559.87 kg/s"}, Case{"2", "1", 8000, nullptr},
+        Case{"3", nullptr, 1699011, "inletFlow takes 0 to 1699010.77 Sm3/h"}}) {
     std::vector<CaseSetting> set;
     if (c.setFlowUnits != nullptr) set.push_back(CodeSetting("flowUnits", c.setFlowUnits));
     const SweepPlan plan({Range("inletFlow", c.flow, c.flow, 1)}, set, UnitSystem::kSi);
@@ -436,10 +438,10 @@ TEST(SweepRangeDecimals, AreThoseOfTheShortestForms) {
     std::vector<double> numbers;
     int decimals;
   };
-  for (const Case& c : {Case{{0, 0.3, 0.1}, 1}, Case{{100, 1000, 50}, 0},
-                        Case{{70, 70.3, 0.05}, 2}, Case{{14.69, 15, 0.001}, 3},
-                        Case{{-1.5, 2, 0.25}, 2}, Case{{1, 2, 1e-5}, -1},
-                        Case{{1e16, 2e16, 1e15}, -1}, Case{{1, 2, 0.0001}, 4}}) {
+  for (const Case& c :
+       {Case{{0, 0.3, 0.1}, 1}, Case{{100, 1000, 50}, 0}, Case{{70, 70.3, 0.05}, 2},
+        Case{{14.69, 15, 0.001}, 3}, Case{{-1.5, 2, 0.25}, 2}, Case{{1, 2, 1e-5}, -1},
+        Case{{1e16, 2e16, 1e15}, -1}, Case{{1, 2, 0.0001}, 4}}) {
     int d = 0;
     if (c.numbers.size() == 3) d = DecimalsOfNumbers({c.numbers[0], c.numbers[1], c.numbers[2]});
     EXPECT_EQ(d, c.decimals) << c.numbers[0] << ":" << c.numbers[1] << ":" << c.numbers[2];
