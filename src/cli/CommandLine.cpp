@@ -24,10 +24,13 @@
 #include "engine/CaseSettings.h"
 #include "cli/Errors.h"
 #include "cli/Init.h"
+#include "cli/InputText.h"
 #include "cli/ManPages.h"
 #include "cli/Output.h"
 #include "engine/Results.h"
 #include "cli/Sweep.h"
+#include "engine/Steps.h"
+#include "engine/SweepPoints.h"
 #include "engine/UnitSystem.h"
 #include "format/Letters.h"
 #include "engine/GasFile.h"
@@ -208,6 +211,9 @@ int Design(const Request& r, std::ostream& out, Messages& msg) {
       }
     } catch (const RunTimeError& e) {
       msg.CaseFailed(file, e);
+    } catch (const InputError& e) {
+      // A setting this case's flow units cannot hold.
+      msg.Failed(file + ": " + InputErrorText(e, r.set, r.vary));
     }
   }
   if (writer) writer->Finish();
@@ -240,6 +246,9 @@ int Curves(const Request& r, CurveKind kind, std::ostream& out, Messages& msg) {
       }
     } catch (const RunTimeError& e) {
       msg.CaseFailed(file, e);
+    } catch (const InputError& e) {
+      // A setting this case's flow units cannot hold.
+      msg.Failed(file + ": " + InputErrorText(e, r.set, r.vary));
     }
   }
   if (writer) writer->Finish();
@@ -314,6 +323,9 @@ int Report(const Request& r, std::ostream& out, Messages& msg) {
       ++reports;
     } catch (const RunTimeError& e) {
       msg.CaseFailed(file, e);
+    } catch (const InputError& e) {
+      // A setting this case's flow units cannot hold.
+      msg.Failed(file + ": " + InputErrorText(e, r.set, r.vary));
     }
   }
   out.flush();
@@ -459,37 +471,18 @@ class InterruptHandler {
 };
 
 int Sweep(const Request& r, std::ostream& out, Messages& msg) {
-  std::vector<SweepAxis> axes;
-  if (r.vary.size() > 2) throw UsageError("--vary: at most two inputs");
-  std::int64_t points = 1;
-  for (const std::string& arg : r.vary) {
-    axes.push_back(ParseSweepAxis(arg, UnitsOf(r)));
-    points *= axes.back().count;
-    if (points > kMaxSweepPoints) {
-      throw UsageError("--vary: more than " + std::to_string(kMaxSweepPoints) + " points");
-    }
-  }
-  if (axes.size() == 2 && axes[0].input->field == axes[1].input->field) {
-    throw UsageError(std::string("--vary: ") + axes[0].input->name + " is named twice");
-  }
-  for (const CaseSetting& setting : r.settings) {
-    for (const SweepAxis& a : axes) {
-      if (setting.name == a.input->name) {
-        throw UsageError("--set " + setting.name + ": the sweep varies it (--vary)");
-      }
-    }
-  }
+  std::vector<SweepRange> ranges;
+  for (const std::string& arg : r.vary) ranges.push_back(ParseSweepRange(arg));
+  const SweepPlan plan(ranges, r.settings, UnitsOf(r));
+  const std::int64_t points = plan.count();
   GasDatabase db(r.gasDatabase, &msg.stream());
   try {
     LoadedCase c = ReadCase(r.file, db);
-    ApplyCaseSettings(r.settings, c.rec);
-    const CaseRecord asLoaded = c.rec;
-    std::ostringstream notices;
-    DesignInputSteps(c, db, notices);
-    msg.Notices(r.file, notices.str());
-    // Each point applies the process screen's rule itself, to the inputs as the file holds
-    // them: a 0 becomes the default that goes with that point's other inputs.
-    CopyProcessInputs(asLoaded, c.rec);
+    InputsAsTheyStand steps([&db]() -> const GasTable& { return db.Require(); }, c.fileGasCount);
+    c.rec = plan.Base(c.rec, steps);
+    std::string notices;
+    for (const Notice& n : steps.notices()) notices += NoticeText(n) + '\n';
+    msg.Notices(r.file, notices);
     SweepOptions options;
     options.jobs = r.jobs > 0 ? r.jobs : UsableCores();
     options.stop = &interrupted;
@@ -499,7 +492,7 @@ int Sweep(const Request& r, std::ostream& out, Messages& msg) {
     SweepOutcome outcome;
     {
       const InterruptHandler handler;
-      outcome = RunSweep(c.rec, axes, ApplyProcessDefaults, FormatOf(r), out, options);
+      outcome = RunSweep(c.rec, plan.axes(), ApplyProcessDefaults, FormatOf(r), out, options);
     }
     out.flush();
     if (outcome.failed > 0) {
@@ -606,8 +599,11 @@ void AddSet(CLI::App* cmd, Request& r) {
                   "takes the default); given as often as needed. NAME is an\n"
                   "input of the process screen (as --vary names it), an\n"
                   "operating condition (designInletP ... actualSpeed) or a code\n"
-                  "(flowUnits, gasDataMode, stageChoice). No file is changed\n"
-                  "unless the case is saved.")
+                  "(flowUnits, gasDataMode, stageChoice). A number is in the\n"
+                  "units of --units (the inlet flow in the case's flow units,\n"
+                  "or with a unit: 25MMSCFD, 700000Sm3/d, 700000Sm3/d-ISO) and\n"
+                  "within its field's range. No file is changed unless the case\n"
+                  "is saved.")
       ->option_text("NAME=VALUE")
       ->allow_extra_args(false);
 }
@@ -782,7 +778,12 @@ Commands AddCommands(CLI::App& app, Request& r) {
 
 // The command that was parsed, run.
 int RunCommand(const Commands& c, Request& r, std::ostream& out, Messages& msg) {
-  for (const std::string& arg : r.set) r.settings.push_back(ParseCaseSetting(arg));
+  // The values of --set are in the units of the results; a report has those of the printed
+  // report.
+  if (!r.set.empty()) {
+    const UnitSystem u = c.report->parsed() ? UnitSystem::kUs : UnitsOf(r);
+    for (const std::string& arg : r.set) r.settings.push_back(ParseCaseSetting(arg, u));
+  }
   if (c.init->parsed()) return Init(out, msg);
   if (c.design->parsed()) return Design(r, out, msg);
   if (c.performance->parsed()) return Curves(r, CurveKind::kPerformance, out, msg);
@@ -883,6 +884,9 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     status = RunCommand(commands, r, out, msg);
   } catch (const UsageError& e) {
     err << "velox: " << VisibleText(e.what()) << '\n' << UsageHint(app);
+    return kExitUsage;
+  } catch (const InputError& e) {
+    err << "velox: " << VisibleText(InputErrorText(e, r.set, r.vary)) << '\n' << UsageHint(app);
     return kExitUsage;
   }
   return Written(out, err, status);

@@ -3,7 +3,7 @@
 #include <limits>
 #include <string>
 
-#include "engine/SweepPoints.h"
+#include "engine/CaseSettings.h"
 #include "model/ErrorNames.h"
 #include "model/RunTimeError.h"
 #include "python/Bindings.h"
@@ -67,8 +67,8 @@ file's name and line, for example).
       py::object value = errorClass(text(message), static_cast<int>(e.type()), name,
                                     static_cast<unsigned>(e.place()), text(e.detail()));
       PyErr_SetObject(errorClass.ptr(), value.ptr());
-    } catch (const UsageError& e) {
-      // An input the command line refuses: the message names it as --set or --vary would.
+    } catch (const InputError& e) {
+      // An input the engine refuses: the message names it and its range in the call's units.
       PyErr_SetString(PyExc_ValueError, e.what());
     }
   });

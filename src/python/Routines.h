@@ -19,8 +19,15 @@ namespace velox::python {
 // "us" or "si"; ValueError for anything else.
 UnitSystem UnitsArg(const std::string& units);
 
-// The keyword arguments as --set settings; ValueError for one the command line refuses.
-std::vector<CaseSetting> SettingsOf(const pybind11::kwargs& inputs);
+// A Python number as a double for an input: an int too large for a double is an infinity of
+// its sign, which no field holds (the engine refuses it with the field's range). TypeError
+// for what is no number (a str, a bool).
+double InputNumber(pybind11::handle v, const std::string& name);
+
+// The keyword arguments as the inputs they set, their numbers in the units `u`: a number for
+// a numeric input, a str of one character (or an int digit) for a code. TypeError for a
+// value of another type; the engine's refusal of a value (InputError) becomes ValueError.
+std::vector<CaseSetting> SettingsOf(const pybind11::kwargs& inputs, UnitSystem u);
 
 // A case as a record, read as the command line reads its file, with the settings applied.
 struct Prepared {

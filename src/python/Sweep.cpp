@@ -94,15 +94,9 @@ py::array Texts(const std::vector<std::string>& v) {
   return out;
 }
 
-std::string Text(py::handle number, const std::string& what) {
-  const double v = NumberArg(number, what);
-  return py::repr(py::float_(v)).cast<std::string>();
-}
-
 py::dict Sweep(const PyCase& c, const py::dict& vary, py::object jobsArg, const std::string& units,
                py::handle gases, const py::kwargs& inputs) {
   const UnitSystem u = UnitsArg(units);
-  if (vary.empty() || vary.size() > 2) throw py::value_error("vary takes one or two inputs");
   int jobs = 0;
   if (jobsArg.is_none()) {
     jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
@@ -115,8 +109,8 @@ py::dict Sweep(const PyCase& c, const py::dict& vary, py::object jobsArg, const 
     if (PyErr_Occurred()) PyErr_Clear();
     if (jobs < 1) throw py::value_error("jobs must be 1 or more");
   }
-  // Each axis as --vary NAME=FROM:TO:STEP, its numbers as typed.
-  std::vector<SweepAxis> axes;
+  // Each axis as a name and three numbers, rounded to the decimals of their shortest forms.
+  std::vector<SweepRange> ranges;
   for (const auto& item : vary) {
     if (!py::isinstance<py::str>(item.first)) {
       throw py::type_error("vary: an input is named by a str, not " +
@@ -128,35 +122,23 @@ py::dict Sweep(const PyCase& c, const py::dict& vary, py::object jobsArg, const 
         range.size() != 3) {
       throw py::value_error(name + ": a range is (from, to, step)");
     }
-    axes.push_back(ParseSweepAxis(
-        name + "=" + Text(range[0], name) + ":" + Text(range[1], name) + ":" + Text(range[2], name),
-        u));
+    SweepRange r;
+    r.name = name;
+    r.from = InputNumber(range[0], name);
+    r.to = InputNumber(range[1], name);
+    r.step = InputNumber(range[2], name);
+    r.decimals = DecimalsOfNumbers({r.from, r.to, r.step});
+    ranges.push_back(std::move(r));
   }
-  if (axes.size() == 2 && axes[0].input->field == axes[1].input->field) {
-    throw py::value_error(std::string(axes[0].input->name) + " is named twice");
-  }
-  for (const auto& item : inputs) {
-    for (const SweepAxis& a : axes) {
-      if (item.first.cast<std::string>() == a.input->name) {
-        throw py::value_error(std::string(a.input->name) + ": the sweep varies it");
-      }
-    }
-  }
-  const std::int64_t count = axes.size() == 1 ? axes[0].count : axes[0].count * axes[1].count;
-  if (count > kMaxSweepPoints) {
-    throw py::value_error("more than " + std::to_string(kMaxSweepPoints) + " points");
-  }
+  const SweepPlan plan(ranges, SettingsOf(inputs, u), u);
+  const std::int64_t count = plan.count();
+  const std::vector<SweepAxis>& axes = plan.axes();
 
-  // The case as the command line takes it into a sweep: its inputs and gas step, then the
-  // process inputs as they were loaded (each point applies the process screen's rule).
-  const std::vector<CaseSetting> settings = SettingsOf(inputs);
   RunDatabase gas = CallDatabase(OptionalPath(gases));
-  Prepared p = Prepare(c, gas, settings);
-  const CaseRecord asLoaded = p.rec;
+  Prepared p = Prepare(c, gas, {});
   InputsAsTheyStand steps([&gas]() -> const GasTable& { return gas.Require(); }, p.fileGasCount);
-  DesignInputSteps(p.rec, steps);
+  p.rec = plan.Base(p.rec, steps);
   WarnNotices(steps.notices());
-  CopyProcessInputs(asLoaded, p.rec);
 
   const SweepPoints points(p.rec, axes, ApplyProcessDefaults, u);
   const auto n = static_cast<std::size_t>(points.count());

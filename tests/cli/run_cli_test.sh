@@ -841,6 +841,66 @@ EDITS
     grep -q '"outletPressure": 250.0,' out || fail "--save did not keep --set: $(grep outletPressure out)"
     ;;
 
+  set_inputs_si)
+    # Under --units si the values of --set are read in SI, as those of --vary are: the same
+    # design whether an input is set or swept, and each refusal names the SI range.
+    json_value() { python3 -c "import json,sys; print(json.load(open('out'))[0]$1)"; }
+    run design --json --units si COMPR.VX --set inletTemp=15 --set outletPressure=700
+    expect_rc 0
+    [[ $(json_value '["inputs"]["inletTemp_C"]') == 15.0 ]] || fail "inletTemp=15 in SI: $(json_value '["inputs"]')"
+    [[ $(json_value '["inputs"]["outletPressure_kPa"]') == 700.0 ]] ||
+      fail "outletPressure=700 in SI: $(json_value '["inputs"]')"
+    run design --json --units si COMPR.VX --set flowUnits=2 --set inletFlow=5
+    expect_rc 0
+    [[ $(json_value '["results"]["massFlow_kg_s"]') == 5.0 ]] ||
+      fail "inletFlow=5 kg/s: $(json_value '["results"]')"
+    # One point set, the other swept: the same results.
+    run sweep COMPR.VX --csv --units si --set outletPressure=700 --vary inletTemp=15:15:1
+    cut -d, -f2- out >set.csv
+    run sweep COMPR.VX --csv --units si --set inletTemp=15 --vary outletPressure=700:700:1
+    cut -d, -f2- out >varied.csv
+    [[ $(wc -l <set.csv) == 2 ]] || fail "sweep of one point: $(cat set.csv)"
+    cmp -s set.csv varied.csv || fail "--set and --vary differ under SI: $(cat set.csv varied.csv)"
+    run sweep COMPR.VX --csv --units si --set flowUnits=2 --vary inletFlow=5:5:1
+    [[ $(sed -n 2p out | cut -d, -f1,2,6) == 5,kg/s,5 ]] || fail "inletFlow=5:5:1 kg/s: $(cat out)"
+    # The refusals: the range in SI, the kg/s range of a kg/s case, every spelling of a set
+    # input the sweep varies, a number too large for a double.
+    usage_error design --units si --set outletPressure=68947.6 COMPR.VX
+    grep -qx "velox: --set outletPressure=68947.6: outletPressure takes 0 to 68947.5 kPa" err ||
+      fail "stderr: $(cat err)"
+    usage_error sweep COMPR.VX --units si --set flowUnits=2 --vary inletFlow=99999999:99999999:1
+    grep -qx "velox: --vary inletFlow=99999999:99999999:1: inletFlow takes 0 to 7559.87 kg/s" err ||
+      fail "stderr: $(cat err)"
+    for pair in "inletTempF=50:60:10 inletTemp=100" "inletTemp=50:60:10 inletTempF=100" \
+      "interstageTempF=50:60:10 interstageTemp=100"; do
+      read -r vary set <<<"$pair"
+      usage_error sweep COMPR.VX --vary "$vary" --set "$set"
+      grep -q "^velox: --set $set: .* the sweep varies it" err || fail "--vary $vary --set $set: $(cat err)"
+    done
+    usage_error sweep COMPR.VX --vary inletTempF=50:60:10 --vary inletTemp=1:2:1
+    usage_error design --set inletPressure=1e400 COMPR.VX
+    grep -qx "velox: --set inletPressure=1e400: inletPressure takes 0 to 9999.99 psia" err ||
+      fail "stderr: $(cat err)"
+    # The inlet flow in a standard flow unit: SCFM at 14.7 psia and 520 R, the case's flow
+    # units SCFM; the ISO 13443 standard cubic metre is 0.23 % more gas.
+    for pair in "25MMSCFD 17361.11" "700000Sm3/d 17166.85" "700000Sm3/d-ISO 17206.13"; do
+      read -r flow scfm <<<"$pair"
+      run design --json COMPR.VX --set "inletFlow=$flow"
+      expect_rc 0
+      [[ $(python3 -c "import json; i = json.load(open('out'))[0]['inputs']; print(f\"{i['inletFlow']:.2f} {i['inletFlowUnits']}\")") == "$scfm SCFM" ]] ||
+        fail "inletFlow=$flow: $(grep -A1 '"inletFlow"' out)"
+    done
+    usage_error design --set inletFlow=1440MMSCFD COMPR.VX
+    grep -qx "velox: --set inletFlow=1440MMSCFD: inletFlow takes 0 to 1439.99 MMSCFD" err ||
+      fail "stderr: $(cat err)"
+    # A flow that one case's flow units cannot hold fails that case, not the run.
+    last_args="design --units si --set inletFlow=8000 --csv MIXED.VX COMPR.VX"
+    run design --units si --set inletFlow=8000 --csv MIXED.VX COMPR.VX
+    expect_rc 1
+    [[ $(cat err) == "velox: MIXED.VX: --set inletFlow=8000: inletFlow takes 0 to 7559.87 kg/s" ]] ||
+      fail "stderr: $(cat err)"
+    grep -q "^COMPR.VX,.*,8000,m3/h," out || fail "COMPR.VX (m3/h) not computed: $(cat out)"
+    ;;
   sweep_jobs)
     # Four threads write the bytes of one, in every form, failing points included.
     for form in --csv --json ""; do

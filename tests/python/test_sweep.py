@@ -90,6 +90,31 @@ def test_sweeps_the_command_line_refuses_are_refused(work, vary, error):
         velox.sweep(velox.load_case("COMPR.VX"), vary=vary)
 
 
+@pytest.mark.parametrize("vary, inputs, message", [
+    # A set input the sweep varies, in any of its names.
+    ({"inletTempF": (50, 60, 10)}, {"inletTemp": 100}, "inletTemp is set, and the sweep varies it (inletTempF)"),
+    ({"interstageTemp": (50, 60, 10)}, {"interstageTempF": 100},
+     "interstageTempF is set, and the sweep varies it (interstageTemp)"),
+    ({"inletTemp": (50, 60, 10), "inletTempF": (1, 2, 1)}, {},
+     "inletTemp and inletTempF are one input, varied twice"),
+    # The SI flow range of the case's flow units.
+    ({"inletFlow": (99999999, 99999999, 1)}, {"flowUnits": "2"}, "inletFlow takes 0 to 7559.87 kg/s"),
+    ({"outletPressure": (100, 68948, 100)}, {}, "outletPressure takes 0 to 68947.5 kPa"),
+    ({"outletPressure": (10**400, 100, 1)}, {}, "outletPressure takes 0 to 68947.5 kPa"),
+])
+def test_sweep_refusals_in_si(work, vary, inputs, message):
+    with pytest.raises(ValueError) as raised:
+        velox.sweep(velox.load_case("COMPR.VX"), vary=vary, units="si", **inputs)
+    assert str(raised.value) == message
+
+
+def test_a_set_input_and_an_axis_in_si_are_one_input(work):
+    case = velox.load_case("COMPR.VX")
+    swept = velox.sweep(case, vary={"outletPressure": (700, 700, 1)}, units="si", inletTemp=15)
+    designed = velox.design(case, units="si", outletPressure=700, inletTemp=15)
+    assert swept["totalGasHP_kW"][0] == designed["results"]["totalGasHP_kW"]
+
+
 def test_jobs_must_be_positive(work):
     with pytest.raises(ValueError):
         velox.sweep(velox.load_case("COMPR.VX"), vary={"outletPressure": (100, 200, 50)}, jobs=0)

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/InputText.h"
 #include "cli/Sweep.h"
 #include "engine/InputRules.h"
 #include "support/WorkedCases.h"
