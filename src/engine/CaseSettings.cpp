@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/CaseRules.h"
 #include "engine/Results.h"
 #include "engine/SweepPoints.h"
 #include "format/NumberFormat.h"
@@ -9,8 +10,8 @@
 namespace velox {
 namespace {
 
-// The operating conditions screen takes five integer digits and two decimals.
-constexpr double kConditionLargest = 99999.99;
+// The largest value the operating conditions screen's fields take.
+constexpr double kConditionLargest = case_range::kCondition.largest;
 
 std::vector<SettableInput> MakeSettableInputs() {
   std::vector<SettableInput> inputs;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "calc/Design.h"
+#include "engine/CaseRules.h"
 #include "engine/Results.h"
 #include "format/NumberFormat.h"
 #include "model/Units.h"
@@ -13,10 +14,9 @@
 namespace velox {
 namespace {
 
-// The largest values the process screen's fields take: four integer digits and two decimals,
-// the flow six and two.
-constexpr double kFieldLargest = 9999.99;
-constexpr double kFlowFieldLargest = 999999.99;
+// The largest values the process screen's fields take.
+constexpr double kFieldLargest = case_range::kProcess.largest;
+constexpr double kFlowFieldLargest = case_range::kInletFlow.largest;
 
 }  // namespace
 
