@@ -113,8 +113,10 @@ class SweepJson : public SweepWriter {
       j["stageCount"] = rec.stageCount;
       const auto values = ResultValues(rec, layout_.units);
       for (std::size_t i = 0; i < keys_.size(); ++i) j[keys_[i]] = values[i];
-      for (int s = 1; s <= rec.stageCount && s <= CaseRecord::kStages; ++s) {
-        j[DischargeTempKey(s, layout_.units)] = DischargeTemp(rec, s, layout_.units);
+      // Every row has the keys of every stage: null beyond the stage count.
+      for (int s = 1; s <= CaseRecord::kStages; ++s) {
+        nlohmann::ordered_json& t = j[DischargeTempKey(s, layout_.units)];
+        if (s <= rec.stageCount) t = DischargeTemp(rec, s, layout_.units);
       }
       j["warnings"] = WarningsJson(DesignChecks(rec), layout_.units);
     }
