@@ -16,9 +16,9 @@ namespace velox {
 
 // One computed point as a sink sees it, valid for the call it is handed to.
 struct SweepPoint {
-  std::int64_t index = 0;             // 0 to count - 1, the first axis outermost
-  const double* axisValues = nullptr;  // the inputs of the axes as the design took them
-  const CaseRecord* rec = nullptr;     // the computed design (its results only without error)
+  std::int64_t index = 0;               // 0 to count - 1, the first axis outermost
+  const double* axisValues = nullptr;   // the inputs of the axes as the design took them
+  const CaseRecord* rec = nullptr;      // the computed design (its results only without error)
   const RunTimeError* error = nullptr;  // the error of a design that failed, or null
 };
 
@@ -57,9 +57,9 @@ struct SweepRunOptions {
 };
 
 struct SweepRunOutcome {
-  std::int64_t done = 0;  // the points of the chunks taken by Chunk
-  int threads = 1;        // the threads that computed
-  int asked = 1;          // the threads asked for (jobs, at most one per chunk)
+  std::int64_t done = 0;   // the points of the chunks taken by Chunk
+  int threads = 1;         // the threads that computed
+  int asked = 1;           // the threads asked for (jobs, at most one per chunk)
   bool cancelled = false;  // ended by Cancelled before the last chunk
   bool ended = false;      // ended by a Chunk that returned false
 };

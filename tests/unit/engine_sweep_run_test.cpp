@@ -124,8 +124,8 @@ TEST(SweepComputation, EveryPointOnceInOrderWhateverTheThreadsThatStart) {
     int threads;    // that compute
     int asked;
   } cases[] = {
-      {1, -1, 1, 1},  {4, -1, 4, 4},   {7, -1, 7, 7}, {40, -1, 12, 12},  // one per chunk at most
-      {8, 3, 3, 8},   {8, 1, 1, 8},   {8, 0, 1, 8},   // none started: the calling thread alone
+      {1, -1, 1, 1}, {4, -1, 4, 4}, {7, -1, 7, 7}, {40, -1, 12, 12},  // one per chunk at most
+      {8, 3, 3, 8},  {8, 1, 1, 8},  {8, 0, 1, 8},  // none started: the calling thread alone
   };
   const SweepPoints points(Base(), Grid(), ApplyProcessDefaults, UnitSystem::kUs);
   for (const Case& c : cases) {
