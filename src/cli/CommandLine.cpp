@@ -487,6 +487,7 @@ int Sweep(const Request& r, std::ostream& out, Messages& msg) {
     options.jobs = r.jobs > 0 ? r.jobs : UsableCores();
     options.stop = &interrupted;
     options.units = UnitsOf(r);
+    options.messages = &msg.stream();
     // The progress line only on a terminal, never in what a script reads.
     if (&msg.stream() == &std::cerr && ::isatty(STDERR_FILENO) == 1) options.progress = &std::cerr;
     SweepOutcome outcome;

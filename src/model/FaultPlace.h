@@ -34,6 +34,7 @@ inline constexpr FaultPlace kPlaceCompressibility = 6100;  // real-gas compressi
 inline constexpr FaultPlace kPlaceDesign = 6200;           // compressor design
 inline constexpr FaultPlace kPlacePerformance = 6300;      // off-design performance
 inline constexpr FaultPlace kPlaceTestConvert = 6400;      // test conversion
+inline constexpr FaultPlace kPlaceSweep = 6500;            // a sweep of designs
 
 // Results and output.
 inline constexpr FaultPlace kPlaceResults = 7100;   // result screens

@@ -952,6 +952,33 @@ EDITS
     done
     set +m
     ;;
+  sweep_without_resources)
+    # Under an address-space limit not every thread or allocation can be had: the sweep runs
+    # on the threads that could be started and says so, or ends with error 7 after whole rows;
+    # it never aborts. (The sanitizers' shadow memory does not fit under such a limit.)
+    if ldd "$velox" | grep -q libasan; then exit 0; fi
+    "$velox" sweep COMPR.VX --vary outletPressure=100:1000:0.01 --csv --jobs 1 >one
+    for limit in 250000 300000 350000 400000 450000 500000; do
+      (
+        ulimit -v $limit
+        exec "$velox" sweep COMPR.VX --vary outletPressure=100:1000:0.01 --csv --jobs 45 >grid 2>err
+      )
+      rc=$?
+      last_args="sweep --jobs 45 under ulimit -v $limit"
+      grep -v -x "velox: sweep: [0-9]* of 45 threads could be started; the points are computed on [0-9]*" err |
+        grep -v -x "velox: COMPR.VX: the sweep stopped after [0-9]* of 90001 points: out of memory (error 7 at 6500)" >other
+      [[ -s other ]] && fail "velox $last_args: stderr: $(cat err)"
+      if [[ $rc == 0 ]]; then
+        cmp -s grid one || fail "velox $last_args: not the rows of one job"
+      elif [[ $rc == 1 ]]; then
+        grep -q "out of memory (error 7 at 6500)" err || fail "velox $last_args: stderr: $(cat err)"
+        cmp -s grid <(head -c "$(wc -c <grid)" one) || fail "velox $last_args: not the first rows"
+        [[ ! -s grid || $(tail -c 1 grid | od -An -c | tr -d ' ') == '\n' ]] || fail "velox $last_args: a cut row"
+      else
+        fail "velox $last_args: exit status $rc, stderr: $(cat err)"
+      fi
+    done
+    ;;
   *)
     echo "no test named $name" >&2
     exit 2
