@@ -203,6 +203,10 @@ case $name in
     same_as_golden REPORTS.TXT report_performance.txt
     [[ $(tr -cd '\f' <REPORTS.TXT | wc -c) == 2 ]] || fail "REPORTS.TXT: expected two form feeds"
     check 0 report_performance.txt report --routine performance PERF.VX SPEED.VX
+    # -o - is standard output, as for plot; the raw bytes too. No file is named "-".
+    check 0 report_performance.txt report --routine performance -o - PERF.VX SPEED.VX
+    check 0 report_gas.prn report --routine gas --raw -o - MIXED.VX
+    [[ -e - ]] && fail "report -o - wrote a file named -"
     # No report at all leaves the file named by -o as it was.
     echo "earlier reports" >OLD.TXT
     last_args="report --routine design -o OLD.TXT DAMAGED.VX NOSUCH.VX"
@@ -222,6 +226,11 @@ case $name in
     sleep 1
     "$velox" report --pdf --routine performance -o again.pdf PERF.VX
     cmp -s perf.pdf again.pdf || fail "the same report made another PDF file"
+    # The same document on standard output with -o -.
+    run report --pdf --routine performance -o - PERF.VX
+    expect_rc 0
+    cmp -s out perf.pdf || fail "report --pdf -o -: not the document of -o perf.pdf"
+    [[ -e - ]] && fail "report --pdf -o - wrote a file named -"
     "$velox" report --routine performance PERF.VX >perf.txt
     pdftotext -layout -fixed 6.02 -f 1 -l 1 perf.pdf page1.txt
     same_text perf.txt page1.txt
