@@ -549,7 +549,7 @@ SETTINGS
     done
     grep -q "^velox: --size .*: expected WIDTHxHEIGHT, each 64 to 8192$" err || fail "stderr: $(cat err)"
     usage_error report --pdf --routine design COMPR.VX
-    grep -q "^velox: --pdf writes a file: name it with -o FILE.pdf$" err || fail "stderr: $(cat err)"
+    grep -q "^velox: --pdf writes a file: name it with -o FILE.pdf (- for standard output)$" err || fail "stderr: $(cat err)"
     usage_error report --pdf --raw --routine design -o X.PDF COMPR.VX
     usage_error report --paper a4 --routine design -o X.TXT COMPR.VX
     usage_error report --pdf --paper a5 --routine design -o X.PDF COMPR.VX
