@@ -316,6 +316,21 @@ void VectorDocument::Text(double x, double baseline, std::string_view utf8, doub
   cairo_restore(cr);
 }
 
+void VectorDocument::TextUpwards(double x, double y, std::string_view utf8, double size,
+                                 double grey) {
+  if (utf8.empty() || !(size > 0) || !std::isfinite(size)) return;
+  cairo_t* cr = impl_->cr;
+  cairo_save(cr);
+  cairo_translate(cr, x, y);
+  cairo_rotate(cr, -std::numbers::pi / 2);
+  cairo_set_source_rgb(cr, grey, grey, grey);
+  cairo_set_font_size(cr, size);
+  cairo_move_to(cr, 0, 0);
+  cairo_show_text(cr, WellFormed(utf8).c_str());
+  cairo_new_path(cr);
+  cairo_restore(cr);
+}
+
 std::string VectorDocument::Finish() {
   Impl& d = *impl_;
   if (d.finished) return {};

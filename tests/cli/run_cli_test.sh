@@ -240,6 +240,12 @@ case $name in
     pdftoppm -gray -r 150 -f 2 -l 2 perf.pdf page
     python3 "$src/tests/cli/plot_check.py" pgm page-2.pgm curves.csv 2>check.txt ||
       fail "the plot page: $(cat check.txt)"
+    # The y axis has its title, and its labels the decimals of the grid lines' values
+    # (30.12 to 40.00 psia in tenths: 31.11, 32.10, ...), which the screen rounds away.
+    pdftotext -f 2 -l 2 perf.pdf page2.txt
+    for text in "Discharge Pressure \[psia\]" "^31.11$" "^35.06$" "^40.00$"; do
+      grep -q "$text" page2.txt || fail "the plot page: no \"$text\": $(tr '\n' '|' <page2.txt)"
+    done
     pdftotext -layout -f 3 -l 3 perf.pdf page3.txt
     for input in "Inputs of the run: Performance Analysis" "Polytropic efficiency *0.77" \
       "Absolute temperature *F + 460 R" "Inlet pressure \[psia\] *14.69 *12$"; do
