@@ -246,6 +246,14 @@ case $name in
     for text in "Discharge Pressure \[psia\]" "^31.11$" "^35.06$" "^40.00$"; do
       grep -q "$text" page2.txt || fail "the plot page: no \"$text\": $(tr '\n' '|' <page2.txt)"
     done
+    # Every page: the title block of the case and its number in the document.
+    for page in 1 2 3; do
+      pdftotext -layout -f $page -l $page perf.pdf title.txt
+      for text in "Company: ACME COMPRESSORS *Project: OFF DESIGN *Compressor: CURVE" \
+        "Case: PERF *Performance Analysis *Date of the run: 03-15-1990" "page $page of 3"; do
+        grep -q "$text" title.txt || fail "page $page: no \"$text\": $(head -3 title.txt)"
+      done
+    done
     pdftotext -layout -f 3 -l 3 perf.pdf page3.txt
     for input in "Inputs of the run: Performance Analysis" "Polytropic efficiency *0.77" \
       "Absolute temperature *F + 460 R" "Inlet pressure \[psia\] *14.69 *12$"; do
@@ -261,7 +269,8 @@ case $name in
     grep -q "┌──*┐" design1.txt || fail "design.pdf: no box drawing on page one"
     pdftotext -f 2 -l 2 design.pdf design2.txt
     for input in "Standard conditions of SCFM" "14.7 psia, 520 R" "Stage 2, discharge / suction" \
-      "F + 459.69" "R - 459.67" "Interstage temperature"; do
+      "F + 459.69" "R - 459.67" "Interstage temperature" "Gas Horsepower (page one)" \
+      "HP, 1 HP = 33000 ft.lbf/min" "page 2 of 2"; do
       grep -q "$input" design2.txt || fail "design inputs: no \"$input\""
     done
     ;;
@@ -274,6 +283,7 @@ case $name in
     [[ $(pdf_pages tests.pdf) == 6 ]] || fail "tests.pdf: $(pdf_pages tests.pdf) pages, expected 6"
     pdftotext -layout -f 5 -l 5 tests.pdf page5.txt
     grep -q "TEST PERFORMANCE CURVE" page5.txt || fail "page five is not the second test plot"
+    grep -q "page 5 of 6" page5.txt || fail "page five is not numbered in the document"
     # No report at all leaves the file named by -o as it was.
     echo "earlier" >OLD.PDF
     run report --pdf --routine design -o OLD.PDF DAMAGED.VX

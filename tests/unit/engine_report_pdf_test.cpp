@@ -283,6 +283,31 @@ TEST(ReportPdfTest, EachRoutineHasItsPages) {
   EXPECT_EQ(pdf.find("841.8898"), std::string::npos);  // every page Letter
 }
 
+TEST(ReportPdfTest, TheTitleBlockNamesWhatTheCaseHas) {
+  CaseRecord full = Curve(false);
+  full.company = "ACME";
+  full.projectTitle = "PLANT 7";
+  full.compressorTitle = "K-101";
+  full.caseFileName = "PERF";
+  full.caseDate = "03-15-1990";
+  CaseRecord bare = full;
+  bare.company = bare.projectTitle = bare.compressorTitle = bare.caseFileName = "";
+  struct Case {
+    const char* what;
+    CaseRecord rec;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"every field", full,
+       {"Company: ACME   Project: PLANT 7   Compressor: K-101",
+        "Case: PERF   Performance Analysis   Date of the run: 03-15-1990"}},
+      {"no texts and no file", bare, {"Performance Analysis   Date of the run: 03-15-1990"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ReportTitleLines(c.rec, Routine::kPerformanceAnalysis), c.lines) << c.what;
+  }
+  EXPECT_EQ(PageNumberText(2, 3), "page 2 of 3");
+}
+
 TEST(ReportPdfTest, AReportThatFailsAddsNoPage) {
   CaseRecord huge = Curve(false);
   huge.designCurve[1][1] = -std::numeric_limits<double>::max();
