@@ -114,6 +114,19 @@ std::string WellFormed(std::string_view s) {
   return out;
 }
 
+// cairo names the group of an SVG's drawing by a count of the surfaces the process has
+// made ("surface7"): the group of every picture gets the first name, so that the same drawing
+// is the same file however many came before it.
+void SameSurfaceId(std::string& svg) {
+  static constexpr std::string_view kGroup = "<g id=\"surface";
+  const std::size_t at = svg.find(kGroup);
+  if (at == std::string::npos) return;
+  const std::size_t digits = at + kGroup.size();
+  const std::size_t end = svg.find_first_not_of("0123456789", digits);
+  if (end == std::string::npos || end == digits || svg[end] != '"') return;
+  svg.replace(digits, end - digits, "1");
+}
+
 }  // namespace
 
 struct VectorDocument::Impl {
@@ -348,6 +361,7 @@ std::string VectorDocument::Finish() {
     cairo_surface_finish(d.surface);
     d.Check();
   }
+  if (d.format == VectorFormat::kSvg) SameSurfaceId(d.bytes);
   return std::move(d.bytes);
 }
 

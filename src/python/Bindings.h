@@ -17,6 +17,8 @@ void BindGases(pybind11::module_& m);
 void BindCases(pybind11::module_& m);
 // velox.design, velox.performance, velox.test, velox.sweep.
 void BindRoutines(pybind11::module_& m);
+// velox.report, velox.plot.
+void BindReports(pybind11::module_& m);
 
 // The gas database of `path`, or of the current folder's VELOX4.DTA (found without regard
 // to case) when there is none. Throws RunTimeError.

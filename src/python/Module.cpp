@@ -20,4 +20,5 @@ keys of the command line's JSON output (`velox design --json`), every error a Ve
   velox::python::BindGases(m);
   velox::python::BindCases(m);
   velox::python::BindRoutines(m);
+  velox::python::BindReports(m);
 }
