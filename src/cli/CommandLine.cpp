@@ -49,6 +49,7 @@ struct Request {
   std::vector<std::string> files;
   std::string file;  // plot and sweep take one case
   bool csv = false, json = false, save = false, raw = false, pdf = false;
+  bool examples = false;  // init --examples
   std::string routine;
   std::string output;
   std::string paper;   // report --pdf: a4 or letter; empty: by the locale
@@ -160,21 +161,32 @@ void RefuseDataFileAsOutput(const std::string& output, const std::vector<std::st
 
 // ----- the commands -----
 
-int Init(std::ostream& out, Messages& msg) {
-  const std::string from = DeliveredGasDatabase();
-  if (from.empty()) {
-    msg.Failed("init: the delivered gas database (share/velox/VELOX4.DTA) is not installed");
-    return msg.Status();
+int Init(const Request& r, std::ostream& out, Messages& msg) {
+  // The database, and with --examples the example cases: each named, copied or not.
+  std::vector<std::pair<std::string, std::string>> files = {
+      {kGasFileName, DeliveredGasDatabase()}};
+  if (r.examples) {
+    for (const char* name : kExampleCases) files.emplace_back(name, DeliveredExample(name));
   }
-  try {
-    const InitOutcome o = InitGasDatabase(from);
-    if (o.copied) {
-      out << "velox: " << o.message << '\n';
-    } else {
-      msg.Failed("init: " + o.message);
+  for (const auto& [name, from] : files) {
+    if (from.empty()) {
+      msg.Failed("init: the delivered " +
+                 (name == kGasFileName ? "gas database (share/velox/" + name + ")"
+                                       : "example " + name + " (share/velox/examples)") +
+                 " is not installed");
+      continue;
     }
-  } catch (const RunTimeError& e) {
-    msg.CaseFailed("VELOX4.DTA", e);
+    try {
+      const InitOutcome o =
+          CopyNewFile(from, ".", name, name == kGasFileName ? kPlaceGasSave : kPlaceCaseSave);
+      if (o.copied) {
+        out << "velox: " << o.message << '\n';
+      } else {
+        msg.Failed("init: " + o.message);
+      }
+    } catch (const RunTimeError& e) {
+      msg.CaseFailed(name, e);
+    }
   }
   return msg.Status();
 }
@@ -699,6 +711,11 @@ struct Commands {
 Commands AddCommands(CLI::App& app, Request& r) {
   Commands c;
   c.init = app.add_subcommand("init", "copy the delivered gas database here");
+  c.init->add_flag("--examples", r.examples,
+                   "Copy the example cases of the manual too: COMPR.VX (a design),\n"
+                   "PERF.VX and SPEED.VX (performance curves), FIELD.VX (a field\n"
+                   "test). A file that is here already is never replaced: it is\n"
+                   "named, and the status is 1.");
   c.design = AddCaseCommand(app, r, "design", "recompute the design of case files");
   c.performance = AddCaseCommand(app, r, "performance", "convert performance curves");
   c.test = AddCaseCommand(app, r, "test", "convert field test data");
@@ -719,7 +736,7 @@ Commands AddCommands(CLI::App& app, Request& r) {
 // The command that was parsed, run.
 int RunCommand(const Commands& c, Request& r, std::ostream& out, Messages& msg) {
   for (const std::string& arg : r.set) r.settings.push_back(ParseCaseSetting(arg));
-  if (c.init->parsed()) return Init(out, msg);
+  if (c.init->parsed()) return Init(r, out, msg);
   if (c.design->parsed()) return Design(r, out, msg);
   if (c.performance->parsed()) return Curves(r, CurveKind::kPerformance, out, msg);
   if (c.test->parsed()) return Curves(r, CurveKind::kTest, out, msg);

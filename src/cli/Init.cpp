@@ -29,11 +29,25 @@ bool IsRegularFile(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-[[noreturn]] void WriteFailed(const std::string& name, int err) {
+[[noreturn]] void WriteFailed(const std::string& name, int err, std::uint32_t place) {
   const ErrorType type = (err == ENOSPC || err == EDQUOT)                  ? kErrDiskFull
                    : (err == EACCES || err == EPERM || err == EROFS) ? kErrPermissionDenied
                                                                      : kErrPathAccess;
-  throw RunTimeError(type, kPlaceGasSave, "Cannot write " + name + ": " + std::strerror(err));
+  throw RunTimeError(type, place, "Cannot write " + name + ": " + std::strerror(err));
+}
+
+// The source tree's `relative` when the program runs from its build tree.
+std::string FromTheBuildTree(const std::string& relative) {
+  char buf[PATH_MAX];
+  const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return {};
+  const std::string exeDir = FolderPrefix(std::string(buf, static_cast<std::size_t>(n)));
+  const std::string buildDir = RealPath(VELOX_BUILD_DIR);
+  if (!buildDir.empty() && RealPath(exeDir) == buildDir) {
+    const std::string source = std::string(VELOX_SOURCE_DIR) + "/" + relative;
+    if (IsRegularFile(source)) return source;
+  }
+  return {};
 }
 
 // What a name that FindFileNoCase does not take as a file stands for.
@@ -50,21 +64,23 @@ const char* KindOfEntry(const std::string& path, mode_t mode) {
 std::string DeliveredGasDatabase() {
   const std::string installed = DeliveredFile(kGasFileName);
   if (!installed.empty()) return installed;
-  char buf[PATH_MAX];
-  const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-  if (n <= 0) return {};
-  const std::string exeDir = FolderPrefix(std::string(buf, static_cast<std::size_t>(n)));
-  const std::string buildDir = RealPath(VELOX_BUILD_DIR);
-  if (!buildDir.empty() && RealPath(exeDir) == buildDir) {
-    const std::string source = std::string(VELOX_SOURCE_DATA) + "/" + kGasFileName;
-    if (IsRegularFile(source)) return source;
-  }
-  return {};
+  return FromTheBuildTree(std::string("data/") + kGasFileName);
+}
+
+std::string DeliveredExample(const std::string& name) {
+  const std::string installed = DeliveredFile("examples/" + name);
+  if (!installed.empty()) return installed;
+  // The examples are the command tests' cases of those names.
+  return FromTheBuildTree("tests/cli/cases/" + name);
 }
 
 InitOutcome InitGasDatabase(const std::string& from, const std::string& directory) {
-  const std::string target =
-      directory == "." ? std::string(kGasFileName) : directory + "/" + kGasFileName;
+  return CopyNewFile(from, directory, kGasFileName, kPlaceGasSave);
+}
+
+InitOutcome CopyNewFile(const std::string& from, const std::string& directory,
+                        const std::string& name, std::uint32_t place) {
+  const std::string target = directory == "." ? name : directory + "/" + name;
   const std::string existing = FindFileNoCase(target);
   if (!existing.empty()) {
     return {false, existing + " is here already; nothing was copied"};
@@ -75,18 +91,19 @@ InitOutcome InitGasDatabase(const std::string& from, const std::string& director
     return {false, target + " is here already (" + KindOfEntry(target, st.st_mode) +
                        "); nothing was copied"};
   }
-  const std::string bytes = ReadWholeFile(from, kPlaceGasLoad);
+  const std::string bytes = ReadWholeFile(from, place);
 
   const FileCalls& calls = ActiveFileCalls();
   TemporaryFile temp;  // its name is removed at the end: the file then has its own
-  if (const int err = CreateTemporary(directory, calls, temp); err != 0) WriteFailed(target, err);
+  if (const int err = CreateTemporary(directory, calls, temp); err != 0)
+    WriteFailed(target, err, place);
   if (const int err = WriteAllAndFlush(temp.fd, bytes, calls, EIO); err != 0)
-    WriteFailed(target, err);
-  if (const int err = temp.CloseComplete(calls); err != 0) WriteFailed(target, err);
+    WriteFailed(target, err, place);
+  if (const int err = temp.CloseComplete(calls); err != 0) WriteFailed(target, err, place);
   // The name is taken only now, and only when no file has it.
   if (calls.link(temp.path.c_str(), target.c_str()) != 0) {
     if (errno == EEXIST) return {false, target + " appeared meanwhile; nothing was copied"};
-    WriteFailed(target, errno);
+    WriteFailed(target, errno, place);
   }
   // The new name reaches the disk too.
   if (const int dir = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {

@@ -21,12 +21,17 @@ std::string Indented(const std::string& text, const char* indent) {
 const std::map<std::string, ManPage>& Pages() {
   static const std::map<std::string, ManPage> pages = {
       {"init",
-       {"velox init - copy the delivered gas database into the current folder", "velox init",
+       {"velox init - copy the delivered gas database into the current folder",
+        "velox init [--examples]",
         "Copies the gas database delivered with VELOX (share/velox/VELOX4.DTA\n"
         "of the installation) into the current folder, so that VELOX can be\n"
         "used there. A VELOX4.DTA that is already there, in any letter case,\n"
-        "is never replaced: nothing is copied then, and the status is 1.",
-        "mkdir project && cd project && velox init"}},
+        "is never replaced: nothing is copied then, and the status is 1.\n"
+        "With --examples the example cases of this manual come too\n"
+        "(share/velox/examples: COMPR.VX, PERF.VX, SPEED.VX, FIELD.VX), each\n"
+        "never over a file of its name.",
+        "mkdir project && cd project && velox init\n"
+        "mkdir try && cd try && velox init --examples && velox design COMPR.VX"}},
       {"design",
        {"velox design - recompute the design of case files",
         "velox design [--csv | --json] [--units us|si] [--save] CASE.VX...",

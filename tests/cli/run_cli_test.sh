@@ -691,6 +691,33 @@ SETTINGS
     [[ $(cat velox4.dta) == "my gases" ]] || fail "init replaced velox4.dta"
     ;;
 
+  init_examples)
+    # An empty folder gets the database and the example cases, byte for byte; a file that
+    # is there already is named and kept, the others still copied.
+    mkdir empty && cd empty || exit 1
+    run init --examples
+    expect_rc 0
+    for f in VELOX4.DTA COMPR.VX PERF.VX SPEED.VX FIELD.VX; do
+      want=$cases/$f
+      [[ $f == VELOX4.DTA ]] && want=$src/data/VELOX4.DTA
+      cmp -s "$f" "$want" || fail "init --examples: $f is not the delivered one"
+    done
+    [[ $(ls | grep -cvx "out\|err") == 5 ]] || fail "init --examples left: $(ls)"
+    rm COMPR.VX FIELD.VX
+    echo "my case" >perf.vx
+    rm PERF.VX
+    run init --examples
+    expect_rc 1
+    [[ $(cat perf.vx) == "my case" && ! -e PERF.VX ]] || fail "init --examples replaced perf.vx"
+    grep -qx "velox: init: perf.vx is here already; nothing was copied" err ||
+      fail "init --examples: stderr: $(cat err)"
+    grep -qx "velox: init: VELOX4.DTA is here already; nothing was copied" err ||
+      fail "init --examples: stderr: $(cat err)"
+    cmp -s COMPR.VX "$cases/COMPR.VX" && cmp -s FIELD.VX "$cases/FIELD.VX" ||
+      fail "init --examples did not copy the missing examples"
+    cd ..
+    ;;
+
   plot)
     run plot --routine performance -o curve.png PERF.VX
     expect_rc 0
