@@ -118,8 +118,8 @@ const std::map<std::string, ManPage>& Pages() {
         "safely; with -o - the picture goes to standard output. A case that\n"
         "holds no curve (no point in its file) is refused: \"no performance\n"
         "curve in CASE.VX\" on standard error, status 1.",
-        "velox plot --routine performance -o curve.png COMPR.VX\n"
-        "velox plot --routine performance -o curve.svg COMPR.VX\n"
+        "velox plot --routine performance -o curve.png PERF.VX\n"
+        "velox plot --routine performance -o curve.svg PERF.VX\n"
         "velox plot --routine test --format pdf --size 720x540 -o t.pdf FIELD.VX\n"
         "velox plot --routine test -o - FIELD.VX | display"}},
       {"export",
@@ -231,7 +231,7 @@ const ManPage& RootManPage() {
       "file the environment variable VELOX_GAS_DATABASE names, else the\n"
       "delivered one (share/velox/VELOX4.DTA), which is then named on\n"
       "standard error. No command but init ever writes a gas database.",
-      "velox init\n"
+      "velox init --examples\n"
       "velox design *.VX\n"
       "velox sweep COMPR.VX --vary outletPressure=100:1000:50 --csv"};
   return page;
