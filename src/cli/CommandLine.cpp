@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -35,16 +36,11 @@
 #include "format/Letters.h"
 #include "engine/GasFile.h"
 #include "model/FaultPlace.h"
-#include "engine/Plot.h"
-#include "engine/Report.h"
+#include "engine/ReportFiles.h"
 #include "engine/ReportPdf.h"
 #include "engine/VectorPlot.h"
-#include "picture/ConsoleFont.h"
 #include "files/Files.h"
 #include "files/Install.h"
-#include "picture/GraphicsScreen.h"
-#include "picture/PicturePng.h"
-#include "printer/Printer.h"
 
 namespace velox::cli {
 namespace {
@@ -57,6 +53,7 @@ struct Request {
   std::vector<std::string> files;
   std::string file;  // plot and sweep take one case
   bool csv = false, json = false, save = false, raw = false, pdf = false;
+  bool examples = false;  // init --examples
   std::string routine;
   std::string output;
   std::string paper;   // report --pdf: a4 or letter; empty: by the locale
@@ -168,21 +165,32 @@ void RefuseDataFileAsOutput(const std::string& output, const std::vector<std::st
 
 // ----- the commands -----
 
-int Init(std::ostream& out, Messages& msg) {
-  const std::string from = DeliveredGasDatabase();
-  if (from.empty()) {
-    msg.Failed("init: the delivered gas database (share/velox/VELOX4.DTA) is not installed");
-    return msg.Status();
+int Init(const Request& r, std::ostream& out, Messages& msg) {
+  // The database, and with --examples the example cases: each named, copied or not.
+  std::vector<std::pair<std::string, std::string>> files = {
+      {kGasFileName, DeliveredGasDatabase()}};
+  if (r.examples) {
+    for (const char* name : kExampleCases) files.emplace_back(name, DeliveredExample(name));
   }
-  try {
-    const InitOutcome o = InitGasDatabase(from);
-    if (o.copied) {
-      out << "velox: " << o.message << '\n';
-    } else {
-      msg.Failed("init: " + o.message);
+  for (const auto& [name, from] : files) {
+    if (from.empty()) {
+      msg.Failed("init: the delivered " +
+                 (name == kGasFileName ? "gas database (share/velox/" + name + ")"
+                                       : "example " + name + " (share/velox/examples)") +
+                 " is not installed");
+      continue;
     }
-  } catch (const RunTimeError& e) {
-    msg.CaseFailed("VELOX4.DTA", e);
+    try {
+      const InitOutcome o =
+          CopyNewFile(from, ".", name, name == kGasFileName ? kPlaceGasSave : kPlaceCaseSave);
+      if (o.copied) {
+        out << "velox: " << o.message << '\n';
+      } else {
+        msg.Failed("init: " + o.message);
+      }
+    } catch (const RunTimeError& e) {
+      msg.CaseFailed(name, e);
+    }
   }
   return msg.Status();
 }
@@ -280,25 +288,29 @@ void RunRoutine(Routine routine, LoadedCase& c, GasDatabase& db, std::ostream& n
   }
 }
 
+// The -o that names standard output.
+constexpr const char* kStandardOutput = "-";
+
 int Report(const Request& r, std::ostream& out, Messages& msg) {
-  if (r.pdf && r.output.empty()) throw UsageError("--pdf writes a file: name it with -o FILE.pdf");
-  if (!r.output.empty()) RefuseDataFileAsOutput(r.output, r.files);
+  if (r.pdf && r.output.empty()) {
+    throw UsageError("--pdf writes a file: name it with -o FILE.pdf (- for standard output)");
+  }
+  const bool toStandardOutput = r.output.empty() || r.output == kStandardOutput;
+  if (!toStandardOutput) RefuseDataFileAsOutput(r.output, r.files);
   const Routine routine = RoutineNamed(r.routine);
   const bool needsGas = routine == Routine::kCompressorDesign || routine == Routine::kGasMixture;
   GasDatabase db(r.gasDatabase, &msg.stream());
-  std::string all;
-  int reports = 0;
-  std::unique_ptr<ReportPdf> pdf;
-  if (r.pdf) {
-    const Paper paper = r.paper.empty()      ? PaperFromEnvironment()
-                        : r.paper == "letter" ? Paper::kLetter
-                                              : Paper::kA4;
-    try {
-      pdf = std::make_unique<ReportPdf>(paper);
-    } catch (const RunTimeError& e) {
-      msg.CaseFailed(r.output, e);
-      return msg.Status();
-    }
+  const ReportForm form = r.pdf ? ReportForm::kPdf : r.raw ? ReportForm::kPrinterBytes
+                                                           : ReportForm::kText;
+  const Paper paper = r.paper.empty()      ? PaperFromEnvironment()
+                      : r.paper == "letter" ? Paper::kLetter
+                                            : Paper::kA4;
+  std::optional<ReportDocument> doc;
+  try {
+    doc.emplace(form, paper);
+  } catch (const RunTimeError& e) {
+    msg.CaseFailed(r.output, e);
+    return msg.Status();
   }
   for (const std::string& file : r.files) {
     try {
@@ -308,19 +320,9 @@ int Report(const Request& r, std::ostream& out, Messages& msg) {
       RunRoutine(routine, c, db, notices);
       msg.Notices(file, notices.str());
       const GasTable& gas = needsGas ? db.Require() : db.TableOrEmpty();
-      if (pdf) {
-        pdf->Add(c.rec, gas, routine);
-        ++reports;
-        continue;
-      }
-      std::string bytes = BuildReport(c.rec, gas, routine);
-      if (!r.raw) bytes = ReportFilePrinter::RenderText(bytes);
-      if (r.output.empty()) {
-        out << bytes;
-      } else {
-        all += bytes;
-      }
-      ++reports;
+      doc->Add(c.rec, gas, routine);
+      // A text goes out report by report, as each is done.
+      if (toStandardOutput && form != ReportForm::kPdf) out << doc->Finish();
     } catch (const RunTimeError& e) {
       msg.CaseFailed(file, e);
     } catch (const InputError& e) {
@@ -328,76 +330,39 @@ int Report(const Request& r, std::ostream& out, Messages& msg) {
       msg.Failed(file + ": " + InputErrorText(e, r.set, r.vary));
     }
   }
-  out.flush();
   // Without a single report the file named by -o is left as it is.
-  if (!r.output.empty() && reports > 0) {
+  if (doc->count() > 0 && (form == ReportForm::kPdf || !toStandardOutput)) {
     try {
-      if (pdf) all = pdf->Finish();
-      ReplaceFileSafely(r.output, all, kPlacePrinter);
+      const std::string bytes = doc->Finish();
+      if (toStandardOutput) {
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+      } else {
+        ReplaceFileSafely(r.output, bytes, kPlacePrinter);
+      }
     } catch (const RunTimeError& e) {
       msg.CaseFailed(r.output, e);
     }
   }
+  out.flush();
   return msg.Status();
-}
-
-// The -o that names standard output.
-constexpr const char* kStandardOutput = "-";
-
-// Whether the case holds a curve for the routine's plot: points counted in its file, or a
-// point typed in the routine's curve table. Without one the curve screen would fill in its
-// default curve, which is no plot of the case.
-bool HoldsCurve(const CaseRecord& rec, Routine routine) {
-  if (rec.curvePointCount > 0) return true;
-  auto typed = [](const auto& table) {
-    for (int i = 1; i <= CaseRecord::kCurvePoints; ++i) {
-      if (table[i][kTypedFlow] != 0 || table[i][kTypedPressure] != 0) return true;
-    }
-    return false;
-  };
-  return routine == Routine::kTestingPerformance ? typed(rec.testCurve) : typed(rec.designCurve);
-}
-
-// The form of a plot picture: --format, or else the extension of the file (.svg, .pdf; any
-// other and standard output get PNG).
-VectorFormat PictureFormat(const Request& r) {
-  std::string f = r.format;
-  if (f.empty()) {
-    const std::string name = UpperAscii(r.output);
-    auto endsWith = [&](const std::string& ext) {
-      return name.size() > ext.size() && name.compare(name.size() - ext.size(), ext.size(), ext) == 0;
-    };
-    f = endsWith(".SVG") ? "svg" : endsWith(".PDF") ? "pdf" : "png";
-  }
-  return f == "svg" ? VectorFormat::kSvg : f == "pdf" ? VectorFormat::kPdf : VectorFormat::kPng;
-}
-
-// --size WxH: two whole numbers from kPlotPictureMinSide to kPlotPictureMaxSide.
-void ParsePictureSize(const std::string& text, int& width, int& height) {
-  const std::string bad = "--size " + text + ": expected WIDTHxHEIGHT, each " +
-                          std::to_string(kPlotPictureMinSide) + " to " +
-                          std::to_string(kPlotPictureMaxSide);
-  const std::size_t x = text.find_first_of("xX");
-  if (x == std::string::npos) throw UsageError(bad);
-  auto side = [&](const std::string& digits) {
-    if (digits.empty() || digits.size() > 5 ||
-        digits.find_first_not_of("0123456789") != std::string::npos)
-      throw UsageError(bad);
-    const int v = std::stoi(digits);
-    if (v < kPlotPictureMinSide || v > kPlotPictureMaxSide) throw UsageError(bad);
-    return v;
-  };
-  width = side(text.substr(0, x));
-  height = side(text.substr(x + 1));
 }
 
 int Plot(const Request& r, std::ostream& out, Messages& msg) {
   const bool toStandardOutput = r.output == kStandardOutput;
-  const VectorFormat format = PictureFormat(r);
-  // A PNG without a size is the picture of the screen; every other form is drawn as vectors.
-  const bool screenPicture = format == VectorFormat::kPng && r.size.empty();
-  int width = kPlotPictureWidth, height = kPlotPictureHeight;
-  if (!r.size.empty()) ParsePictureSize(r.size, width, height);
+  // --format, or else the name of the file (standard output gets PNG).
+  const VectorFormat format = r.format == "svg"   ? VectorFormat::kSvg
+                              : r.format == "pdf" ? VectorFormat::kPdf
+                              : r.format == "png" ? VectorFormat::kPng
+                                                  : PictureFormatOfName(r.output);
+  std::optional<PictureSize> size;
+  if (!r.size.empty()) {
+    size = PictureSizeOf(r.size);
+    if (!size) {
+      throw UsageError("--size " + r.size + ": expected WIDTHxHEIGHT, each " +
+                       std::to_string(kPlotPictureMinSide) + " to " +
+                       std::to_string(kPlotPictureMaxSide));
+    }
+  }
   if (!toStandardOutput) RefuseDataFileAsOutput(r.output, {r.file});
   const Routine routine = RoutineNamed(r.routine);
   GasDatabase db(r.gasDatabase, &msg.stream());
@@ -409,20 +374,7 @@ int Plot(const Request& r, std::ostream& out, Messages& msg) {
     }
     std::ostringstream notices;
     RunRoutine(routine, c, db, notices);
-    const PlotLabels labels = routine == Routine::kTestingPerformance
-                                  ? TestPlotLabels(c.rec)
-                                  : PerformancePlotLabels(c.rec);
-    std::string picture;
-    if (screenPicture) {
-      // The picture the screen shows: a fresh graphics screen, as graphics mode starts.
-      GraphicsScreen g;
-      DrawPlot(g, c.rec.designCurve, labels, c.rec.curvePointCount);
-      const ConsoleFont font = LoadConsoleFont(DefaultFontPaths(), kPlacePlot);
-      picture = EncodePicturePng(g, font, kPlacePlot);
-    } else {
-      picture = VectorPlotPicture(format, width, height, c.rec.designCurve, labels,
-                              c.rec.curvePointCount);
-    }
+    const std::string picture = PlotPictureBytes(c.rec, routine, format, size);
     if (toStandardOutput) {
       // A failed write is found when the output is flushed at the end.
       out.write(picture.data(), static_cast<std::streamsize>(picture.size()));
@@ -682,7 +634,8 @@ CLI::App* AddReportCommand(CLI::App& app, Request& r) {
   report
       ->add_option("-o,--output", r.output,
                    "Write the reports to FILE instead of standard output; FILE is\n"
-                   "replaced safely, and never a case file (.VX) or VELOX4.DTA.")
+                   "replaced safely, and never a case file (.VX) or VELOX4.DTA.\n"
+                   "With - they go to standard output (the PDF of --pdf too).")
       ->option_text("FILE");
   AddSet(report, r);
   AddGasDatabase(report, r);
@@ -755,6 +708,11 @@ struct Commands {
 Commands AddCommands(CLI::App& app, Request& r) {
   Commands c;
   c.init = app.add_subcommand("init", "copy the delivered gas database here");
+  c.init->add_flag("--examples", r.examples,
+                   "Copy the example cases of the manual too: COMPR.VX (a design),\n"
+                   "PERF.VX and SPEED.VX (performance curves), FIELD.VX (a field\n"
+                   "test). A file that is here already is never replaced: it is\n"
+                   "named, and the status is 1.");
   c.design = AddCaseCommand(app, r, "design", "recompute the design of case files");
   c.performance = AddCaseCommand(app, r, "performance", "convert performance curves");
   c.test = AddCaseCommand(app, r, "test", "convert field test data");
@@ -785,7 +743,7 @@ int RunCommand(const Commands& c, Request& r, std::ostream& out, Messages& msg) 
     const UnitSystem u = c.report->parsed() ? UnitSystem::kUs : UnitsOf(r);
     for (const std::string& arg : r.set) r.settings.push_back(ParseCaseSetting(arg, u));
   }
-  if (c.init->parsed()) return Init(out, msg);
+  if (c.init->parsed()) return Init(r, out, msg);
   if (c.design->parsed()) return Design(r, out, msg);
   if (c.performance->parsed()) return Curves(r, CurveKind::kPerformance, out, msg);
   if (c.test->parsed()) return Curves(r, CurveKind::kTest, out, msg);

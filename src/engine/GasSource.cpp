@@ -43,21 +43,25 @@ FoundGasDatabase FindGasDatabase(const std::string& explicitPath, const char* en
   return {};
 }
 
-std::string DeliveredGasDatabaseFor(const std::string& program) {
+std::string DeliveredFileOf(const std::string& program, const std::string& name,
+                            const std::string& sourceRelative) {
   const std::string folder = FolderPrefix(program);
   if (folder.empty()) return {};
   for (const char* up : {"../", "../../../"}) {  // PREFIX/bin, PREFIX/lib/python3/dist-packages
-    const std::string installed =
-        RealPath(folder + up + "share/velox/" + std::string(kGasFileName));
+    const std::string installed = RealPath(folder + up + "share/velox/" + name);
     if (!installed.empty() && IsRegularFile(installed)) return installed;
   }
   const std::string here = RealPath(folder);
   const std::string build = RealPath(VELOX_BUILD_DIR);
   if (!build.empty() && (here == build || here == RealPath(build + "/python"))) {
-    const std::string source = std::string(VELOX_SOURCE_DATA) + "/" + kGasFileName;
+    const std::string source = std::string(VELOX_SOURCE_DIR) + "/" + sourceRelative;
     if (IsRegularFile(source)) return source;
   }
   return {};
+}
+
+std::string DeliveredGasDatabaseFor(const std::string& program) {
+  return DeliveredFileOf(program, kGasFileName, std::string("data/") + kGasFileName);
 }
 
 GasSource::GasSource(GasLookup lookup) : lookup_(std::move(lookup)) {}

@@ -39,6 +39,11 @@ FoundGasDatabase FindGasDatabase(const std::string& explicitPath, const char* en
 // of the source tree. Empty when neither is there.
 std::string DeliveredGasDatabaseFor(const std::string& program);
 
+// The same for any delivered file: share/velox/`name` of the installation prefix, or, from
+// the build tree, the source tree's `sourceRelative` ("tests/cli/cases/COMPR.VX").
+std::string DeliveredFileOf(const std::string& program, const std::string& name,
+                            const std::string& sourceRelative);
+
 // How a front end looks for its database.
 struct GasLookup {
   std::string explicitPath = {};  // empty: none

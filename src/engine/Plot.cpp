@@ -140,15 +140,23 @@ void DrawPlot(PlotCanvas& g, const CurveTable& curve, const PlotLabels& labels, 
 
   // Value labels: the y axis beside the grid lines, the x axis staggered over two rows.
   g.SetLayer(PlotLayer::kFrame);
-  for (int k = 0; k <= 10; ++k)
-    g.Text(21 - 2 * k, 19,
-           FormatMask(CheckFinite(s.ymin + s.yrange * k / 10, kPlacePlotScale), kValueMask));
+  std::array<double, 11> yValues{};
+  for (int k = 0; k <= 10; ++k) {
+    yValues[static_cast<std::size_t>(k)] = CheckFinite(s.ymin + s.yrange * k / 10, kPlacePlotScale);
+  }
+  g.YValueLabels(yValues);
   for (int k = 0; k <= 10; ++k)
     g.Text(k % 2 == 0 ? 22 : 23, 23 + 5 * k,
            FormatMask(CheckFinite(s.xmin + s.xrange * k / 10, kPlacePlotScale), kValueMask));
 
   g.SetLayer(PlotLayer::kText);
   g.Text(24, 40, labels[3]);
+}
+
+void PlotCanvas::YValueLabels(const std::array<double, 11>& values) {
+  for (int k = 0; k <= 10; ++k) {
+    Text(YLabelRow(k), 19, FormatMask(values[static_cast<std::size_t>(k)], kValueMask));
+  }
 }
 
 void DrawPlot(GraphicsScreen& g, const CurveTable& curve, const PlotLabels& labels,

@@ -47,6 +47,9 @@ PlotScale CurveScale(const CurveTable& curve, int pointCount);
 // curve, text.
 using PlotLayer = PictureLayer;
 
+// The text row of the value label of grid line k of the y axis (0 the bottom of the frame).
+inline constexpr int YLabelRow(int k) { return 21 - 2 * k; }
+
 class PlotCanvas {
  public:
   PlotCanvas() = default;
@@ -68,6 +71,10 @@ class PlotCanvas {
   virtual void Square(double x, double y) = 0;
   // Text in code page 437 from text row `row`, column `col`, cut at column 80.
   virtual void Text(int row, int col, std::string_view text) = 0;
+  // The value labels of the y axis: values[k] beside grid line k (k = 0 the bottom of the
+  // frame, 10 its top), in text row 21 - 2k. The screen's are whole numbers in the five
+  // columns from column 19 (mask "#####").
+  virtual void YValueLabels(const std::array<double, 11>& values);
 };
 
 // A picture as a canvas: the primitives that the graphics screen and its vector form share

@@ -203,6 +203,10 @@ case $name in
     same_as_golden REPORTS.TXT report_performance.txt
     [[ $(tr -cd '\f' <REPORTS.TXT | wc -c) == 2 ]] || fail "REPORTS.TXT: expected two form feeds"
     check 0 report_performance.txt report --routine performance PERF.VX SPEED.VX
+    # -o - is standard output, as for plot; the raw bytes too. No file is named "-".
+    check 0 report_performance.txt report --routine performance -o - PERF.VX SPEED.VX
+    check 0 report_gas.prn report --routine gas --raw -o - MIXED.VX
+    [[ -e - ]] && fail "report -o - wrote a file named -"
     # No report at all leaves the file named by -o as it was.
     echo "earlier reports" >OLD.TXT
     last_args="report --routine design -o OLD.TXT DAMAGED.VX NOSUCH.VX"
@@ -222,6 +226,11 @@ case $name in
     sleep 1
     "$velox" report --pdf --routine performance -o again.pdf PERF.VX
     cmp -s perf.pdf again.pdf || fail "the same report made another PDF file"
+    # The same document on standard output with -o -.
+    run report --pdf --routine performance -o - PERF.VX
+    expect_rc 0
+    cmp -s out perf.pdf || fail "report --pdf -o -: not the document of -o perf.pdf"
+    [[ -e - ]] && fail "report --pdf -o - wrote a file named -"
     "$velox" report --routine performance PERF.VX >perf.txt
     pdftotext -layout -fixed 6.02 -f 1 -l 1 perf.pdf page1.txt
     same_text perf.txt page1.txt
@@ -231,6 +240,20 @@ case $name in
     pdftoppm -gray -r 150 -f 2 -l 2 perf.pdf page
     python3 "$src/tests/cli/plot_check.py" pgm page-2.pgm curves.csv 2>check.txt ||
       fail "the plot page: $(cat check.txt)"
+    # The y axis has its title, and its labels the decimals of the grid lines' values
+    # (30.12 to 40.00 psia in tenths: 31.11, 32.10, ...), which the screen rounds away.
+    pdftotext -f 2 -l 2 perf.pdf page2.txt
+    for text in "Discharge Pressure \[psia\]" "^31.11$" "^35.06$" "^40.00$"; do
+      grep -q "$text" page2.txt || fail "the plot page: no \"$text\": $(tr '\n' '|' <page2.txt)"
+    done
+    # Every page: the title block of the case and its number in the document.
+    for page in 1 2 3; do
+      pdftotext -layout -f $page -l $page perf.pdf title.txt
+      for text in "Company: ACME COMPRESSORS *Project: OFF DESIGN *Compressor: CURVE" \
+        "Case: PERF *Performance Analysis *Date of the run: 03-15-1990" "page $page of 3"; do
+        grep -q "$text" title.txt || fail "page $page: no \"$text\": $(head -3 title.txt)"
+      done
+    done
     pdftotext -layout -f 3 -l 3 perf.pdf page3.txt
     for input in "Inputs of the run: Performance Analysis" "Polytropic efficiency *0.77" \
       "Absolute temperature *F + 460 R" "Inlet pressure \[psia\] *14.69 *12$"; do
@@ -246,7 +269,8 @@ case $name in
     grep -q "┌──*┐" design1.txt || fail "design.pdf: no box drawing on page one"
     pdftotext -f 2 -l 2 design.pdf design2.txt
     for input in "Standard conditions of SCFM" "14.7 psia, 520 R" "Stage 2, discharge / suction" \
-      "F + 459.69" "R - 459.67" "Interstage temperature"; do
+      "F + 459.69" "R - 459.67" "Interstage temperature" "Gas Horsepower (page one)" \
+      "HP, 1 HP = 33000 ft.lbf/min" "page 2 of 2"; do
       grep -q "$input" design2.txt || fail "design inputs: no \"$input\""
     done
     ;;
@@ -259,6 +283,7 @@ case $name in
     [[ $(pdf_pages tests.pdf) == 6 ]] || fail "tests.pdf: $(pdf_pages tests.pdf) pages, expected 6"
     pdftotext -layout -f 5 -l 5 tests.pdf page5.txt
     grep -q "TEST PERFORMANCE CURVE" page5.txt || fail "page five is not the second test plot"
+    grep -q "page 5 of 6" page5.txt || fail "page five is not numbered in the document"
     # No report at all leaves the file named by -o as it was.
     echo "earlier" >OLD.PDF
     run report --pdf --routine design -o OLD.PDF DAMAGED.VX
@@ -540,7 +565,7 @@ SETTINGS
     done
     grep -q "^velox: --size .*: expected WIDTHxHEIGHT, each 64 to 8192$" err || fail "stderr: $(cat err)"
     usage_error report --pdf --routine design COMPR.VX
-    grep -q "^velox: --pdf writes a file: name it with -o FILE.pdf$" err || fail "stderr: $(cat err)"
+    grep -q "^velox: --pdf writes a file: name it with -o FILE.pdf (- for standard output)$" err || fail "stderr: $(cat err)"
     usage_error report --pdf --raw --routine design -o X.PDF COMPR.VX
     usage_error report --paper a4 --routine design -o X.TXT COMPR.VX
     usage_error report --pdf --paper a5 --routine design -o X.PDF COMPR.VX
@@ -664,6 +689,33 @@ SETTINGS
     expect_rc 1
     [[ -e VELOX4.DTA ]] && fail "init copied beside velox4.dta"
     [[ $(cat velox4.dta) == "my gases" ]] || fail "init replaced velox4.dta"
+    ;;
+
+  init_examples)
+    # An empty folder gets the database and the example cases, byte for byte; a file that
+    # is there already is named and kept, the others still copied.
+    mkdir empty && cd empty || exit 1
+    run init --examples
+    expect_rc 0
+    for f in VELOX4.DTA COMPR.VX PERF.VX SPEED.VX FIELD.VX; do
+      want=$cases/$f
+      [[ $f == VELOX4.DTA ]] && want=$src/data/VELOX4.DTA
+      cmp -s "$f" "$want" || fail "init --examples: $f is not the delivered one"
+    done
+    [[ $(ls | grep -cvx "out\|err") == 5 ]] || fail "init --examples left: $(ls)"
+    rm COMPR.VX FIELD.VX
+    echo "my case" >perf.vx
+    rm PERF.VX
+    run init --examples
+    expect_rc 1
+    [[ $(cat perf.vx) == "my case" && ! -e PERF.VX ]] || fail "init --examples replaced perf.vx"
+    grep -qx "velox: init: perf.vx is here already; nothing was copied" err ||
+      fail "init --examples: stderr: $(cat err)"
+    grep -qx "velox: init: VELOX4.DTA is here already; nothing was copied" err ||
+      fail "init --examples: stderr: $(cat err)"
+    cmp -s COMPR.VX "$cases/COMPR.VX" && cmp -s FIELD.VX "$cases/FIELD.VX" ||
+      fail "init --examples did not copy the missing examples"
+    cd ..
     ;;
 
   plot)
