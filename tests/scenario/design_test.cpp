@@ -201,6 +201,19 @@ TEST_F(DesignScenarioTest, ANameTypedAsTheListShowsItLoadsTheCase) {
   EXPECT_NE(Snap("error").RowText(6).find("An Error of Type  52"), std::string::npos);
 }
 
+// A field that has been left is plain window text, whether or not the name it holds was cut
+// from a typed extension; only the field being edited is in the editing colours.
+TEST_F(DesignScenarioTest, ALeftFileNameFieldIsPlainTextWithOrWithoutItsExtension) {
+  for (const char* typed : {"b.vx", "b"}) {
+    SCOPED_TRACE(typed);
+    RunDesign(std::string("kc{Up}") + typed + "{Down}{Snap:left}");
+    const CellScreen& s = Snap("left");
+    EXPECT_EQ(Cols(s, 13, 22, 29), "b       ");
+    for (int col = 22; col <= 29; ++col) EXPECT_EQ(s.Get(13, col).attr, colour::kNormal) << col;
+    EXPECT_EQ(s.Get(6, 22).attr, ColourAttr(1, 7));  // the company field, entered again
+  }
+}
+
 // Names outside ASCII go to the system in UTF-8: a case saved under the typed name üé (code
 // page 437 0x81 0x82) is the file üé.VX, listed and loaded as such; so is a UTF-8 name that
 // another tool made. A name that is no UTF-8, or has no code page 437 form, is not listed.
