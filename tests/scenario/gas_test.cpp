@@ -212,7 +212,9 @@ TEST_F(GasScenarioTest, FailingPrinterShowsTheErrorWindowAndRestarts) {
   const CellScreen& e = Snap("error");
   EXPECT_NE(e.RowText(6).find("An Error of Type  57"), std::string::npos);
   EXPECT_TRUE(Has(e, "DEVICE I/O ERROR"));
-  EXPECT_TRUE(Has(e, "(Press [F4] for address/phone)."));
+  // A printer that failed is no fault of the program: no report, so no address to ask for.
+  EXPECT_TRUE(Has(e, "Not a program fault, so no need"));
+  EXPECT_FALSE(Has(e, "(Press [F4] for address/phone)."));
   // Any error but file-not-found restarts the program: the title screen comes again.
   EXPECT_TRUE(Has(Snap("after"), "Press Any Key to Continue"));
   EXPECT_NE(Row(Snap("after"), 3).find("█"), std::string::npos);
