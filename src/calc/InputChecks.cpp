@@ -1,6 +1,5 @@
 #include "calc/InputChecks.h"
 
-#include <cmath>
 #include <sstream>
 #include <string>
 
@@ -22,8 +21,7 @@ const char* SpecificHeatRatioName(FaultPlace place) {
 
 }  // namespace
 
-void CheckSpecificHeatRatio(double k, FaultPlace place) {
-  if (k > 1 && std::isfinite(k)) return;
+void RaiseSpecificHeatRatio(double k, FaultPlace place) {
   std::ostringstream detail;
   detail << SpecificHeatRatioName(place) << " is " << k << "; k must be above 1";
   throw RunTimeError(kErrInputOutOfRange, place, detail.str());
