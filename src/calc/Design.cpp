@@ -3,6 +3,7 @@
 #include <array>
 
 #include "calc/Compressibility.h"
+#include "calc/InputChecks.h"
 #include "model/Checked.h"
 #include "model/RunTimeError.h"
 
@@ -37,6 +38,7 @@ int TypedStageCount(const std::string& choice) {
 }  // namespace
 
 void DesignCalc(CaseRecord& rec) {
+  CheckSpecificHeatRatio(rec.mixK, kPlaceInputMixK);
   const double ps = rec.inletPressure;
   const double ts = rec.inletTempR;
   const double q = rec.inletFlow;

@@ -30,7 +30,8 @@ inline constexpr double kInterstageLossAllowance = 1.03;
 // any count, inlet temperature x 1.03^m >= 840) the rule raises kErrTooManyStages, as does a
 // typed stage count above five. That error comes after the inlet values (stageSuctZ(1),
 // flowLbMin, flowSCFM, stageSuctP(1), stageSuctTR(1)) are written and before stageCount or
-// any other stage slot is. Arithmetic faults raise their run-time error where they happen and
+// any other stage slot is. A k at or below 1 raises kErrInputOutOfRange (CheckSpecificHeatRatio)
+// before anything is written. Arithmetic faults raise their run-time error where they happen and
 // leave the record updated up to that point.
 void DesignCalc(CaseRecord& rec);
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "calc/InputChecks.h"
 #include "model/Checked.h"
 #include "model/RunTimeError.h"
 #include "model/Units.h"
@@ -39,11 +40,17 @@ Conditions Read(const CaseRecord& rec, Column column) {
           rec.actualK,      rec.actualAvgZ,    rec.actualSpeed};
 }
 
+FaultPlace KPlaceOf(Column column) {
+  return column == Column::kDesign ? kPlaceInputDesignK : kPlaceInputActualK;
+}
+
 }  // namespace
 
 void PerformanceCalc(CaseRecord& rec, Column from, Column to) {
   const Conditions f = Read(rec, from);
   const Conditions t = Read(rec, to);
+  CheckSpecificHeatRatio(f.k, KPlaceOf(from));
+  CheckSpecificHeatRatio(t.k, KPlaceOf(to));
   auto& curve = rec.designCurve;
 
   int empty = 0;
@@ -94,7 +101,7 @@ void PerformanceCalc(CaseRecord& rec, Column from, Column to) {
       // scaled to the other speed it can leave no pressure to solve for. Say which point, so
       // that the user can mend the curve.
       if (base < 0 && curve[i][kPressure] == 0 && curve[i][kFlow] != 0) {
-        throw RunTimeError(kErrIllegalFunctionCall, kAt + 10,
+        throw RunTimeError(kErrIllegalFunctionCall, kPlaceInputCurvePoint,
                            "point " + std::to_string(i) + " has a flow but no discharge pressure");
       }
       curve[i][kConvertedPressure] = t.p * Pow(At(kAt + 10, base), 1.0 / At(kAt + 10, mt));

@@ -131,10 +131,11 @@ void ProjectInfoScreen(Ui& ui, CaseRecord& rec, DataFileList& files, Host& host)
     k = InputText(ui, exitKeys, {.row = row, .col = kFieldCol, .width = static_cast<int>(f.width)},
                   rec.*f.text, ProjectRefusedChars());
     if (n == kFileField) w.CloseWindow();
-    // A name typed as the list shows it ("COMPR.VX") is the case COMPR.
+    // A name typed as the list shows it ("COMPR.VX") is the case COMPR; the field, left
+    // now, is redrawn as plain text like every field that has been left.
     if (n == kFileField && WithoutCaseFileExt(rec.caseFileName) != rec.caseFileName) {
       rec.caseFileName = WithoutCaseFileExt(rec.caseFileName);
-      ui.SetFieldColour();
+      ui.SetNormalColour();
       RedrawTextField(ui, row, kFieldCol, rec.caseFileName, static_cast<int>(f.width));
     }
   });

@@ -20,6 +20,8 @@ constexpr const char* kSquare = "BL4 U2 R8 D4 L8 U2";
 constexpr std::uint8_t kCircleMark = 'o';
 constexpr std::uint8_t kSquareMark = 254;
 constexpr const char* kValueMask = "#####";
+// The legend row of a cell that holds both curves' markers, under the second curve's.
+constexpr int kBothMarkersRow = 14;
 
 // A range at most this part of the axis's largest magnitude is no range: its labels would
 // all read the same and its points lie on the frame (a flat curve computed as 40 and
@@ -126,6 +128,8 @@ void DrawPlot(PlotCanvas& g, const CurveTable& curve, const PlotLabels& labels, 
     }
   }
 
+  g.MarkersDrawn(kBothMarkersRow);
+
   // Each curve's points joined in table order.
   g.SetLayer(PlotLayer::kFirstCurve);
   for (int i = 2; i <= n; ++i) {
@@ -174,6 +178,27 @@ void GraphicsCanvas::Square(double, double) {
   // From the graphics cursor, which the point before put on the centre.
   p_.Mark(kSquareMark);
   p_.Draw(kSquare);
+}
+
+void GraphicsCanvas::MarkersDrawn(int legendRow) {
+  constexpr std::uint8_t kBoth = GraphicsScreen::LayerBit(PlotLayer::kFirstCurve) |
+                                 GraphicsScreen::LayerBit(PlotLayer::kSecondCurve);
+  const PlotLayer was = p_.layer();
+  p_.SetLayer(PlotLayer::kText);
+  bool shared = false;
+  for (int row = 1; row <= kGraphicsRows; ++row) {
+    for (int col = 1; col <= kGraphicsCols; ++col) {
+      if ((p_.MarkedBy(row, col) & kBoth) != kBoth) continue;
+      p_.MarkCell(row, col, kBothMarkers);
+      shared = true;
+    }
+  }
+  if (shared) {
+    for (std::size_t i = 0; i < kBothMarkersLegend.size(); ++i)
+      p_.MarkCell(legendRow, 1 + static_cast<int>(i),
+                  static_cast<std::uint8_t>(kBothMarkersLegend[i]));
+  }
+  p_.SetLayer(was);
 }
 
 PlotLabels PerformancePlotLabels(const CaseRecord& rec) {

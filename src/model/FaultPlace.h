@@ -42,4 +42,19 @@ inline constexpr FaultPlace kPlacePlot = 7200;      // curve plot and its pictur
 inline constexpr FaultPlace kPlacePlotScale = 7201;  // the plot's ranges, points and value labels
 inline constexpr FaultPlace kPlacePrinter = 7300;   // printed report and the printer port
 
+// Inputs the calculations cannot take. A fault raised at one of these places, or at the
+// typed gas properties (kPlaceGasProperties), comes from a value the user gave: it is the
+// user's to put right, not a fault of the program.
+inline constexpr FaultPlace kPlaceInputMixK = 6901;     // the gas's k (typed or mixed): mixK
+inline constexpr FaultPlace kPlaceInputDesignK = 6902;  // the design conditions' k: designK
+inline constexpr FaultPlace kPlaceInputActualK = 6903;  // the actual (test) conditions' k: actualK
+// A curve point with a flow but no discharge pressure, which a change of speed leaves with
+// no pressure to solve for.
+inline constexpr FaultPlace kPlaceInputCurvePoint = 6910;
+
+// Whether a fault at `place` comes from the user's input (see above).
+constexpr bool IsInputPlace(FaultPlace place) {
+  return place == kPlaceGasProperties || (place >= 6900 && place <= 6999);
+}
+
 }  // namespace velox

@@ -21,6 +21,10 @@ class VeloxError(Exception):
     """A run-time error of the engine: a file that is missing or damaged, a case the design
 cannot compute, an arithmetic fault.
 
+A value of the case that no calculation takes (a specific heat ratio k at or below 1) is
+a ValueError instead, naming the input ("designK: the design conditions' k is 1; k must be
+above 1").
+
 Its attributes: ``type`` the error's number (90 for a damaged file), ``name`` its name
 ("DAMAGED DATA FILE", empty for a type without one), ``place`` the address of the place
 that raised it (5601 reading a case file) and ``detail`` what the engine said of it (the
@@ -54,6 +58,13 @@ file's name and line, for example).
     try {
       if (p) std::rethrow_exception(p);
     } catch (const RunTimeError& e) {
+      if (e.type() == kErrInputOutOfRange) {
+        // A value of the case that no calculation takes: the input is named, as a keyword
+        // of the routines and a field of the case name it.
+        const std::string input = InputNameAt(e.place());
+        PyErr_SetString(PyExc_ValueError, ((input.empty() ? "" : input + ": ") + e.detail()).c_str());
+        return;
+      }
       const std::string name = ErrorName(e.type());
       const std::string shown = name.empty() ? "RUN-TIME ERROR " + std::to_string(e.type()) : name;
       std::string message = e.detail().empty() ? "" : e.detail() + ": ";

@@ -151,3 +151,19 @@ def test_a_composition_without_its_database_is_a_velox_error(work, monkeypatch):
     with pytest.raises(velox.VeloxError) as raised:
         velox.design(case)
     assert (raised.value.type, raised.value.place) == (53, 4101)
+
+
+@pytest.mark.parametrize("routine, name, inputs, named", [
+    ("performance", "PERF.VX", {"designK": 1}, "designK: the design conditions' k is 1; "),
+    ("performance", "PERF.VX", {"actualK": 0.9}, "actualK: the actual (test) conditions' k is 0.9; "),
+    ("test", "FIELD.VX", {"actualK": 1}, "actualK: the actual (test) conditions' k is 1; "),
+])
+def test_a_k_at_or_below_one_is_a_value_error_naming_the_input(work, routine, name, inputs, named):
+    with pytest.raises(ValueError) as raised:
+        ROUTINES[routine](velox.load_case(name), **inputs)
+    assert str(raised.value) == named + "k must be above 1"
+    # The command line refuses the same input, naming it the same way.
+    sets = [arg for k, v in inputs.items() for arg in ("--set", f"{k}={v}")]
+    cli = run_cli(routine, name, *sets)
+    assert cli.returncode == 1
+    assert f"{name}: {named}k must be above 1: input out of range (error 93)" in cli.stderr

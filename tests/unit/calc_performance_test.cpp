@@ -153,8 +153,11 @@ TEST_P(PerformanceFaultTest, RaisesWhereItHappens) {
   GetParam().setUp(rec);
   if (auto e = ExpectRunTimeError(
           GetParam().error, [&] { PerformanceCalc(rec, Column::kDesign, Column::kActual); })) {
-    EXPECT_GT(e->place(), kPlacePerformance);
-    EXPECT_LT(e->place(), kPlacePerformance + 100);
+    // A point with a flow and no pressure is the curve's input, not a fault of the formulas.
+    if (e->place() != kPlaceInputCurvePoint) {
+      EXPECT_GT(e->place(), kPlacePerformance);
+      EXPECT_LT(e->place(), kPlacePerformance + 100);
+    }
   }
   for (int i = GetParam().pointsWritten + 1; i <= 3; ++i) {
     EXPECT_EQ(rec.designCurve[i][3], kMarker) << i;
@@ -164,8 +167,6 @@ TEST_P(PerformanceFaultTest, RaisesWhereItHappens) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, PerformanceFaultTest,
     ::testing::Values(
-        FaultCase{"KEqualsOne", [](CaseRecord& r) { r.designK = 1; }, kErrDivisionByZero, 0},
-        FaultCase{"ActualKEqualsOne", [](CaseRecord& r) { r.actualK = 1; }, kErrDivisionByZero, 0},
         FaultCase{"AbsoluteZeroTemperature", [](CaseRecord& r) { r.actualInletTF = -460; },
                   kErrDivisionByZero, 0},
         FaultCase{"ZeroDesignSpeed", [](CaseRecord& r) { r.designSpeed = 0; }, kErrDivisionByZero,
@@ -197,7 +198,7 @@ TEST(PerformanceCalcTest, APointWithAFlowButNoPressureAtAnotherSpeedIsNamed) {
     rec.designCurve[point][2] = 0;
     if (auto e = ExpectRunTimeError(kErrIllegalFunctionCall,
                                     [&] { PerformanceCalc(rec, Column::kDesign, Column::kActual); })) {
-      EXPECT_EQ(e->place(), kPlacePerformance + 10);
+      EXPECT_EQ(e->place(), kPlaceInputCurvePoint);
       EXPECT_EQ(e->detail(),
                 "point " + std::to_string(point) + " has a flow but no discharge pressure");
     }
