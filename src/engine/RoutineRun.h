@@ -65,7 +65,7 @@ struct RoutineRun {
 // steps with every screen as it stands (engine/Steps.h): Compressor Design with its gas step
 // (a composition is mixed with the table of `db`, which is read only then), Performance
 // Analysis and Testing Performance without the database, Gas Mixture Properties the
-// composition. Throws InputError for a setting the case's flow units cannot hold, before
+// composition (Routine::kNone runs no step: the settings alone). Throws InputError for a setting the case's flow units cannot hold, before
 // anything is computed, and the RunTimeError of a failed step (the database missing, a design
 // that needs more than five stages).
 RoutineRun RunRoutine(Routine routine, LoadedCase c, RunDatabase& db,
