@@ -206,13 +206,11 @@ int Design(const Request& r, std::ostream& out, Messages& msg) {
   if (FormatOf(r) != Format::kTable) writerNow();
   for (const std::string& file : r.files) {
     try {
-      LoadedCase c = ReadCase(file, db);
-      ApplyCaseSettings(r.settings, c.rec);
-      std::ostringstream notices;
-      DesignSteps(c, db, notices);
-      msg.Notices(file, notices.str());
-      if (r.save) SaveCaseTo(file, c, db);
-      const DesignResult result = DesignResultOf(c.rec);
+      const RoutineRun run =
+          RunRoutine(Routine::kCompressorDesign, ReadCase(file, db), db, r.settings);
+      msg.Notices(file, NoticeLines(run.notices));
+      if (r.save) SaveCaseTo(file, run, db);
+      const DesignResult& result = *run.design;
       writerNow().Add(file, result);
       if (FormatOf(r) == Format::kTable) {
         msg.Notices(file, WarningLines(result.warnings, UnitsOf(r)));
@@ -238,16 +236,12 @@ int Curves(const Request& r, CurveKind kind, std::ostream& out, Messages& msg) {
   if (FormatOf(r) != Format::kTable) writerNow();
   for (const std::string& file : r.files) {
     try {
-      LoadedCase c = ReadCase(file, db);
-      ApplyCaseSettings(r.settings, c.rec);
-      if (kind == CurveKind::kTest) {
-        TestSteps(c);
-      } else {
-        PerformanceSteps(c);
-      }
-      if (r.save) SaveCaseTo(file, c, db);
-      const CurveResult result =
-          kind == CurveKind::kTest ? TestResultOf(c.rec) : PerformanceResultOf(c.rec);
+      const RoutineRun run =
+          RunRoutine(kind == CurveKind::kTest ? Routine::kTestingPerformance
+                                              : Routine::kPerformanceAnalysis,
+                     ReadCase(file, db), db, r.settings);
+      if (r.save) SaveCaseTo(file, run, db);
+      const CurveResult& result = *run.curve;
       writerNow().Add(file, result);
       if (FormatOf(r) == Format::kTable) {
         msg.Notices(file, WarningLines(result.warnings, UnitsOf(r)));
@@ -268,24 +262,6 @@ Routine RoutineNamed(const std::string& name) {
   if (name == "performance") return Routine::kPerformanceAnalysis;
   if (name == "test") return Routine::kTestingPerformance;
   return Routine::kGasMixture;
-}
-
-// The case taken through `routine` for its report or plot.
-void RunRoutine(Routine routine, LoadedCase& c, GasDatabase& db, std::ostream& notices) {
-  switch (routine) {
-    case Routine::kCompressorDesign:
-      DesignSteps(c, db, notices);
-      break;
-    case Routine::kPerformanceAnalysis:
-      PerformanceSteps(c);
-      break;
-    case Routine::kTestingPerformance:
-      TestSteps(c);
-      break;
-    default:
-      GasSteps(c, db, notices);
-      break;
-  }
 }
 
 // The -o that names standard output.
@@ -314,13 +290,10 @@ int Report(const Request& r, std::ostream& out, Messages& msg) {
   }
   for (const std::string& file : r.files) {
     try {
-      LoadedCase c = ReadCase(file, db);
-      ApplyCaseSettings(r.settings, c.rec);
-      std::ostringstream notices;
-      RunRoutine(routine, c, db, notices);
-      msg.Notices(file, notices.str());
+      const RoutineRun run = RunRoutine(routine, ReadCase(file, db), db, r.settings);
+      msg.Notices(file, NoticeLines(run.notices));
       const GasTable& gas = needsGas ? db.Require() : db.TableOrEmpty();
-      doc->Add(c.rec, gas, routine);
+      doc->Add(run.rec, gas, routine);
       // A text goes out report by report, as each is done.
       if (toStandardOutput && form != ReportForm::kPdf) out << doc->Finish();
     } catch (const RunTimeError& e) {
@@ -367,13 +340,12 @@ int Plot(const Request& r, std::ostream& out, Messages& msg) {
   const Routine routine = RoutineNamed(r.routine);
   GasDatabase db(r.gasDatabase, &msg.stream());
   try {
-    LoadedCase c = ReadCase(r.file, db);
-    if (!HoldsCurve(c.rec, routine)) {
+    LoadedCase loaded = ReadCase(r.file, db);
+    if (!HoldsCurve(loaded.rec, routine)) {
       msg.Failed("no performance curve in " + r.file);
       return msg.Status();
     }
-    std::ostringstream notices;
-    RunRoutine(routine, c, db, notices);
+    const RoutineRun c = RunRoutine(routine, std::move(loaded), db, {});
     const std::string picture = PlotPictureBytes(c.rec, routine, format, size);
     if (toStandardOutput) {
       // A failed write is found when the output is flushed at the end.
