@@ -519,26 +519,30 @@ double PengRobinsonModel::MixtureDewPressure(double T) const {
 }
 
 // The highest temperature at which some pressure splits the mixture, found once by bisection
-// of the pressure scan between 0.3 and 1.5 times the highest critical temperature of the
-// components, plus 2 K for the steps of the scan.
+// to 0.5 K of a pressure scan of the tangent-plane test (steps of 10 % from 1 kPa to 100 MPa)
+// between 0.3 and 1 times the highest critical temperature of the components (1.5 times where
+// the mixture splits even there), plus 2 K for the steps of the scan and the bisection.
 double PengRobinsonModel::Cricondentherm() const {
   std::call_once(tctOnce_, [this] {
     auto splits = [this](double T) {
-      for (double P = 1.0; P < 1e5; P *= 1.05) {
+      for (double P = 1.0; P < 1e5; P *= 1.1) {
         if (UnstableAt(T, P, nullptr)) return true;
       }
       return false;
     };
-    double lo = 0.3 * tcMax_, hi = 1.5 * tcMax_;
+    double lo = 0.3 * tcMax_, hi = tcMax_;
     if (!splits(lo)) {
       tct_ = lo;
       return;
     }
     if (splits(hi)) {
-      tct_ = hi;
-      return;
+      hi = 1.5 * tcMax_;
+      if (splits(hi)) {
+        tct_ = hi;
+        return;
+      }
     }
-    while (hi - lo > 0.05) {
+    while (hi - lo > 0.5) {
       const double mid = (lo + hi) / 2;
       (splits(mid) ? lo : hi) = mid;
     }
