@@ -10,9 +10,12 @@ namespace {
 using thermo::Model;
 using thermo::State;
 
-// Newton steps below this fraction of T are applied to the last state by its derivatives
-// (the error left is of the order of the step squared) instead of asking the model again.
-constexpr double kShiftTol = 1e-6;
+// Newton steps below these fractions of T are applied to the last state by its derivatives
+// (the error left is of the order of the step squared) instead of asking the model again:
+// for the two solves of a Schultz point, where each state saved is a tenth of its cost, and
+// for each step of the multistep path, whose extrapolation in N wants smaller errors.
+constexpr double kSchultzShiftTol = 1e-4;
+constexpr double kPathShiftTol = 1e-6;
 constexpr int kMaxNewton = 60;
 // The largest Newton step, as a fraction of T.
 constexpr double kMaxStep = 0.2;
@@ -234,9 +237,9 @@ SchultzResult SchultzPath(const Model& model, const PathInputs& in) {
 
   // The isentropic discharge, from the suction's temperature exponent (kT - 1)/kT.
   const double T2sGuess = st1.T * std::exp((st1.kT - 1) / st1.kT * a);
-  const Near ns2 =
-      SolveT(model, P2, T2sGuess, kShiftTol, 0, HUGE_VAL, calls, "the isentropic discharge state",
-             [s1 = st1.s](const State& st) { return st.T * std::expm1((s1 - st.s) / st.cp); });
+  const Near ns2 = SolveT(
+      model, P2, T2sGuess, kSchultzShiftTol, 0, HUGE_VAL, calls, "the isentropic discharge state",
+      [s1 = st1.s](const State& st) { return st.T * std::expm1((s1 - st.s) / st.cp); });
   const State st2s = Shift(ns2.st, ns2.dT);
   const SchultzFunctions xy2s = SchultzFunctionsOf(st2s);
   const double v2s = 1 / st2s.density;
@@ -254,7 +257,7 @@ SchultzResult SchultzPath(const Model& model, const PathInputs& in) {
   if (st2s.T > st1.T) lo = st1.T + 0.5 * (st2s.T - st1.T);
   if (st2s.T < st1.T) hi = st1.T - 0.5 * (st1.T - st2s.T);
   const double fe = f / eta;
-  const Near n2 = SolveT(model, P2, T2Guess, kShiftTol, lo, hi, calls, "the discharge state",
+  const Near n2 = SolveT(model, P2, T2Guess, kSchultzShiftTol, lo, hi, calls, "the discharge state",
                          [&](const State& st) {
                            const double v = 1 / st.density;
                            const double b = std::log(v1 / v);
@@ -307,7 +310,7 @@ MultistepResult MultistepPath(const Model& model, const PathInputs& in,
         ratio = std::exp(Pv(st) / st.T / st.cp * (1 / eta + OnePlusX(st) - 1) * du);
       }
       const double h0 = st.h, g0 = Pv(st);
-      const Near nx = SolveT(model, P, st.T * ratio, kShiftTol, 0, HUGE_VAL, calls,
+      const Near nx = SolveT(model, P, st.T * ratio, kPathShiftTol, 0, HUGE_VAL, calls,
                              "a state of the path", [&](const State& s) {
                                const double g = Pv(s);
                                const double res = s.h - h0 - c * (g0 + g);

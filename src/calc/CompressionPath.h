@@ -68,6 +68,10 @@ struct PathResult {
   int stateCalls = 0;       // Model::AtTP calls made
 };
 
+// The two solved states of a Schultz point (the isentropic and the actual discharge) hold the
+// solved temperature with its enthalpy, entropy, density and Z (carried from the last state
+// the solve asked for, within 1e-4 T, by its derivatives: to about 1e-8 relative); their
+// other properties (cp, cv, kv, kT, w, phase) are those of that last state.
 struct SchultzResult : PathResult {
   thermo::State isentropicDischarge;
   double isentropicHead = 0;  // h2s - h1 [J/kg]
@@ -82,6 +86,7 @@ struct MultistepOptions {
   bool extrapolate = true;  // extrapolate the heads in N; false: the plain step-doubling
 };
 
+// The discharge state of the multistep path is the model's at its solved temperature.
 struct MultistepResult : PathResult {
   int steps = 0;  // N of the last path integrated
 };

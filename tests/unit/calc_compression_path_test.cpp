@@ -262,6 +262,16 @@ TEST(CompressionPaths, SchultzAgreesWithTheMultistepPathOnAVirialGas) {
     // Both heads are etaP times the enthalpy rise of their own discharge state.
     EXPECT_LT(Rel(s.head, c.path.etaP * s.enthalpyRise), 1e-9);
     EXPECT_LT(Rel(ms.head, c.path.etaP * ms.enthalpyRise), 1e-9);
+    // The solved states are the model's at their temperatures (Schultz's to the second order
+    // of its last Newton step).
+    for (const thermo::State* st : {&s.discharge, &s.isentropicDischarge, &ms.discharge}) {
+      const thermo::State at = m.AtTP(st->T, c.path.P2);
+      EXPECT_LT(Rel(st->h - s.suction.h, at.h - s.suction.h), 5e-8);
+      EXPECT_NEAR(st->s, at.s, 5e-8 * at.cp);
+      EXPECT_LT(Rel(st->density, at.density), 5e-8);
+      EXPECT_LT(Rel(st->Z, at.Z), 5e-8);
+    }
+    EXPECT_NEAR(s.isentropicDischarge.s, s.suction.s, 1e-9 * s.suction.cp);
     // A real gas here: the work factor and the volume change are not the ideal gas's.
     EXPECT_GT(std::fabs(s.f - 1), 1e-4);
     EXPECT_GT(std::fabs(s.discharge.Z - 1), 5e-3);
