@@ -66,6 +66,11 @@ double OnePlusX(const State& st) {
   return st.cp * (st.kT - 1) / (st.kT * zr);
 }
 
+// A first estimate, or the fallback where a model's exponents make it no usable number.
+double Guess(double x, double fallback) {
+  return std::isfinite(x) && x > 0 ? x : fallback;
+}
+
 // A solved temperature: the root lies at st.T + dT.
 struct Near {
   State st;
@@ -236,7 +241,7 @@ SchultzResult SchultzPath(const Model& model, const PathInputs& in) {
   const double v1 = 1 / st1.density;
 
   // The isentropic discharge, from the suction's temperature exponent (kT - 1)/kT.
-  const double T2sGuess = st1.T * std::exp((st1.kT - 1) / st1.kT * a);
+  const double T2sGuess = Guess(st1.T * std::exp((st1.kT - 1) / st1.kT * a), st1.T);
   const Near ns2 = SolveT(
       model, P2, T2sGuess, kSchultzShiftTol, 0, HUGE_VAL, calls, "the isentropic discharge state",
       [s1 = st1.s](const State& st) { return st.T * std::expm1((s1 - st.s) / st.cp); });
@@ -252,7 +257,7 @@ SchultzResult SchultzPath(const Model& model, const PathInputs& in) {
   // where n/(n-1) has its pole.
   const double xMean = 0.5 * (xy1.X + xy2s.X);
   const double T2Guess =
-      st1.T * std::exp(std::log(st2s.T / st1.T) * (1 / eta + xMean) / (1 + xMean));
+      Guess(st1.T * std::exp(std::log(st2s.T / st1.T) * (1 / eta + xMean) / (1 + xMean)), st2s.T);
   double lo = 0, hi = HUGE_VAL;
   if (st2s.T > st1.T) lo = st1.T + 0.5 * (st2s.T - st1.T);
   if (st2s.T < st1.T) hi = st1.T - 0.5 * (st1.T - st2s.T);
@@ -307,7 +312,7 @@ MultistepResult MultistepPath(const Model& model, const PathInputs& in,
       // The first estimate repeats the last step's temperature ratio; the first step takes
       // Schultz's temperature exponent at the suction.
       if (i == 1) {
-        ratio = std::exp(Pv(st) / st.T / st.cp * (1 / eta + OnePlusX(st) - 1) * du);
+        ratio = Guess(std::exp(Pv(st) / st.T / st.cp * (1 / eta + OnePlusX(st) - 1) * du), 1);
       }
       const double h0 = st.h, g0 = Pv(st);
       const Near nx = SolveT(model, P, st.T * ratio, kPathShiftTol, 0, HUGE_VAL, calls,

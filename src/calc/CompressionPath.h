@@ -14,8 +14,10 @@
 //    with the discharge temperature T2 the one at which h(T2, P2) - h1 = Hp / etaP (n and v2
 //    depend on T2: the equation is solved for it). The compressibility functions
 //      X = (T/v)(dv/dT)_P - 1,   Y = -(P/v)(dv/dP)_T
-//    give the first estimate of T2 (Schultz's temperature exponent m = (ZR/cp)(1/etaP + X))
-//    and the slope of that equation; the result does not depend on them.
+//    give the first estimate of T2 (Schultz's temperature exponent m = (ZR/cp)(1/etaP + X)),
+//    the slope of that equation and the last small correction of each solved state (within
+//    1e-4 T): the result depends on them only through that correction, by about 1e-4 of
+//    their error.
 //
 //  - multistep: dh = v dP / etaP integrated along the path in N steps of equal pressure
 //    ratio, the trapezoidal rule in ln P on P v, each step's end temperature solved from its

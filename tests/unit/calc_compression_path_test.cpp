@@ -283,7 +283,7 @@ TEST(CompressionPaths, SchultzAgreesWithTheMultistepPathOnAVirialGas) {
 // A test gas that misbehaves above a temperature, and counts the states asked of it.
 class FaultyGas : public thermo::Model {
  public:
-  enum class Fault { kNone, kRefuses, kNotFinite, kWrongCp };
+  enum class Fault { kNone, kRefuses, kNotFinite, kWrongCp, kWrongExponents };
   FaultyGas(Fault fault, double aboveT)
       : gas_(testkit::MethaneLike(true)), fault_(fault), aboveT_(aboveT) {}
   thermo::State AtTP(double T, double P) const override {
@@ -300,6 +300,10 @@ class FaultyGas : public thermo::Model {
         break;
       case Fault::kWrongCp:
         st.cp *= 100;  // Newton's steps a hundredth of what they should be
+        break;
+      case Fault::kWrongExponents:
+        st.kT = 1 + 1.5 * (st.kT - 1);
+        st.kv *= 0.8;
         break;
     }
     return st;
@@ -319,6 +323,21 @@ TEST(CompressionPaths, CountTheStatesTheyAskFor) {
   const FaultyGas a(FaultyGas::Fault::kNone, 1e9), b(FaultyGas::Fault::kNone, 1e9);
   EXPECT_EQ(SchultzPath(a, in).stateCalls, a.calls);
   EXPECT_EQ(MultistepPath(b, in).stateCalls, b.calls);
+}
+
+// X and Y (from kT and kv) guide the solves; the equations solved are h, s and v's alone, so
+// exponents that are wrong (here kT - 1 half as large again, kv a fifth too small) move the
+// result by no more than the last small correction does: Schultz's within 1e-4 T, by about
+// 1e-5 here; the multistep path's, within 1e-6 T, by less than 1e-6.
+TEST(CompressionPaths, WrongExponentsOfAModelOnlyGuideTheSolvesWorse) {
+  const PathInputs in{288.71, 300 * kPsia, 900 * kPsia, 0.78, 1};
+  const FaultyGas good(FaultyGas::Fault::kNone, 0), bad(FaultyGas::Fault::kWrongExponents, 0);
+  const SchultzResult s = SchultzPath(good, in), sb = SchultzPath(bad, in);
+  EXPECT_LT(Rel(sb.head, s.head), 3e-5);
+  EXPECT_LT(Rel(sb.discharge.T, s.discharge.T), 1e-5);
+  const MultistepResult ms = MultistepPath(good, in), mb = MultistepPath(bad, in);
+  EXPECT_LT(Rel(mb.head, ms.head), 1e-6);
+  EXPECT_LT(Rel(mb.discharge.T, ms.discharge.T), 1e-6);
 }
 
 TEST(CompressionPaths, FaultsAreErrorsThatSayWhatFailed) {
