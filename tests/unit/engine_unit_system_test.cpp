@@ -13,44 +13,12 @@
 #include <vector>
 
 #include "engine/UnitSystem.h"
+#include "support/UnitDefinitions.h"
 
 namespace velox {
 namespace {
 
-static_assert(std::numeric_limits<long double>::digits > std::numeric_limits<double>::digits,
-              "the factors of the definitions are worked out in a wider type than double");
-
-// The definitions, in the wider type.
-constexpr long double kFoot = 0.3048L;             // m
-constexpr long double kPound = 0.45359237L;        // kg
-constexpr long double kGravity = 9.80665L;         // m/s2
-constexpr long double kInch = 0.0254L;             // m
-constexpr long double kPoundForce = kPound * kGravity;  // N
-
-// The SI value of one US unit of each quantity that converts by a factor.
-long double DefinedFactor(Quantity q) {
-  switch (q) {
-    case Quantity::kPressure:
-    case Quantity::kGauge:
-      return kPoundForce / (kInch * kInch) / 1000;  // psi in kPa
-    case Quantity::kInletFlow:
-    case Quantity::kActualFlow:
-    case Quantity::kStdFlow:
-      return kFoot * kFoot * kFoot * 60;  // ft3/min in m3/h
-    case Quantity::kMassFlow:
-      return kPound / 60;  // lb/min in kg/s
-    case Quantity::kHead:
-      return kFoot * kPoundForce / kPound / 1000;  // ft.lbf/lb in kJ/kg
-    case Quantity::kPower:
-      return 550 * kFoot * kPoundForce / 1000;  // hp in kW
-    case Quantity::kAbsTemp:
-      return 5.0L / 9.0L;  // R in K
-    case Quantity::kGasConstant:
-      return kFoot * kPoundForce / kPound * 9 / 5;  // ft.lbf/(lb.R) in J/(kg.K)
-    default:
-      return 1;  // counts, percent, rpm
-  }
-}
+using namespace testkit;
 
 const Quantity kQuantities[] = {
     Quantity::kNone,       Quantity::kPercent,    Quantity::kPressure, Quantity::kGauge,
@@ -60,16 +28,6 @@ const Quantity kQuantities[] = {
 
 std::string Named(Quantity q) {
   return std::string(UnitText(q, UnitSystem::kUs)) + " -> " + UnitText(q, UnitSystem::kSi);
-}
-
-// How many doubles lie between a and b (0: the same double).
-std::uint64_t UlpsApart(double a, double b) {
-  auto ordered = [](double x) {
-    const auto bits = std::bit_cast<std::int64_t>(x);
-    return bits < 0 ? std::numeric_limits<std::int64_t>::min() - bits : bits;
-  };
-  const std::int64_t d = ordered(a) - ordered(b);
-  return d < 0 ? static_cast<std::uint64_t>(-d) : static_cast<std::uint64_t>(d);
 }
 
 // The spacing of doubles at `x`.
@@ -129,7 +87,7 @@ TEST(UnitConversion, TemperaturesFromTheirFixedPoints) {
         << Named(p.q) << " back from " << p.si << ": " << FromUnits(p.q, UnitSystem::kSi, p.si);
   }
   for (const double f : {1.0, 60.0, 100.0, 519.69, 1e6}) {
-    const double want = static_cast<double>((static_cast<long double>(f) - 32) * 5 / 9);
+    const double want = static_cast<double>(DefinedCelsius(f));
     EXPECT_LE(UlpsApart(ToUnits(Quantity::kTemperature, UnitSystem::kSi, f), want), 2u) << f;
   }
 }
