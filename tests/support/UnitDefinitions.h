@@ -13,10 +13,10 @@ static_assert(std::numeric_limits<long double>::digits > std::numeric_limits<dou
               "the factors of the definitions are worked out in a wider type than double");
 
 // The definitions, in the wider type.
-inline constexpr long double kFoot = 0.3048L;  // m
-inline constexpr long double kPound = 0.45359237L;  // kg
-inline constexpr long double kGravity = 9.80665L;  // m/s2
-inline constexpr long double kInch = 0.0254L;  // m
+inline constexpr long double kFoot = 0.3048L;                  // m
+inline constexpr long double kPound = 0.45359237L;             // kg
+inline constexpr long double kGravity = 9.80665L;              // m/s2
+inline constexpr long double kInch = 0.0254L;                  // m
 inline constexpr long double kPoundForce = kPound * kGravity;  // N
 
 // The SI value of one US unit of each quantity that converts by a factor.

@@ -124,8 +124,7 @@ TEST(ResultsJson, EveryKeyOfADesignInUsAndSiWithTheResultsValues) {
         {"dischargeZ", "dischargeZ", Quantity::kNone, s.dischargeZ},
         {"dischargeZStandingKatz", "dischargeZStandingKatz", Quantity::kNone,
          s.dischargeZStandingKatz.value()},
-        {"dischargeFlow_ACFM", "dischargeFlow_m3_h", Quantity::kActualFlow,
-         s.dischargeFlow_ACFM},
+        {"dischargeFlow_ACFM", "dischargeFlow_m3_h", Quantity::kActualFlow, s.dischargeFlow_ACFM},
         {"averageZ", "averageZ", Quantity::kNone, s.averageZ},
         {"head_ft", "head_kJ_kg", Quantity::kHead, s.head_ft},
         {"gasHP_hp", "gasHP_kW", Quantity::kPower, s.gasHP_hp},
@@ -139,9 +138,9 @@ TEST(ResultsJson, EveryKeyOfADesignInUsAndSiWithTheResultsValues) {
   for (const UnitSystem u : {UnitSystem::kUs, UnitSystem::kSi}) {
     SCOPED_TRACE(UnitSystemName(u));
     const Json j = DesignResultJson("dir/COMPR.VX", r, u);
-    EXPECT_EQ(KeysOf(j), (std::vector<std::string>{"schemaVersion", "units", "routine", "file",
-                                                   "project", "inputs", "gas", "results",
-                                                   "stages", "warnings"}));
+    EXPECT_EQ(KeysOf(j),
+              (std::vector<std::string>{"schemaVersion", "units", "routine", "file", "project",
+                                        "inputs", "gas", "results", "stages", "warnings"}));
     EXPECT_EQ(j["schemaVersion"], kSchemaVersion);
     EXPECT_EQ(j["units"], u == UnitSystem::kSi ? "SI" : "US");
     EXPECT_EQ(j["routine"], "design");

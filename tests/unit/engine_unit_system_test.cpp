@@ -20,11 +20,11 @@ namespace {
 
 using namespace testkit;
 
-const Quantity kQuantities[] = {
-    Quantity::kNone,       Quantity::kPercent,    Quantity::kPressure, Quantity::kGauge,
-    Quantity::kTemperature, Quantity::kAbsTemp,   Quantity::kInletFlow, Quantity::kActualFlow,
-    Quantity::kStdFlow,    Quantity::kMassFlow,   Quantity::kHead,     Quantity::kPower,
-    Quantity::kSpeed,      Quantity::kGasConstant};
+const Quantity kQuantities[] = {Quantity::kNone,      Quantity::kPercent,     Quantity::kPressure,
+                                Quantity::kGauge,     Quantity::kTemperature, Quantity::kAbsTemp,
+                                Quantity::kInletFlow, Quantity::kActualFlow,  Quantity::kStdFlow,
+                                Quantity::kMassFlow,  Quantity::kHead,        Quantity::kPower,
+                                Quantity::kSpeed,     Quantity::kGasConstant};
 
 std::string Named(Quantity q) {
   return std::string(UnitText(q, UnitSystem::kUs)) + " -> " + UnitText(q, UnitSystem::kSi);
@@ -60,8 +60,7 @@ TEST(UnitConversion, EveryQuantityByTheFactorOfItsDefinitions) {
     for (const double us : {1.0, 14.69, 519.69, 10000.0, 0.001, 99999.99, 0.0}) {
       const double want = static_cast<double>(us * DefinedFactor(q));
       EXPECT_LE(UlpsApart(ToUnits(q, UnitSystem::kSi, us), want), ulps)
-          << Named(q) << " of " << us << ": " << ToUnits(q, UnitSystem::kSi, us) << " not "
-          << want;
+          << Named(q) << " of " << us << ": " << ToUnits(q, UnitSystem::kSi, us) << " not " << want;
     }
   }
 }
@@ -73,14 +72,11 @@ TEST(UnitConversion, TemperaturesFromTheirFixedPoints) {
     Quantity q;
     double us, si;
   };
-  for (const Point& p : {Point{Quantity::kTemperature, 32, 0},
-                         Point{Quantity::kTemperature, 212, 100},
-                         Point{Quantity::kTemperature, -40, -40},
-                         Point{Quantity::kTemperature, 59, 15},
-                         Point{Quantity::kTemperature, -459.67, -273.15},
-                         Point{Quantity::kAbsTemp, 491.67, 273.15},
-                         Point{Quantity::kAbsTemp, 518.67, 288.15},
-                         Point{Quantity::kAbsTemp, 0, 0}}) {
+  for (const Point& p :
+       {Point{Quantity::kTemperature, 32, 0}, Point{Quantity::kTemperature, 212, 100},
+        Point{Quantity::kTemperature, -40, -40}, Point{Quantity::kTemperature, 59, 15},
+        Point{Quantity::kTemperature, -459.67, -273.15}, Point{Quantity::kAbsTemp, 491.67, 273.15},
+        Point{Quantity::kAbsTemp, 518.67, 288.15}, Point{Quantity::kAbsTemp, 0, 0}}) {
     EXPECT_LE(UlpsApart(ToUnits(p.q, UnitSystem::kSi, p.us), p.si), 2u)
         << Named(p.q) << " of " << p.us << ": " << ToUnits(p.q, UnitSystem::kSi, p.us);
     EXPECT_LE(UlpsApart(FromUnits(p.q, UnitSystem::kSi, p.si), p.us), 2u)
