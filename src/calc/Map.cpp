@@ -59,15 +59,15 @@ std::vector<std::string> CheckMap(const MapData& data) {
         faults.push_back(at + "the head must be above 0");
       }
       if (!(p.eff > 0 && p.eff <= 1)) {
-        faults.push_back(at + "the efficiency " + Num(p.eff) +
-                         " must be above 0 and at most 1");
+        faults.push_back(at + "the efficiency " + Num(p.eff) + " must be above 0 and at most 1");
       }
     }
   }
   for (std::size_t i = 0; i < data.surgeLine.size(); ++i) {
     const SurgePoint& p = data.surgeLine[i];
     const std::string at = "surge line point " + std::to_string(i + 1) + ": ";
-    if (!(p.speed > 0) || !std::isfinite(p.speed)) faults.push_back(at + "the speed must be above 0");
+    if (!(p.speed > 0) || !std::isfinite(p.speed))
+      faults.push_back(at + "the speed must be above 0");
     if (!(p.flow > 0) || !std::isfinite(p.flow)) faults.push_back(at + "the flow must be above 0");
     for (std::size_t j = 0; j < i; ++j) {
       if (data.surgeLine[j].speed == p.speed) {
@@ -243,7 +243,9 @@ MapReading CompressorMap::Read(double flow, double speed, bool extend) const {
   return r;
 }
 
-MapReading CompressorMap::At(double flow, double speed) const { return Read(flow, speed, false); }
+MapReading CompressorMap::At(double flow, double speed) const {
+  return Read(flow, speed, false);
+}
 
 MapReading CompressorMap::Extended(double flow, double speed) const {
   return Read(flow, speed, true);

@@ -93,12 +93,12 @@ enum class SpeedPlace : std::uint8_t {
 
 // The map read at a flow and a speed.
 struct MapReading {
-  double head = 0;           // [J/kg]; NaN off the line
-  double eff = 0;            // [-]; NaN off the line
-  double position = 0;       // relative position s along the line (0 surge end, 1 stonewall end)
-  double lineLowFlow = 0;    // the line's lowest flow at this speed [m3/s]
-  double lineHighFlow = 0;   // the line's highest flow at this speed (the stonewall) [m3/s]
-  double surgeFlow = 0;      // the surge flow at this speed (given surge line or lineLowFlow)
+  double head = 0;          // [J/kg]; NaN off the line
+  double eff = 0;           // [-]; NaN off the line
+  double position = 0;      // relative position s along the line (0 surge end, 1 stonewall end)
+  double lineLowFlow = 0;   // the line's lowest flow at this speed [m3/s]
+  double lineHighFlow = 0;  // the line's highest flow at this speed (the stonewall) [m3/s]
+  double surgeFlow = 0;     // the surge flow at this speed (given surge line or lineLowFlow)
   LinePlace line = LinePlace::kOnLine;
   SpeedPlace speed = SpeedPlace::kInside;
 };
@@ -151,8 +151,8 @@ class CompressorMap {
 
  private:
   struct Line {
-    const double* phi;   // flow / N
-    const double* psi;   // head / N^2
+    const double* phi;  // flow / N
+    const double* psi;  // head / N^2
     const double* eta;
     const double* dpsi;  // knot slopes
     const double* deta;
@@ -168,6 +168,5 @@ class CompressorMap {
   std::vector<double> phi_, psi_, eta_, dpsi_, deta_;
   std::vector<double> surgeSpeed_, surgePhi_;  // the given surge line in flow / N
 };
-
 
 }  // namespace velox

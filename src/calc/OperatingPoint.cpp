@@ -14,7 +14,9 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // The specific gas constant [J/(kg K)] of a molar mass [g/mol].
-double GasConstant(double molarMass) { return thermo::kMolarGasConstant * 1000 / molarMass; }
+double GasConstant(double molarMass) {
+  return thermo::kMolarGasConstant * 1000 / molarMass;
+}
 
 std::string Num(double v) {
   std::ostringstream s;
@@ -23,7 +25,9 @@ std::string Num(double v) {
   return s.str();
 }
 
-bool Positive(double v) { return v > 0 && std::isfinite(v); }
+bool Positive(double v) {
+  return v > 0 && std::isfinite(v);
+}
 
 void CheckSuction(const SuctionState& s) {
   if (!Positive(s.P)) throw MapError{"the suction pressure must be above 0 kPa"};
@@ -37,8 +41,16 @@ void CheckSpeed(double speed) {
   if (!Positive(speed)) throw MapError{"the speed must be above 0 rpm"};
 }
 
+void CheckControlMargin(double margin) {
+  if (!(margin >= 0) || !std::isfinite(margin)) {
+    throw MapError{"the surge control margin must be 0 % or more"};
+  }
+}
+
 // The polytropic exponent ratio (n - 1)/n of the ideal-gas path.
-double ExponentRatio(double k, double etaP) { return (k - 1) / (k * etaP); }
+double ExponentRatio(double k, double etaP) {
+  return (k - 1) / (k * etaP);
+}
 
 // Fills the point for an inlet flow at a speed from the map reading there; the discharge
 // comes from the head (by the path's Discharge), or, when dischargeP is given, from Compress.
@@ -118,9 +130,9 @@ double FlowForPressure(const CompressorMap& map, const CompressionPathFn& path,
     sPrev = s;
     fPrev = fs;
   }
-  throw MapError{"a discharge pressure of " + Num(P2) + " kPa lies beyond surge at " +
-                 Num(speed) + " rpm: it needs more head than the line gives at its lowest " +
-                 "flow of " + Num(qLow) + " m3/s"};
+  throw MapError{"a discharge pressure of " + Num(P2) + " kPa lies beyond surge at " + Num(speed) +
+                 " rpm: it needs more head than the line gives at its lowest " + "flow of " +
+                 Num(qLow) + " m3/s"};
 }
 
 }  // namespace
@@ -129,7 +141,9 @@ double SuctionDensity(const SuctionState& s) {
   return s.P * s.molarMass / (s.Z * thermo::kMolarGasConstant * s.T);
 }
 
-double SurgeMargin(double flow, double surgeFlow) { return (flow - surgeFlow) / flow * 100; }
+double SurgeMargin(double flow, double surgeFlow) {
+  return (flow - surgeFlow) / flow * 100;
+}
 
 PathResult CompressionPathFn::Discharge(const SuctionState& suction, double head,
                                         double etaP) const {
@@ -178,6 +192,7 @@ OperatingPoint OperatingPointOn(const CompressorMap& map, const CompressionPathF
                                 const OperatingRequest& q) {
   CheckSuction(q.suction);
   CheckSpeed(q.speed);
+  CheckControlMargin(q.controlMargin);
   const double rho = SuctionDensity(q.suction);
   switch (q.given) {
     case OperatingInput::kInletFlow:
@@ -201,6 +216,7 @@ OperatingPoint SpeedForFlowAndPressure(const CompressorMap& map, const Compressi
                                        const SuctionState& suction, double inletFlow,
                                        double dischargeP, double controlMargin) {
   CheckSuction(suction);
+  CheckControlMargin(controlMargin);
   if (!Positive(inletFlow)) throw MapError{"the inlet flow must be above 0"};
   if (!(dischargeP > suction.P) || !std::isfinite(dischargeP)) {
     throw MapError{"the discharge pressure " + Num(dischargeP) +
@@ -246,8 +262,8 @@ OperatingPoint SpeedForFlowAndPressure(const CompressorMap& map, const Compressi
       gPrev = gn;
     }
   }
-  const std::string duty = "an inlet flow of " + Num(inletFlow) + " m3/s at " + Num(dischargeP) +
-                           " kPa";
+  const std::string duty =
+      "an inlet flow of " + Num(inletFlow) + " m3/s at " + Num(dischargeP) + " kPa";
   if (missed != LinePlace::kOnLine) {
     throw MapError{duty + " is met only at " + Num(missedSpeed) + " rpm, where the flow lies " +
                    (missed == LinePlace::kBeyondSurge ? "beyond surge" : "beyond stonewall")};

@@ -96,17 +96,17 @@ struct OperatingRequest {
 // highest flow at this speed) the head, efficiency, discharge pressure and temperature and
 // gas power are NaN; the flows, the surge margin and the warnings are given.
 struct OperatingPoint {
-  double speed = 0;          // [rpm]
-  double inletFlow = 0;      // actual inlet volume flow [m3/s]
-  double massFlow = 0;       // [kg/s]
-  double dischargeP = 0;     // [kPa]
-  double head = 0;           // polytropic head [J/kg]
-  double eff = 0;            // polytropic efficiency [-]
-  double dischargeT = 0;     // [K]
-  double gasPower = 0;       // mass flow x head / efficiency [W]
-  double surgeFlow = 0;      // at this speed [m3/s]
-  double stonewallFlow = 0;  // at this speed [m3/s]
-  double surgeMargin = 0;    // [%], SurgeMargin
+  double speed = 0;                            // [rpm]
+  double inletFlow = 0;                        // actual inlet volume flow [m3/s]
+  double massFlow = 0;                         // [kg/s]
+  double dischargeP = 0;                       // [kPa]
+  double head = 0;                             // polytropic head [J/kg]
+  double eff = 0;                              // polytropic efficiency [-]
+  double dischargeT = 0;                       // [K]
+  double gasPower = 0;                         // mass flow x head / efficiency [W]
+  double surgeFlow = 0;                        // at this speed [m3/s]
+  double stonewallFlow = 0;                    // at this speed [m3/s]
+  double surgeMargin = 0;                      // [%], SurgeMargin
   double controlMargin = kSurgeControlMargin;  // [%] the margin the warnings took
   bool onMap = true;
   MapWarnings warnings;
@@ -115,8 +115,8 @@ struct OperatingPoint {
 // The operating point of a request on a map along a path. A discharge pressure is met at the
 // highest flow of the line that gives it (the stable side of a head peak). Throws MapError for
 // a request it cannot answer: a suction state or value that is not positive (k at or below
-// 1), a discharge pressure not above the suction pressure, or one the line reaches only
-// beyond surge or beyond stonewall.
+// 1), a negative control margin, a discharge pressure not above the suction pressure, or one the
+// line reaches only beyond surge or beyond stonewall.
 OperatingPoint OperatingPointOn(const CompressorMap& map, const CompressionPathFn& path,
                                 const OperatingRequest& request);
 

@@ -19,7 +19,9 @@ using testkit::BaseLine;
 using testkit::SimilarMap;
 
 // Air at 100 kPa, 300 K.
-SuctionState Air() { return {100, 300, 28.96, 1, 1.4}; }
+SuctionState Air() {
+  return {100, 300, 28.96, 1, 1.4};
+}
 
 constexpr double kAirDensity = 1.161029134;  // 100 kPa x 28.96 / (8.314462618 x 300) [kg/m3]
 
@@ -33,8 +35,9 @@ struct PathCase {
 
 TEST(IdealGasPath, GivesThePolytropicHeadAndItsInverse) {
   const IdealGasPolytropicPath path;
-  for (const PathCase& c : {PathCase{Air(), 300, 0.8, 115873.40, 444.14186},
-                            PathCase{{2000, 320, 18, 0.95, 1.3}, 5000, 0.75, 148637.20, 424.22187}}) {
+  for (const PathCase& c :
+       {PathCase{Air(), 300, 0.8, 115873.40, 444.14186},
+        PathCase{{2000, 320, 18, 0.95, 1.3}, 5000, 0.75, 148637.20, 424.22187}}) {
     const PathResult r = path.Compress(c.suction, c.P2, c.eta);
     EXPECT_NEAR(r.head, c.head, 0.01) << c.P2;
     EXPECT_NEAR(r.T2, c.T2, 1e-5) << c.P2;
@@ -62,8 +65,8 @@ TEST(IdealGasPath, AgreesWithTheOneStageDesign) {
     rec.mixK = c.k;
     DesignCalc(rec);
     const double rSI = rec.mixGasConstant * kJPerKgPerFt * 1.8;  // ft.lbf/(lb R) to J/(kg K)
-    const SuctionState s{rec.inletPressure * kKPaPerPsi, rec.inletTempR / 1.8,
-                         8314.462618 / rSI, rec.stageAvgZ[1], c.k};
+    const SuctionState s{rec.inletPressure * kKPaPerPsi, rec.inletTempR / 1.8, 8314.462618 / rSI,
+                         rec.stageAvgZ[1], c.k};
     const PathResult r = IdealGasPolytropicPath().Compress(s, c.Pd * kKPaPerPsi, c.eff / 100);
     EXPECT_NEAR(r.head, rec.stageHead[1] * kJPerKgPerFt, 1e-9 * r.head) << c.Pd;
     EXPECT_NEAR(r.T2, rec.stageDischTR[1] / 1.8, 1e-9 * r.T2) << c.Pd;
@@ -105,7 +108,8 @@ OperatingRequest Request(double speed, OperatingInput given, double value) {
 TEST(OperatingPoint, EachInputGivesTheSamePoint) {
   const CompressorMap map(SimilarMap());
   const IdealGasPolytropicPath path;
-  const OperatingPoint byFlow = OperatingPointOn(map, path, Request(8000, OperatingInput::kInletFlow, 2.4));
+  const OperatingPoint byFlow =
+      OperatingPointOn(map, path, Request(8000, OperatingInput::kInletFlow, 2.4));
   EXPECT_TRUE(byFlow.onMap);
   EXPECT_NEAR(byFlow.head, 37120, 1e-6);
   EXPECT_NEAR(byFlow.eff, 0.815, 1e-12);
@@ -123,10 +127,12 @@ TEST(OperatingPoint, EachInputGivesTheSamePoint) {
 
   for (double speed : {7200.0, 8000.0, 9333.0, 10800.0}) {
     for (double position : {0.02, 0.3, 0.5, 0.77, 0.99}) {
-      const double flow = map.SurgeFlow(speed) + position * (map.StonewallFlow(speed) - map.SurgeFlow(speed));
-      const OperatingPoint a = OperatingPointOn(map, path, Request(speed, OperatingInput::kInletFlow, flow));
-      const OperatingPoint b =
-          OperatingPointOn(map, path, Request(speed, OperatingInput::kDischargePressure, a.dischargeP));
+      const double flow =
+          map.SurgeFlow(speed) + position * (map.StonewallFlow(speed) - map.SurgeFlow(speed));
+      const OperatingPoint a =
+          OperatingPointOn(map, path, Request(speed, OperatingInput::kInletFlow, flow));
+      const OperatingPoint b = OperatingPointOn(
+          map, path, Request(speed, OperatingInput::kDischargePressure, a.dischargeP));
       EXPECT_NEAR(b.inletFlow, flow, 1e-9 * flow) << speed << " " << position;
       EXPECT_NEAR(b.head, a.head, 1e-7 * a.head) << speed << " " << position;
       EXPECT_NEAR(b.dischargeT, a.dischargeT, 1e-7 * a.dischargeT) << speed << " " << position;
@@ -139,8 +145,13 @@ TEST(OperatingPoint, EachInputGivesTheSamePoint) {
 // stable side, at the higher flow.
 TEST(OperatingPoint, MeetsAPressureOnTheStableSideOfAHeadPeak) {
   MapData m;
-  m.lines.push_back({10000, {{2.0, 50000, 0.8}, {2.5, 56000, 0.8}, {3.0, 58000, 0.8},
-                             {3.5, 55000, 0.8}, {4.0, 47000, 0.8}, {4.5, 36000, 0.8}}});
+  m.lines.push_back({10000,
+                     {{2.0, 50000, 0.8},
+                      {2.5, 56000, 0.8},
+                      {3.0, 58000, 0.8},
+                      {3.5, 55000, 0.8},
+                      {4.0, 47000, 0.8},
+                      {4.5, 36000, 0.8}}});
   const CompressorMap map(m);
   const IdealGasPolytropicPath path;
   const double P2 = path.Discharge(Air(), 52000, 0.8).P2;
@@ -156,7 +167,9 @@ struct RefusalCase {
   OperatingRequest request;
   const char* says;
 };
-void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class OperatingRefusalTest : public ::testing::TestWithParam<RefusalCase> {};
 
@@ -168,6 +181,12 @@ TEST_P(OperatingRefusalTest, SaysWhy) {
   } catch (const MapError& e) {
     EXPECT_NE(e.what.find(GetParam().says), std::string::npos) << e.what;
   }
+}
+
+OperatingRequest WithControlMargin(double margin) {
+  OperatingRequest q = Request(8000, OperatingInput::kInletFlow, 2.4);
+  q.controlMargin = margin;
+  return q;
 }
 
 OperatingRequest WithSuction(SuctionState s) {
@@ -200,7 +219,9 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"NoTemperature", WithSuction({100, 0, 28.96, 1, 1.4}),
                     "the suction temperature must be above 0 K"},
         RefusalCase{"NoZ", WithSuction({100, 300, 28.96, 0, 1.4}),
-                    "the suction compressibility Z must be above 0"}),
+                    "the suction compressibility Z must be above 0"},
+        RefusalCase{"NegativeControlMargin", WithControlMargin(-1),
+                    "the surge control margin must be 0 % or more"}),
     [](const auto& tp) { return std::string(tp.param.name); });
 
 struct WarningCase {
@@ -232,8 +253,10 @@ TEST(OperatingPoint, GivesTheSurgeMarginAndWarnings) {
            WarningCase{8000, 2.0, 25, 20, Bits({W::kNearSurge}), true},
            WarningCase{8000, 2.0, 0, 20, 0, true},
            WarningCase{10900, 3.27, 10, 100.0 / 3, Bits({W::kOffSpeedRange}), true},
-           WarningCase{11500, 3.45, 10, 100.0 / 3, Bits({W::kOffSpeedRange, W::kBeyondSpeedLimit}), true},
-           WarningCase{6000, 1.25, 10, 4, Bits({W::kOffSpeedRange, W::kBeyondSpeedLimit, W::kNearSurge}), true},
+           WarningCase{11500, 3.45, 10, 100.0 / 3, Bits({W::kOffSpeedRange, W::kBeyondSpeedLimit}),
+                       true},
+           WarningCase{6000, 1.25, 10, 4,
+                       Bits({W::kOffSpeedRange, W::kBeyondSpeedLimit, W::kNearSurge}), true},
        }) {
     OperatingRequest q = Request(c.speed, OperatingInput::kInletFlow, c.flow);
     q.controlMargin = c.controlMargin;
@@ -267,8 +290,9 @@ TEST(OperatingPoint, SaysItsWarningsWithTheirFigures) {
   const CompressorMap map(SimilarMap());
   OperatingRequest q = Request(8000, OperatingInput::kInletFlow, 1.7);
   const OperatingPoint near = OperatingPointOn(map, IdealGasPolytropicPath(), q);
-  EXPECT_EQ(MapWarningText(MapWarning::kNearSurge, near),
-            "near surge: the surge margin of 5.88235 % is within the 10 % control margin at 8000 rpm");
+  EXPECT_EQ(
+      MapWarningText(MapWarning::kNearSurge, near),
+      "near surge: the surge margin of 5.88235 % is within the 10 % control margin at 8000 rpm");
   q.value = 1.5;
   const OperatingPoint beyond = OperatingPointOn(map, IdealGasPolytropicPath(), q);
   EXPECT_EQ(MapWarningText(MapWarning::kBeyondSurge, beyond),
@@ -276,8 +300,9 @@ TEST(OperatingPoint, SaysItsWarningsWithTheirFigures) {
             "(surge margin -6.66667 %)");
   q.value = 3.7;
   const OperatingPoint stonewall = OperatingPointOn(map, IdealGasPolytropicPath(), q);
-  EXPECT_EQ(MapWarningText(MapWarning::kBeyondStonewall, stonewall),
-            "beyond stonewall: the flow of 3.7 m3/s is above the stonewall flow of 3.6 m3/s at 8000 rpm");
+  EXPECT_EQ(
+      MapWarningText(MapWarning::kBeyondStonewall, stonewall),
+      "beyond stonewall: the flow of 3.7 m3/s is above the stonewall flow of 3.6 m3/s at 8000 rpm");
 }
 
 // The speed for a duty: a duty made at a known speed gives that speed back.
@@ -305,7 +330,9 @@ struct DutyCase {
   double head;  // the head the discharge pressure needs at efficiency 0.8
   const char* says;
 };
-void PrintTo(const DutyCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DutyCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class SpeedRefusalTest : public ::testing::TestWithParam<DutyCase> {};
 

@@ -24,7 +24,9 @@ struct CurveCase {
   std::vector<double> x;
   std::vector<double> y;
 };
-void PrintTo(const CurveCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CurveCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class MonotoneCubicTest : public ::testing::TestWithParam<CurveCase> {};
 
@@ -63,7 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // A head curve that falls gently, then steeply towards stonewall: a natural spline
         // bulges above the flat part.
-        CurveCase{"FallingHeadWithKnee", {2, 2.5, 3, 3.5, 4, 4.5},
+        CurveCase{"FallingHeadWithKnee",
+                  {2, 2.5, 3, 3.5, 4, 4.5},
                   {62000, 61900, 61800, 61000, 47000, 20000}},
         // A step: flat, a jump, flat.
         CurveCase{"Step", {0, 1, 2, 3, 4, 5}, {1, 1, 1, 2, 2, 2}},
@@ -90,7 +93,9 @@ struct FaultCase {
   void (*spoil)(MapData&);
   const char* fault;  // part of the sentence CheckMap gives
 };
-void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FaultCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class MapCheckTest : public ::testing::TestWithParam<FaultCase> {};
 
@@ -130,9 +135,15 @@ INSTANTIATE_TEST_SUITE_P(
                   "speed line 4 (9000 rpm): the same speed as speed line 1"},
         FaultCase{"SpeedZero", [](MapData& m) { m.lines[4].speed = 0; },
                   "speed line 5 (0 rpm): the speed must be above 0"},
-        FaultCase{"SurgeFlowZero", [](MapData& m) { m.surgeLine = {{8000, 1.7}, {9000, 0}}; },
+        FaultCase{"SurgeFlowZero",
+                  [](MapData& m) {
+                    m.surgeLine = {{8000, 1.7}, {9000, 0}};
+                  },
                   "surge line point 2: the flow must be above 0"},
-        FaultCase{"SurgeSpeedTwice", [](MapData& m) { m.surgeLine = {{8000, 1.7}, {8000, 1.8}}; },
+        FaultCase{"SurgeSpeedTwice",
+                  [](MapData& m) {
+                    m.surgeLine = {{8000, 1.7}, {8000, 1.8}};
+                  },
                   "surge line point 2: the same speed as surge line point 1"},
         FaultCase{"ConditionsK", [](MapData& m) { m.conditions.k = 1; },
                   "map conditions: k must be above 1"}),
@@ -184,8 +195,8 @@ TEST(MapReading, WeightsNeighbouringLinesLinearlyInSpeed) {
   m.lines.push_back(FanLawImage(8000));
   SpeedLine upper = FanLawImage(10000);
   for (MapPoint& p : upper.points) {
-    p.flow *= 1.1;   // a wider line in flow / N, at the same relative positions
-    p.head *= 1.2;   // and 20 % more head coefficient
+    p.flow *= 1.1;  // a wider line in flow / N, at the same relative positions
+    p.head *= 1.2;  // and 20 % more head coefficient
     p.eff -= 0.04;
   }
   m.lines.push_back(upper);
@@ -214,10 +225,9 @@ TEST(MapReading, ReadsNothingBeyondTheLinesEnds) {
     double speed;
     LinePlace place;
   };
-  for (const Case& c : {Case{1.79, 9000, LinePlace::kBeyondSurge},
-                        Case{4.06, 9000, LinePlace::kBeyondStonewall},
-                        Case{1.19, 6000, LinePlace::kBeyondSurge},
-                        Case{5.0, 10800, LinePlace::kBeyondStonewall}}) {
+  for (const Case& c :
+       {Case{1.79, 9000, LinePlace::kBeyondSurge}, Case{4.06, 9000, LinePlace::kBeyondStonewall},
+        Case{1.19, 6000, LinePlace::kBeyondSurge}, Case{5.0, 10800, LinePlace::kBeyondStonewall}}) {
     const MapReading at = map.At(c.flow, c.speed);
     EXPECT_EQ(at.line, c.place) << c.flow;
     EXPECT_TRUE(std::isnan(at.head)) << c.flow;
