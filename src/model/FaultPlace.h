@@ -35,6 +35,28 @@ inline constexpr FaultPlace kPlaceDesign = 6200;           // compressor design
 inline constexpr FaultPlace kPlacePerformance = 6300;      // off-design performance
 inline constexpr FaultPlace kPlaceTestConvert = 6400;      // test conversion
 
+// The steps of the compressor design.
+inline constexpr FaultPlace kPlaceDesignInletVolume = 6201;       // inlet specific volume
+inline constexpr FaultPlace kPlaceDesignStdFlowOfMass = 6203;     // SCFM of a mass flow
+inline constexpr FaultPlace kPlaceDesignMassOfStdFlow = 6204;     // mass flow of SCFM
+inline constexpr FaultPlace kPlaceDesignMassOfInletFlow = 6206;   // mass flow of ICFM
+inline constexpr FaultPlace kPlaceDesignStdOfInletFlow = 6207;    // SCFM of ICFM
+inline constexpr FaultPlace kPlaceDesignExponentRatio = 6208;     // polytropic exponent ratio
+inline constexpr FaultPlace kPlaceDesignOverallRatio = 6209;      // overall pressure ratio
+inline constexpr FaultPlace kPlaceDesignOneStageTrial = 6210;     // stage rule: one stage
+inline constexpr FaultPlace kPlaceDesignStageRule = 6211;         // stage rule: past five
+inline constexpr FaultPlace kPlaceDesignTrialPressure = 6212;     // stage rule: trial pressure
+inline constexpr FaultPlace kPlaceDesignTrialTemperature = 6213;  // stage rule: trial temp.
+inline constexpr FaultPlace kPlaceDesignTypedStages = 6214;       // typed count past five
+inline constexpr FaultPlace kPlaceDesignStageRatio = 6215;        // equal stage ratio
+inline constexpr FaultPlace kPlaceDesignDischPressure = 6216;     // stage discharge pressure
+inline constexpr FaultPlace kPlaceDesignDischTemp = 6217;         // stage discharge temperature
+inline constexpr FaultPlace kPlaceDesignHead = 6219;              // stage polytropic head
+inline constexpr FaultPlace kPlaceDesignSuctionFlow = 6220;       // stage suction ACFM
+inline constexpr FaultPlace kPlaceDesignDischFlow = 6221;         // stage discharge ACFM
+inline constexpr FaultPlace kPlaceDesignGasPower = 6222;          // stage gas horsepower
+inline constexpr FaultPlace kPlaceDesignTotals = 6223;            // total head and power
+
 // Results and output.
 inline constexpr FaultPlace kPlaceResults = 7100;   // result screens
 inline constexpr FaultPlace kPlacePlot = 7200;      // curve plot and its picture file
