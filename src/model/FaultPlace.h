@@ -57,6 +57,21 @@ inline constexpr FaultPlace kPlaceDesignDischFlow = 6221;         // stage disch
 inline constexpr FaultPlace kPlaceDesignGasPower = 6222;          // stage gas horsepower
 inline constexpr FaultPlace kPlaceDesignTotals = 6223;            // total head and power
 
+// The steps of the off-design conversion and the test conversion.
+inline constexpr FaultPlace kPlacePerfExponentRatio = 6301;      // equal head: m of the from side
+inline constexpr FaultPlace kPlacePerfHeadFactor = 6302;         // equal head: the head factor
+inline constexpr FaultPlace kPlacePerfPressureRise = 6303;       // equal head: from-side rise
+inline constexpr FaultPlace kPlacePerfPressureExponent = 6304;   // equal head: to-side exponent
+inline constexpr FaultPlace kPlacePerfConvertedPressure = 6305;  // equal head: the pressure
+inline constexpr FaultPlace kPlacePerfSpeedExponents = 6306;     // new speed: m of both sides
+inline constexpr FaultPlace kPlacePerfHead = 6307;               // new speed: from-side head
+inline constexpr FaultPlace kPlacePerfFanLaw = 6308;             // new speed: to-side head
+inline constexpr FaultPlace kPlacePerfHeadRatio = 6309;          // new speed: ratio of the head
+inline constexpr FaultPlace kPlacePerfSpeedPressure = 6310;      // new speed: the pressure
+inline constexpr FaultPlace kPlaceTestFlowPressure = 6401;       // test flow: pressure ratio
+inline constexpr FaultPlace kPlaceTestFlowTemperature = 6402;    // test flow: temperature ratio
+inline constexpr FaultPlace kPlaceTestPressure = 6403;           // test pressure made absolute
+
 // Results and output.
 inline constexpr FaultPlace kPlaceResults = 7100;   // result screens
 inline constexpr FaultPlace kPlacePlot = 7200;      // curve plot and its picture file
