@@ -35,6 +35,17 @@ inline constexpr FaultPlace kPlaceDesign = 6200;           // compressor design
 inline constexpr FaultPlace kPlacePerformance = 6300;      // off-design performance
 inline constexpr FaultPlace kPlaceTestConvert = 6400;      // test conversion
 
+// The steps of the real-gas compressibility.
+inline constexpr FaultPlace kPlaceZReducedPressure = 6101;  // P / Pc
+inline constexpr FaultPlace kPlaceZReducedTemp = 6102;      // Tc / T
+inline constexpr FaultPlace kPlaceZTermA = 6103;            // A
+inline constexpr FaultPlace kPlaceZTermBSquared = 6104;     // -B^2
+inline constexpr FaultPlace kPlaceZTermB = 6105;            // -B - 1/3
+inline constexpr FaultPlace kPlaceZCubicP = 6106;           // p of the reduced cubic
+inline constexpr FaultPlace kPlaceZCubicQ = 6107;           // q of the reduced cubic
+inline constexpr FaultPlace kPlaceZDiscriminant = 6108;     // the discriminant
+inline constexpr FaultPlace kPlaceZRootU = 6110;            // the first cube root
+inline constexpr FaultPlace kPlaceZRootV = 6111;            // the second cube root
 // The steps of the compressor design.
 inline constexpr FaultPlace kPlaceDesignInletVolume = 6201;       // inlet specific volume
 inline constexpr FaultPlace kPlaceDesignStdFlowOfMass = 6203;     // SCFM of a mass flow
