@@ -10,6 +10,7 @@
 #include "calc/Design.h"
 #include "engine/InputRules.h"
 #include "cli/Output.h"
+#include "cli/InputText.h"
 #include "cli/Sweep.h"
 #include "support/WorkedCases.h"
 

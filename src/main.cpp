@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "cli/CommandLine.h"
+#include "cli/Init.h"
 #include "engine/GasFile.h"
 #include "files/Install.h"
 #include "terminal/TerminalConsole.h"
@@ -43,7 +44,9 @@ int main(int argc, char** argv) {
   try {
     console = velox::TerminalConsole::Open();
     velox::Program program(*console);
-    program.deliveredDatabase = velox::DeliveredFile(velox::kGasFileName);
+    // The installed database, or the source tree's for the program of the build tree: the
+    // one `velox init` copies.
+    program.deliveredDatabase = velox::cli::DeliveredGasDatabase();
     program.installedReadme = velox::InstalledDocument("README.md");
     status = velox::RunProgram(program);
     message = program.endMessage;

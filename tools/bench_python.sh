@@ -4,7 +4,9 @@
 #      design of the worked case (BM_DesignCalcWorkedCase of velox_bench, when it is built);
 #   2. a sweep of 10^6 points (outlet pressure 100 to 1000 psia by 0.0009) into NumPy on one
 #      thread and on every core, against `velox sweep --csv` of the same grid to /dev/null
-#      with --jobs 1 and with every core.
+#      with --jobs 1 and with every core;
+#   3. the memory of a sweep of 5 * 10^6 points in a fresh interpreter: its peak resident set
+#      over the points, and what stays once the arrays are dropped.
 # Each sweep figure is the best of three runs. Run it with the release build made.
 # Usage: tools/bench_python.sh [BUILD_FOLDER]
 set -euo pipefail
@@ -53,3 +55,18 @@ for jobs in 1 "$cores"; do
   done
   echo "velox sweep --csv --jobs $jobs >/dev/null, 1000001 points: $(awk "BEGIN{printf \"%.3f s, %.0f points/s\", $best / 1e9, 1000001 / ($best / 1e9)}")"
 done
+
+PYTHONPATH=$build/python /usr/bin/python3 - <<'PY'
+import os, resource, velox
+page = os.sysconf("SC_PAGE_SIZE")
+def rss():
+    return int(open("/proc/self/statm").read().split()[1]) * page
+case = velox.load_case("COMPR.VX")
+before = rss()
+s = velox.sweep(case, vary={"outletPressure": (100, 1000, 900 / 4999999)})
+points = len(s["outletPressure_psia"])
+peak = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss * 1024
+del s
+print(f"python velox.sweep, {points} points: peak {(peak - before) / points:.0f} bytes a point "
+      f"over the interpreter; {(rss() - before) / 1e6:.0f} MB kept once dropped")
+PY

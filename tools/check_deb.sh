@@ -2,10 +2,12 @@
 # Checks the Debian package that `make deb` made: lintian finds no error and no warning, nor
 # any of its notes on missing hardening (fortify, bindnow, relro, stack protector, PIE) or
 # on sections a release binary does not need; the package depends on the font package of
-# the saved plot pictures and carries its documents.
+# the saved plot pictures and carries its documents and example cases; unpacked into a
+# folder of its own, the examples of its README and manual pages run as written.
 # Usage: tools/check_deb.sh PACKAGE.deb
 set -euo pipefail
 deb=$1
+tools=$(cd "$(dirname "$0")" && pwd)
 status=0
 fail() {
   echo "FAILED: $*" >&2
@@ -28,7 +30,9 @@ grep -Eq '(^|, )console-setup-linux(,|$| )' <<<"$depends" ||
 files=$(dpkg-deb --contents "$deb" | awk '{print $NF}')
 for f in usr/bin/velox usr/share/velox/VELOX4.DTA usr/share/velox/velox-output.schema.json \
   usr/share/man/man1/velox.1.gz \
-  usr/share/doc/velox/README.md usr/share/doc/velox/copyright usr/share/doc/velox/changelog.gz; do
+  usr/share/doc/velox/README.md usr/share/doc/velox/copyright usr/share/doc/velox/changelog.gz \
+  usr/share/velox/examples/COMPR.VX usr/share/velox/examples/PERF.VX \
+  usr/share/velox/examples/SPEED.VX usr/share/velox/examples/FIELD.VX; do
   grep -qx "\./$f" <<<"$files" || fail "$f is not in the package"
 done
 
@@ -46,6 +50,20 @@ else
   rm -rf "$unpacked"
   grep -Eq '(^|, )python3-numpy(,|$| )' <<<"$depends" || fail "Depends lacks python3-numpy: $depends"
 fi
+
+# The installed program in a root of its own, as dpkg would put it (dpkg -x): the README it
+# carries and its manual pages' examples run as written, from empty folders.
+root=$(mktemp -d)
+dpkg-deb -x "$deb" "$root"
+if [[ ! -x $root/usr/bin/velox ]]; then
+  fail "usr/bin/velox does not unpack as a program"
+else
+  examples_python=""
+  [[ -d $root/usr/lib/python3/dist-packages ]] && examples_python=$root/usr/lib/python3/dist-packages
+  "$tools/run_examples.sh" "$root/usr/bin/velox" "$root/usr/share/doc/velox/README.md" \
+    $examples_python || fail "the examples of the installed README and manual pages"
+fi
+rm -rf "$root"
 
 if ((status == 0)); then
   echo "package check passed: $deb"

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "calc/Compressibility.h"
+#include "calc/InputChecks.h"
 #include "model/RunTimeError.h"
 
 namespace velox {
@@ -40,6 +41,7 @@ int TypedStageCount(const std::string& choice) {
 
 void DesignCalc(CaseRecord& rec) {
   using namespace design;
+  CheckSpecificHeatRatio(rec.mixK, kPlaceInputMixK);
   const double ps = rec.inletPressure;
   const double ts = rec.inletTempR;
   const double q = rec.inletFlow;

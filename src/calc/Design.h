@@ -12,7 +12,8 @@
 namespace velox {
 
 // Faults raise RunTimeError at the design steps kPlaceDesignInletVolume (6201) to
-// kPlaceDesignTotals (6223) of model/FaultPlace.h.
+// kPlaceDesignTotals (6223) of model/FaultPlace.h; a k at or below 1 is refused at
+// kPlaceInputMixK.
 
 // Discharge temperature limit of the automatic stage rule [R].
 inline constexpr double kDischargeTempLimitR = 840;
@@ -34,7 +35,8 @@ inline constexpr double kInterstageLossAllowance = 1.03;
 // any count, inlet temperature x 1.03^m >= 840) the rule raises kErrTooManyStages, as does a
 // typed stage count above five. That error comes after the inlet values (stageSuctZ(1),
 // flowLbMin, flowSCFM, stageSuctP(1), stageSuctTR(1)) are written and before stageCount or
-// any other stage slot is. Arithmetic faults raise their run-time error where they happen and
+// any other stage slot is. A k at or below 1 raises kErrInputOutOfRange (CheckSpecificHeatRatio)
+// before anything is written. Arithmetic faults raise their run-time error where they happen and
 // leave the record updated up to that point.
 void DesignCalc(CaseRecord& rec);
 
@@ -103,7 +105,8 @@ inline double MassFlowOfStandardFlow(double qStd, double ps, double ts, double z
 
 // Polytropic exponent ratio, m = (n - 1) / n = (k - 1) / (k eff / 100).
 //   k ratio of specific heats, eff polytropic efficiency [percent]
-// Example: PolytropicExponentRatio(1.4, 74) = 0.386100. A k of 1 gives m = 0.
+// Example: PolytropicExponentRatio(1.4, 74) = 0.386100. A k of 1 gives m = 0 (DesignCalc
+// refuses a k at or below 1 as an input before it starts).
 inline double PolytropicExponentRatio(double k, double eff, FaultPlace at) {
   return (At(at, k) - 1.0) / (k * eff / 100);
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "calc/InputChecks.h"
 #include "model/RunTimeError.h"
 
 namespace velox {
@@ -26,12 +27,18 @@ Conditions Read(const CaseRecord& rec, Column column) {
           rec.actualK,      rec.actualAvgZ,    rec.actualSpeed};
 }
 
+FaultPlace KPlaceOf(Column column) {
+  return column == Column::kDesign ? kPlaceInputDesignK : kPlaceInputActualK;
+}
+
 }  // namespace
 
 void PerformanceCalc(CaseRecord& rec, Column from, Column to) {
   using namespace performance;
   const Conditions f = Read(rec, from);
   const Conditions t = Read(rec, to);
+  CheckSpecificHeatRatio(f.k, KPlaceOf(from));
+  CheckSpecificHeatRatio(t.k, KPlaceOf(to));
   auto& curve = rec.designCurve;
 
   int empty = 0;
@@ -69,7 +76,7 @@ void PerformanceCalc(CaseRecord& rec, Column from, Column to) {
       // scaled to the other speed it can leave no pressure to solve for. Say which point, so
       // that the user can mend the curve.
       if (base < 0 && curve[i][kPressure] == 0 && curve[i][kFlow] != 0) {
-        throw RunTimeError(kErrIllegalFunctionCall, kPlacePerfSpeedPressure,
+        throw RunTimeError(kErrIllegalFunctionCall, kPlaceInputCurvePoint,
                            "point " + std::to_string(i) + " has a flow but no discharge pressure");
       }
       curve[i][kConvertedPressure] = PressureOfRatioPower(t.p, base, mt, kPlacePerfSpeedPressure);

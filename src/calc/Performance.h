@@ -27,10 +27,11 @@ enum class Column { kDesign, kActual };
 // discharge pressure at the `to` conditions (kCurveConvertedPressure); when the speeds differ
 // also the head at the `from` conditions (kCurveHead) and the head at the `to` conditions
 // (kCurveConvertedHead). Flow and pressure, the heads at equal speeds, and points above the
-// count are left as they are. A fault (k = 1, a zero divisor, a real power
+// count are left as they are. A k of either column at or below 1 raises kErrInputOutOfRange
+// (CheckSpecificHeatRatio) before anything is written. A fault (a zero divisor, a real power
 // of a negative base) raises its run-time error where it happens; when the speeds differ and
-// a point with a flow but no discharge pressure leaves a negative base, the error (type 5)
-// names the point in its detail.
+// a point with a flow but no discharge pressure leaves a negative base, the error (type 5,
+// at kPlaceInputCurvePoint: the user's input) names the point in its detail.
 void PerformanceCalc(CaseRecord& rec, Column from, Column to);
 
 // The formulas of the conversion.

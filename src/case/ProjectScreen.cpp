@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/CaseFile.h"
+#include "engine/CaseRules.h"
 #include "case/CaseScreens.h"
 #include "case/HelpedForm.h"
 #include "input/FieldEditor.h"
@@ -94,16 +95,7 @@ void FileListWindow(Ui& ui, const DataFileList& files) {
 
 }  // namespace
 
-const std::string& ProjectRefusedChars() {
-  static const std::string refused = [] {
-    std::string s;
-    for (int c = 0; c < 32; ++c) s += static_cast<char>(c);
-    s += '"';
-    s += static_cast<char>(127);
-    return s;
-  }();
-  return refused;
-}
+const std::string& ProjectRefusedChars() { return CaseTextRefusedChars(); }
 
 void ListDataFiles(Host& host, Console& console, const std::string& mask, DataFileList& list) {
   ListDataFiles(
@@ -139,10 +131,11 @@ void ProjectInfoScreen(Ui& ui, CaseRecord& rec, DataFileList& files, Host& host)
     k = InputText(ui, exitKeys, {.row = row, .col = kFieldCol, .width = static_cast<int>(f.width)},
                   rec.*f.text, ProjectRefusedChars());
     if (n == kFileField) w.CloseWindow();
-    // A name typed as the list shows it ("COMPR.VX") is the case COMPR.
+    // A name typed as the list shows it ("COMPR.VX") is the case COMPR; the field, left
+    // now, is redrawn as plain text like every field that has been left.
     if (n == kFileField && WithoutCaseFileExt(rec.caseFileName) != rec.caseFileName) {
       rec.caseFileName = WithoutCaseFileExt(rec.caseFileName);
-      ui.SetFieldColour();
+      ui.SetNormalColour();
       RedrawTextField(ui, row, kFieldCol, rec.caseFileName, static_cast<int>(f.width));
     }
   });

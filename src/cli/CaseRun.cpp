@@ -1,7 +1,5 @@
 #include "cli/CaseRun.h"
 
-#include <cstdlib>
-
 #include "cli/Errors.h"
 #include "cli/Init.h"
 
@@ -17,81 +15,23 @@
 namespace velox::cli {
 namespace {
 
-// What a file service's detail says of `path` ("Cannot read PATH: file not found"): the
-// reason alone.
-std::string Reason(const RunTimeError& e, const std::string& path) {
-  const std::string named = path + ": ";
-  const std::size_t at = e.detail().find(named);
-  return at == std::string::npos ? e.detail() : e.detail().substr(at + named.size());
+GasLookup CommandLineLookup(std::string option) {
+  GasLookup lookup;
+  lookup.explicitPath = std::move(option);
+  lookup.delivered = DeliveredGasDatabase();
+  return lookup;
 }
 
 }  // namespace
 
-GasDatabaseSource FindGasDatabase(const std::string& option, const char* environment,
-                                  const std::string& delivered) {
-  const std::string here = FindFileNoCase(kGasFileName);
-  if (!here.empty()) return {here, ""};
-  if (!option.empty()) return {option, "--gas-database"};
-  if (environment != nullptr && *environment != '\0') return {environment, "VELOX_GAS_DATABASE"};
-  if (!delivered.empty()) return {delivered, "delivered"};
-  return {};
-}
-
-void GasDatabase::Load() {
-  if (tried_) return;
-  tried_ = true;
-  const GasDatabaseSource source =
-      FindGasDatabase(option_, std::getenv("VELOX_GAS_DATABASE"), DeliveredGasDatabase());
-  if (source.path.empty()) {
-    error_ = RunTimeError(kErrFileNotFound, kPlaceGasLoad,
-                          std::string("no ") + kGasFileName +
-                              " here and none installed ('velox init' copies one here, "
-                              "--gas-database PATH names one)");
-    return;
-  }
-  try {
-    if (source.namedBy.empty()) {
-      LoadGasDatabase(gas_);
-      return;
-    }
-    GasTable table;
-    ReadGasDatabase(table, ReadWholeFile(source.path, kPlaceGasLoad));
-    gas_ = table;
-    if (notices_ != nullptr) {
-      *notices_ << "velox: gas database " << VisibleText(source.path) << " ("
-                << source.namedBy << ")\n";
-    }
-  } catch (const RunTimeError& e) {
-    // The database another than the current folder's is named with what named it.
-    error_ = source.namedBy.empty()
-                 ? e
-                 : RunTimeError(e.type(), e.place(),
-                                "gas database " + source.path + " (" + source.namedBy +
-                                    "): " + Reason(e, source.path));
-  }
-}
-
-const GasTable& GasDatabase::Require() {
-  Load();
-  if (error_) throw *error_;
-  return gas_;
-}
-
-bool GasDatabase::Available() {
-  Load();
-  return !error_;
-}
-
-int GasDatabase::CountForCases() {
-  Load();
-  return error_ ? GasTable::kCapacity : gas_.gasCount;
-}
-
-const GasTable& GasDatabase::TableOrEmpty() {
-  Load();
-  static const GasTable empty;
-  return error_ ? empty : gas_;
-}
+GasDatabase::GasDatabase(std::string option, std::ostream* notices)
+    : RunDatabase(std::make_shared<GasSource>(CommandLineLookup(std::move(option))),
+                  [notices](const FoundGasDatabase& found) {
+                    if (notices != nullptr) {
+                      *notices << "velox: gas database " << VisibleText(found.path) << " ("
+                               << found.namedBy << ")\n";
+                    }
+                  }) {}
 
 LoadedCase ReadCase(const std::string& path, GasDatabase& db) {
   LoadedCase c;
@@ -144,7 +84,7 @@ void SaveCaseTo(const std::string& path, LoadedCase& c, GasDatabase& db) {
   }
   // As the routine saves: as many percentages as the database has gases.
   const int gasCount = db.Available() ? db.TableOrEmpty().gasCount : c.fileGasCount;
-  ReplaceFileSafely(path, CaseFileBytes(c.rec, gasCount), kPlaceCaseSave);
+  WriteCaseFile(path, CaseFileBytes(c.rec, gasCount));
 }
 
 }  // namespace velox::cli

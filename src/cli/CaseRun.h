@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/GasSource.h"
 #include "model/CaseRecord.h"
 #include "model/GasTable.h"
 #include "model/Routine.h"
@@ -14,42 +15,13 @@
 
 namespace velox::cli {
 
-// Where the gas database of a command is: the current folder's VELOX4.DTA (in any letter
-// case); without one the file --gas-database names, else the file VELOX_GAS_DATABASE
-// names, else the delivered one (DeliveredGasDatabase). `path` is empty when there is none.
-struct GasDatabaseSource {
-  std::string path;
-  std::string namedBy;  // "" for the current folder's, "--gas-database", "VELOX_GAS_DATABASE",
-                        // "delivered"
-};
-GasDatabaseSource FindGasDatabase(const std::string& option, const char* environment,
-                                  const std::string& delivered);
-
-// The gas database of a command, read the first time a case needs it; never written.
-class GasDatabase {
+// The gas database of a command: the engine's lookup (engine/GasSource.h) with the
+// command line's --gas-database (`option`, empty: none) and its delivered database, read the
+// first time a case needs it and kept for the command; never written. The database used is
+// named on `notices` when it is not the current folder's.
+class GasDatabase : public RunDatabase {
  public:
-  // `option` is the --gas-database of the command line (empty: none); the database used is
-  // named on `notices` when it is not the current folder's.
-  explicit GasDatabase(std::string option = {}, std::ostream* notices = nullptr)
-      : option_(std::move(option)), notices_(notices) {}
-  // The table; throws the RunTimeError of the load (a missing or damaged database; none at
-  // all is error 53 with a detail that names `velox init` and --gas-database).
-  const GasTable& Require();
-  // Whether the database could be read.
-  bool Available();
-  // The gas count the case files are read with: the database's, or, without a database,
-  // every percentage a file holds.
-  int CountForCases();
-  // The table when it could be read, otherwise an empty one (routines that show no gas).
-  const GasTable& TableOrEmpty();
-
- private:
-  void Load();
-  std::string option_;
-  std::ostream* notices_;
-  bool tried_ = false;
-  GasTable gas_;
-  std::optional<RunTimeError> error_;
+  explicit GasDatabase(std::string option = {}, std::ostream* notices = nullptr);
 };
 
 // A case read from its file.

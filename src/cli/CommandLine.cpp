@@ -10,12 +10,14 @@
 #include <nlohmann/json.hpp>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/CaseFile.h"
 #include "engine/FileNames.h"
 #include "engine/InputRules.h"
 #include "engine/CaseJson.h"
@@ -23,24 +25,22 @@
 #include "engine/CaseSettings.h"
 #include "cli/Errors.h"
 #include "cli/Init.h"
+#include "cli/InputText.h"
 #include "cli/ManPages.h"
 #include "cli/Output.h"
 #include "engine/Results.h"
 #include "cli/Sweep.h"
+#include "engine/Steps.h"
+#include "engine/SweepPoints.h"
 #include "engine/UnitSystem.h"
 #include "format/Letters.h"
 #include "engine/GasFile.h"
 #include "model/FaultPlace.h"
-#include "engine/Plot.h"
-#include "engine/Report.h"
+#include "engine/ReportFiles.h"
 #include "engine/ReportPdf.h"
 #include "engine/VectorPlot.h"
-#include "picture/ConsoleFont.h"
 #include "files/Files.h"
 #include "files/Install.h"
-#include "picture/GraphicsScreen.h"
-#include "picture/PicturePng.h"
-#include "printer/Printer.h"
 
 namespace velox::cli {
 namespace {
@@ -53,6 +53,7 @@ struct Request {
   std::vector<std::string> files;
   std::string file;  // plot and sweep take one case
   bool csv = false, json = false, save = false, raw = false, pdf = false;
+  bool examples = false;  // init --examples
   std::string routine;
   std::string output;
   std::string paper;   // report --pdf: a4 or letter; empty: by the locale
@@ -164,21 +165,32 @@ void RefuseDataFileAsOutput(const std::string& output, const std::vector<std::st
 
 // ----- the commands -----
 
-int Init(std::ostream& out, Messages& msg) {
-  const std::string from = DeliveredGasDatabase();
-  if (from.empty()) {
-    msg.Failed("init: the delivered gas database (share/velox/VELOX4.DTA) is not installed");
-    return msg.Status();
+int Init(const Request& r, std::ostream& out, Messages& msg) {
+  // The database, and with --examples the example cases: each named, copied or not.
+  std::vector<std::pair<std::string, std::string>> files = {
+      {kGasFileName, DeliveredGasDatabase()}};
+  if (r.examples) {
+    for (const char* name : kExampleCases) files.emplace_back(name, DeliveredExample(name));
   }
-  try {
-    const InitOutcome o = InitGasDatabase(from);
-    if (o.copied) {
-      out << "velox: " << o.message << '\n';
-    } else {
-      msg.Failed("init: " + o.message);
+  for (const auto& [name, from] : files) {
+    if (from.empty()) {
+      msg.Failed("init: the delivered " +
+                 (name == kGasFileName ? "gas database (share/velox/" + name + ")"
+                                       : "example " + name + " (share/velox/examples)") +
+                 " is not installed");
+      continue;
     }
-  } catch (const RunTimeError& e) {
-    msg.CaseFailed("VELOX4.DTA", e);
+    try {
+      const InitOutcome o =
+          CopyNewFile(from, ".", name, name == kGasFileName ? kPlaceGasSave : kPlaceCaseSave);
+      if (o.copied) {
+        out << "velox: " << o.message << '\n';
+      } else {
+        msg.Failed("init: " + o.message);
+      }
+    } catch (const RunTimeError& e) {
+      msg.CaseFailed(name, e);
+    }
   }
   return msg.Status();
 }
@@ -207,6 +219,9 @@ int Design(const Request& r, std::ostream& out, Messages& msg) {
       }
     } catch (const RunTimeError& e) {
       msg.CaseFailed(file, e);
+    } catch (const InputError& e) {
+      // A setting this case's flow units cannot hold.
+      msg.Failed(file + ": " + InputErrorText(e, r.set, r.vary));
     }
   }
   if (writer) writer->Finish();
@@ -239,6 +254,9 @@ int Curves(const Request& r, CurveKind kind, std::ostream& out, Messages& msg) {
       }
     } catch (const RunTimeError& e) {
       msg.CaseFailed(file, e);
+    } catch (const InputError& e) {
+      // A setting this case's flow units cannot hold.
+      msg.Failed(file + ": " + InputErrorText(e, r.set, r.vary));
     }
   }
   if (writer) writer->Finish();
@@ -270,25 +288,29 @@ void RunRoutine(Routine routine, LoadedCase& c, GasDatabase& db, std::ostream& n
   }
 }
 
+// The -o that names standard output.
+constexpr const char* kStandardOutput = "-";
+
 int Report(const Request& r, std::ostream& out, Messages& msg) {
-  if (r.pdf && r.output.empty()) throw UsageError("--pdf writes a file: name it with -o FILE.pdf");
-  if (!r.output.empty()) RefuseDataFileAsOutput(r.output, r.files);
+  if (r.pdf && r.output.empty()) {
+    throw UsageError("--pdf writes a file: name it with -o FILE.pdf (- for standard output)");
+  }
+  const bool toStandardOutput = r.output.empty() || r.output == kStandardOutput;
+  if (!toStandardOutput) RefuseDataFileAsOutput(r.output, r.files);
   const Routine routine = RoutineNamed(r.routine);
   const bool needsGas = routine == Routine::kCompressorDesign || routine == Routine::kGasMixture;
   GasDatabase db(r.gasDatabase, &msg.stream());
-  std::string all;
-  int reports = 0;
-  std::unique_ptr<ReportPdf> pdf;
-  if (r.pdf) {
-    const Paper paper = r.paper.empty()      ? PaperFromEnvironment()
-                        : r.paper == "letter" ? Paper::kLetter
-                                              : Paper::kA4;
-    try {
-      pdf = std::make_unique<ReportPdf>(paper);
-    } catch (const RunTimeError& e) {
-      msg.CaseFailed(r.output, e);
-      return msg.Status();
-    }
+  const ReportForm form = r.pdf ? ReportForm::kPdf : r.raw ? ReportForm::kPrinterBytes
+                                                           : ReportForm::kText;
+  const Paper paper = r.paper.empty()      ? PaperFromEnvironment()
+                      : r.paper == "letter" ? Paper::kLetter
+                                            : Paper::kA4;
+  std::optional<ReportDocument> doc;
+  try {
+    doc.emplace(form, paper);
+  } catch (const RunTimeError& e) {
+    msg.CaseFailed(r.output, e);
+    return msg.Status();
   }
   for (const std::string& file : r.files) {
     try {
@@ -298,93 +320,49 @@ int Report(const Request& r, std::ostream& out, Messages& msg) {
       RunRoutine(routine, c, db, notices);
       msg.Notices(file, notices.str());
       const GasTable& gas = needsGas ? db.Require() : db.TableOrEmpty();
-      if (pdf) {
-        pdf->Add(c.rec, gas, routine);
-        ++reports;
-        continue;
-      }
-      std::string bytes = BuildReport(c.rec, gas, routine);
-      if (!r.raw) bytes = ReportFilePrinter::RenderText(bytes);
-      if (r.output.empty()) {
-        out << bytes;
-      } else {
-        all += bytes;
-      }
-      ++reports;
+      doc->Add(c.rec, gas, routine);
+      // A text goes out report by report, as each is done.
+      if (toStandardOutput && form != ReportForm::kPdf) out << doc->Finish();
     } catch (const RunTimeError& e) {
       msg.CaseFailed(file, e);
+    } catch (const InputError& e) {
+      // A setting this case's flow units cannot hold.
+      msg.Failed(file + ": " + InputErrorText(e, r.set, r.vary));
     }
   }
-  out.flush();
   // Without a single report the file named by -o is left as it is.
-  if (!r.output.empty() && reports > 0) {
+  if (doc->count() > 0 && (form == ReportForm::kPdf || !toStandardOutput)) {
     try {
-      if (pdf) all = pdf->Finish();
-      ReplaceFileSafely(r.output, all, kPlacePrinter);
+      const std::string bytes = doc->Finish();
+      if (toStandardOutput) {
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+      } else {
+        ReplaceFileSafely(r.output, bytes, kPlacePrinter);
+      }
     } catch (const RunTimeError& e) {
       msg.CaseFailed(r.output, e);
     }
   }
+  out.flush();
   return msg.Status();
-}
-
-// The -o that names standard output.
-constexpr const char* kStandardOutput = "-";
-
-// Whether the case holds a curve for the routine's plot: points counted in its file, or a
-// point typed in the routine's curve table. Without one the curve screen would fill in its
-// default curve, which is no plot of the case.
-bool HoldsCurve(const CaseRecord& rec, Routine routine) {
-  if (rec.curvePointCount > 0) return true;
-  auto typed = [](const auto& table) {
-    for (int i = 1; i <= CaseRecord::kCurvePoints; ++i) {
-      if (table[i][kTypedFlow] != 0 || table[i][kTypedPressure] != 0) return true;
-    }
-    return false;
-  };
-  return routine == Routine::kTestingPerformance ? typed(rec.testCurve) : typed(rec.designCurve);
-}
-
-// The form of a plot picture: --format, or else the extension of the file (.svg, .pdf; any
-// other and standard output get PNG).
-VectorFormat PictureFormat(const Request& r) {
-  std::string f = r.format;
-  if (f.empty()) {
-    const std::string name = UpperAscii(r.output);
-    auto endsWith = [&](const std::string& ext) {
-      return name.size() > ext.size() && name.compare(name.size() - ext.size(), ext.size(), ext) == 0;
-    };
-    f = endsWith(".SVG") ? "svg" : endsWith(".PDF") ? "pdf" : "png";
-  }
-  return f == "svg" ? VectorFormat::kSvg : f == "pdf" ? VectorFormat::kPdf : VectorFormat::kPng;
-}
-
-// --size WxH: two whole numbers from kPlotPictureMinSide to kPlotPictureMaxSide.
-void ParsePictureSize(const std::string& text, int& width, int& height) {
-  const std::string bad = "--size " + text + ": expected WIDTHxHEIGHT, each " +
-                          std::to_string(kPlotPictureMinSide) + " to " +
-                          std::to_string(kPlotPictureMaxSide);
-  const std::size_t x = text.find_first_of("xX");
-  if (x == std::string::npos) throw UsageError(bad);
-  auto side = [&](const std::string& digits) {
-    if (digits.empty() || digits.size() > 5 ||
-        digits.find_first_not_of("0123456789") != std::string::npos)
-      throw UsageError(bad);
-    const int v = std::stoi(digits);
-    if (v < kPlotPictureMinSide || v > kPlotPictureMaxSide) throw UsageError(bad);
-    return v;
-  };
-  width = side(text.substr(0, x));
-  height = side(text.substr(x + 1));
 }
 
 int Plot(const Request& r, std::ostream& out, Messages& msg) {
   const bool toStandardOutput = r.output == kStandardOutput;
-  const VectorFormat format = PictureFormat(r);
-  // A PNG without a size is the picture of the screen; every other form is drawn as vectors.
-  const bool screenPicture = format == VectorFormat::kPng && r.size.empty();
-  int width = kPlotPictureWidth, height = kPlotPictureHeight;
-  if (!r.size.empty()) ParsePictureSize(r.size, width, height);
+  // --format, or else the name of the file (standard output gets PNG).
+  const VectorFormat format = r.format == "svg"   ? VectorFormat::kSvg
+                              : r.format == "pdf" ? VectorFormat::kPdf
+                              : r.format == "png" ? VectorFormat::kPng
+                                                  : PictureFormatOfName(r.output);
+  std::optional<PictureSize> size;
+  if (!r.size.empty()) {
+    size = PictureSizeOf(r.size);
+    if (!size) {
+      throw UsageError("--size " + r.size + ": expected WIDTHxHEIGHT, each " +
+                       std::to_string(kPlotPictureMinSide) + " to " +
+                       std::to_string(kPlotPictureMaxSide));
+    }
+  }
   if (!toStandardOutput) RefuseDataFileAsOutput(r.output, {r.file});
   const Routine routine = RoutineNamed(r.routine);
   GasDatabase db(r.gasDatabase, &msg.stream());
@@ -396,20 +374,7 @@ int Plot(const Request& r, std::ostream& out, Messages& msg) {
     }
     std::ostringstream notices;
     RunRoutine(routine, c, db, notices);
-    const PlotLabels labels = routine == Routine::kTestingPerformance
-                                  ? TestPlotLabels(c.rec)
-                                  : PerformancePlotLabels(c.rec);
-    std::string picture;
-    if (screenPicture) {
-      // The picture the screen shows: a fresh graphics screen, as graphics mode starts.
-      GraphicsScreen g;
-      DrawPlot(g, c.rec.designCurve, labels, c.rec.curvePointCount);
-      const ConsoleFont font = LoadConsoleFont(DefaultFontPaths(), kPlacePlot);
-      picture = EncodePicturePng(g, font, kPlacePlot);
-    } else {
-      picture = VectorPlotPicture(format, width, height, c.rec.designCurve, labels,
-                              c.rec.curvePointCount);
-    }
+    const std::string picture = PlotPictureBytes(c.rec, routine, format, size);
     if (toStandardOutput) {
       // A failed write is found when the output is flushed at the end.
       out.write(picture.data(), static_cast<std::streamsize>(picture.size()));
@@ -458,47 +423,29 @@ class InterruptHandler {
 };
 
 int Sweep(const Request& r, std::ostream& out, Messages& msg) {
-  std::vector<SweepAxis> axes;
-  if (r.vary.size() > 2) throw UsageError("--vary: at most two inputs");
-  std::int64_t points = 1;
-  for (const std::string& arg : r.vary) {
-    axes.push_back(ParseSweepAxis(arg, UnitsOf(r)));
-    points *= axes.back().count;
-    if (points > kMaxSweepPoints) {
-      throw UsageError("--vary: more than " + std::to_string(kMaxSweepPoints) + " points");
-    }
-  }
-  if (axes.size() == 2 && axes[0].input->field == axes[1].input->field) {
-    throw UsageError(std::string("--vary: ") + axes[0].input->name + " is named twice");
-  }
-  for (const CaseSetting& setting : r.settings) {
-    for (const SweepAxis& a : axes) {
-      if (setting.name == a.input->name) {
-        throw UsageError("--set " + setting.name + ": the sweep varies it (--vary)");
-      }
-    }
-  }
+  std::vector<SweepRange> ranges;
+  for (const std::string& arg : r.vary) ranges.push_back(ParseSweepRange(arg));
+  const SweepPlan plan(ranges, r.settings, UnitsOf(r));
+  const std::int64_t points = plan.count();
   GasDatabase db(r.gasDatabase, &msg.stream());
   try {
     LoadedCase c = ReadCase(r.file, db);
-    ApplyCaseSettings(r.settings, c.rec);
-    const CaseRecord asLoaded = c.rec;
-    std::ostringstream notices;
-    DesignInputSteps(c, db, notices);
-    msg.Notices(r.file, notices.str());
-    // Each point applies the process screen's rule itself, to the inputs as the file holds
-    // them: a 0 becomes the default that goes with that point's other inputs.
-    CopyProcessInputs(asLoaded, c.rec);
+    InputsAsTheyStand steps([&db]() -> const GasTable& { return db.Require(); }, c.fileGasCount);
+    c.rec = plan.Base(c.rec, steps);
+    std::string notices;
+    for (const Notice& n : steps.notices()) notices += NoticeText(n) + '\n';
+    msg.Notices(r.file, notices);
     SweepOptions options;
     options.jobs = r.jobs > 0 ? r.jobs : UsableCores();
     options.stop = &interrupted;
     options.units = UnitsOf(r);
+    options.messages = &msg.stream();
     // The progress line only on a terminal, never in what a script reads.
     if (&msg.stream() == &std::cerr && ::isatty(STDERR_FILENO) == 1) options.progress = &std::cerr;
     SweepOutcome outcome;
     {
       const InterruptHandler handler;
-      outcome = RunSweep(c.rec, axes, ApplyProcessDefaults, FormatOf(r), out, options);
+      outcome = RunSweep(c.rec, plan.axes(), ApplyProcessDefaults, FormatOf(r), out, options);
     }
     out.flush();
     if (outcome.failed > 0) {
@@ -547,20 +494,19 @@ int Import(const Request& r, Messages& msg) {
   std::string bytes;
   try {
     const std::string text = ReadWholeFile(r.jsonFile, kPlaceCaseLoad);
-    nlohmann::json json;
-    try {
-      json = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-      throw RunTimeError(kErrDamagedDataFile, kPlaceCaseLoad,
-                         "not JSON (at byte " + std::to_string(e.byte) + ")");
-    }
-    bytes = CaseFileBytesFromJson(json, caseName);
+    const nlohmann::json json = ParseCaseJson(text);
+    // A composition by gas name is matched with the gas database of the command.
+    const auto percent = json.is_object() ? json.find("volPercent") : json.end();
+    GasDatabase db(r.gasDatabase, &msg.stream());
+    const GasTable* gases = nullptr;
+    if (json.is_object() && percent != json.end() && percent->is_object()) gases = &db.Require();
+    bytes = CaseFileBytesFromJson(json, caseName, gases);
   } catch (const RunTimeError& e) {
     msg.CaseFailed(r.jsonFile, e);
     return msg.Status();
   }
   try {
-    ReplaceFileSafely(r.file, bytes, kPlaceCaseSave);
+    WriteCaseFile(r.file, bytes);
   } catch (const RunTimeError& e) {
     msg.CaseFailed(r.file, e);
   }
@@ -606,8 +552,11 @@ void AddSet(CLI::App* cmd, Request& r) {
                   "takes the default); given as often as needed. NAME is an\n"
                   "input of the process screen (as --vary names it), an\n"
                   "operating condition (designInletP ... actualSpeed) or a code\n"
-                  "(flowUnits, gasDataMode, stageChoice). No file is changed\n"
-                  "unless the case is saved.")
+                  "(flowUnits, gasDataMode, stageChoice). A number is in the\n"
+                  "units of --units (the inlet flow in the case's flow units,\n"
+                  "or with a unit: 25MMSCFD, 700000Sm3/d, 700000Sm3/d-ISO) and\n"
+                  "within its field's range. No file is changed unless the case\n"
+                  "is saved.")
       ->option_text("NAME=VALUE")
       ->allow_extra_args(false);
 }
@@ -685,7 +634,8 @@ CLI::App* AddReportCommand(CLI::App& app, Request& r) {
   report
       ->add_option("-o,--output", r.output,
                    "Write the reports to FILE instead of standard output; FILE is\n"
-                   "replaced safely, and never a case file (.VX) or VELOX4.DTA.")
+                   "replaced safely, and never a case file (.VX) or VELOX4.DTA.\n"
+                   "With - they go to standard output (the PDF of --pdf too).")
       ->option_text("FILE");
   AddSet(report, r);
   AddGasDatabase(report, r);
@@ -758,6 +708,11 @@ struct Commands {
 Commands AddCommands(CLI::App& app, Request& r) {
   Commands c;
   c.init = app.add_subcommand("init", "copy the delivered gas database here");
+  c.init->add_flag("--examples", r.examples,
+                   "Copy the example cases of the manual too: COMPR.VX (a design),\n"
+                   "PERF.VX and SPEED.VX (performance curves), FIELD.VX (a field\n"
+                   "test). A file that is here already is never replaced: it is\n"
+                   "named, and the status is 1.");
   c.design = AddCaseCommand(app, r, "design", "recompute the design of case files");
   c.performance = AddCaseCommand(app, r, "performance", "convert performance curves");
   c.test = AddCaseCommand(app, r, "test", "convert field test data");
@@ -767,18 +722,28 @@ Commands AddCommands(CLI::App& app, Request& r) {
   c.exportCase = app.add_subcommand("export", "write a case as JSON");
   c.exportCase->add_option("CASE.VX", r.file, "The case file.")->required();
   c.importCase = app.add_subcommand("import", "make a case file from JSON");
-  c.importCase->add_option("FILE.json", r.jsonFile, "The case as velox export writes it.")->required();
+  c.importCase
+      ->add_option("FILE.json", r.jsonFile,
+                   "The case as velox export writes it; inletTempF, interstageTempF,\n"
+                   "the named codes and a composition by gas name are taken too.")
+      ->required();
   c.importCase
       ->add_option("NAME.VX", r.file,
                    "The case file to write, replaced safely; never VELOX4.DTA.")
       ->required();
+  AddGasDatabase(c.importCase, r);
   return c;
 }
 
 // The command that was parsed, run.
 int RunCommand(const Commands& c, Request& r, std::ostream& out, Messages& msg) {
-  for (const std::string& arg : r.set) r.settings.push_back(ParseCaseSetting(arg));
-  if (c.init->parsed()) return Init(out, msg);
+  // The values of --set are in the units of the results; a report has those of the printed
+  // report.
+  if (!r.set.empty()) {
+    const UnitSystem u = c.report->parsed() ? UnitSystem::kUs : UnitsOf(r);
+    for (const std::string& arg : r.set) r.settings.push_back(ParseCaseSetting(arg, u));
+  }
+  if (c.init->parsed()) return Init(r, out, msg);
   if (c.design->parsed()) return Design(r, out, msg);
   if (c.performance->parsed()) return Curves(r, CurveKind::kPerformance, out, msg);
   if (c.test->parsed()) return Curves(r, CurveKind::kTest, out, msg);
@@ -878,6 +843,9 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     status = RunCommand(commands, r, out, msg);
   } catch (const UsageError& e) {
     err << "velox: " << VisibleText(e.what()) << '\n' << UsageHint(app);
+    return kExitUsage;
+  } catch (const InputError& e) {
+    err << "velox: " << VisibleText(InputErrorText(e, r.set, r.vary)) << '\n' << UsageHint(app);
     return kExitUsage;
   }
   return Written(out, err, status);

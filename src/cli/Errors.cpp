@@ -43,6 +43,10 @@ std::string ErrorLine(const std::string& file, const RunTimeError& e) {
       detail[1] >= 'a' && detail[1] <= 'z') {
     detail[0] = static_cast<char>(detail[0] - 'A' + 'a');
   }
+  // A value of the user's input that cannot be taken is named as --set and the case's JSON
+  // name it.
+  const std::string input = IsInputError(e) ? InputNameAt(e.place()) : "";
+  if (!input.empty()) detail = input + ": " + detail;
   // The error's name, unless the detail has just said it.
   const std::string name = LowerAscii(ErrorText(e));
   if (detail.empty()) {
@@ -54,7 +58,7 @@ std::string ErrorLine(const std::string& file, const RunTimeError& e) {
   }
   line += " (error " + std::to_string(e.type());
   // Where in the program it happened helps only a report of a fault of the program itself.
-  if (IsProgramFault(e.type())) line += " at " + std::to_string(e.place());
+  if (IsProgramFault(e)) line += " at " + std::to_string(e.place());
   return line + ")";
 }
 

@@ -16,7 +16,9 @@ std::string ErrorText(const RunTimeError& e);
 // error's detail without the file name it already holds, the error's name in lower case
 // (unless the detail ends with it: "A.VX: file not found (error 53)") and its type; the
 // place in the program only for a fault of the program itself (IsProgramFault), where it
-// helps a bug report.
+// helps a bug report. An error of the user's input names the input first, as --set and the
+// case's JSON name it: "A.VX: designK: the design conditions' k is 1; k must be above 1:
+// input out of range (error 93)".
 std::string ErrorLine(const std::string& file, const RunTimeError& e);
 
 // `text` with its control characters (a line end or an escape sequence in a file name from

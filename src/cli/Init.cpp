@@ -10,30 +10,19 @@
 #include <cstring>
 
 #include "engine/GasFile.h"
+#include "engine/GasSource.h"
 #include "model/FaultPlace.h"
 #include "model/RunTimeError.h"
 #include "files/Files.h"
-#include "files/Install.h"
 
 namespace velox::cli {
 namespace {
 
-std::string RealPath(const std::string& path) {
-  char buf[PATH_MAX];
-  if (::realpath(path.c_str(), buf) == nullptr) return {};
-  return buf;
-}
-
-bool IsRegularFile(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-[[noreturn]] void WriteFailed(const std::string& name, int err) {
+[[noreturn]] void WriteFailed(const std::string& name, int err, std::uint32_t place) {
   const ErrorType type = (err == ENOSPC || err == EDQUOT)                  ? kErrDiskFull
                    : (err == EACCES || err == EPERM || err == EROFS) ? kErrPermissionDenied
                                                                      : kErrPathAccess;
-  throw RunTimeError(type, kPlaceGasSave, "Cannot write " + name + ": " + std::strerror(err));
+  throw RunTimeError(type, place, "Cannot write " + name + ": " + std::strerror(err));
 }
 
 // What a name that FindFileNoCase does not take as a file stands for.
@@ -47,24 +36,34 @@ const char* KindOfEntry(const std::string& path, mode_t mode) {
 
 }  // namespace
 
-std::string DeliveredGasDatabase() {
-  const std::string installed = DeliveredFile(kGasFileName);
-  if (!installed.empty()) return installed;
+namespace {
+
+// The running program's file (through /proc/self/exe), empty when it cannot be read.
+std::string RunningProgram() {
   char buf[PATH_MAX];
   const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
   if (n <= 0) return {};
-  const std::string exeDir = FolderPrefix(std::string(buf, static_cast<std::size_t>(n)));
-  const std::string buildDir = RealPath(VELOX_BUILD_DIR);
-  if (!buildDir.empty() && RealPath(exeDir) == buildDir) {
-    const std::string source = std::string(VELOX_SOURCE_DATA) + "/" + kGasFileName;
-    if (IsRegularFile(source)) return source;
-  }
-  return {};
+  return std::string(buf, static_cast<std::size_t>(n));
+}
+
+}  // namespace
+
+std::string DeliveredGasDatabase() {
+  return DeliveredGasDatabaseFor(RunningProgram());
+}
+
+std::string DeliveredExample(const std::string& name) {
+  // The examples are the command tests' cases of those names.
+  return DeliveredFileOf(RunningProgram(), "examples/" + name, "tests/cli/cases/" + name);
 }
 
 InitOutcome InitGasDatabase(const std::string& from, const std::string& directory) {
-  const std::string target =
-      directory == "." ? std::string(kGasFileName) : directory + "/" + kGasFileName;
+  return CopyNewFile(from, directory, kGasFileName, kPlaceGasSave);
+}
+
+InitOutcome CopyNewFile(const std::string& from, const std::string& directory,
+                        const std::string& name, std::uint32_t place) {
+  const std::string target = directory == "." ? name : directory + "/" + name;
   const std::string existing = FindFileNoCase(target);
   if (!existing.empty()) {
     return {false, existing + " is here already; nothing was copied"};
@@ -75,18 +74,19 @@ InitOutcome InitGasDatabase(const std::string& from, const std::string& director
     return {false, target + " is here already (" + KindOfEntry(target, st.st_mode) +
                        "); nothing was copied"};
   }
-  const std::string bytes = ReadWholeFile(from, kPlaceGasLoad);
+  const std::string bytes = ReadWholeFile(from, place);
 
   const FileCalls& calls = ActiveFileCalls();
   TemporaryFile temp;  // its name is removed at the end: the file then has its own
-  if (const int err = CreateTemporary(directory, calls, temp); err != 0) WriteFailed(target, err);
+  if (const int err = CreateTemporary(directory, calls, temp); err != 0)
+    WriteFailed(target, err, place);
   if (const int err = WriteAllAndFlush(temp.fd, bytes, calls, EIO); err != 0)
-    WriteFailed(target, err);
-  if (const int err = temp.CloseComplete(calls); err != 0) WriteFailed(target, err);
+    WriteFailed(target, err, place);
+  if (const int err = temp.CloseComplete(calls); err != 0) WriteFailed(target, err, place);
   // The name is taken only now, and only when no file has it.
   if (calls.link(temp.path.c_str(), target.c_str()) != 0) {
     if (errno == EEXIST) return {false, target + " appeared meanwhile; nothing was copied"};
-    WriteFailed(target, errno);
+    WriteFailed(target, errno, place);
   }
   // The new name reaches the disk too.
   if (const int dir = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {

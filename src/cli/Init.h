@@ -1,6 +1,7 @@
 #pragma once
 // `velox init`: the delivered gas database copied into a folder, so that an installed VELOX
 // is ready to use there.
+#include <cstdint>
 #include <string>
 
 namespace velox::cli {
@@ -22,5 +23,18 @@ struct InitOutcome {
 // meanwhile is not replaced either. A file that cannot be read or written throws
 // RunTimeError.
 InitOutcome InitGasDatabase(const std::string& from, const std::string& directory = ".");
+
+// The example cases of the README and the manual page, delivered with VELOX: a design
+// (COMPR.VX), two performance curves (PERF.VX, SPEED.VX) and a field test (FIELD.VX).
+inline constexpr const char* kExampleCases[] = {"COMPR.VX", "PERF.VX", "SPEED.VX", "FIELD.VX"};
+
+// Where the delivered example `name` is: share/velox/examples/`name` of the installation,
+// or, run from the build tree, the source tree's copy. Empty when neither is there.
+std::string DeliveredExample(const std::string& name);
+
+// Copies `from` into `directory` as `name`, as InitGasDatabase copies the database: never
+// over a file of that name in any letter case. RunTimeError at `place` when it fails.
+InitOutcome CopyNewFile(const std::string& from, const std::string& directory,
+                        const std::string& name, std::uint32_t place);
 
 }  // namespace velox::cli

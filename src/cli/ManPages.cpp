@@ -21,12 +21,17 @@ std::string Indented(const std::string& text, const char* indent) {
 const std::map<std::string, ManPage>& Pages() {
   static const std::map<std::string, ManPage> pages = {
       {"init",
-       {"velox init - copy the delivered gas database into the current folder", "velox init",
+       {"velox init - copy the delivered gas database into the current folder",
+        "velox init [--examples]",
         "Copies the gas database delivered with VELOX (share/velox/VELOX4.DTA\n"
         "of the installation) into the current folder, so that VELOX can be\n"
         "used there. A VELOX4.DTA that is already there, in any letter case,\n"
-        "is never replaced: nothing is copied then, and the status is 1.",
-        "mkdir project && cd project && velox init"}},
+        "is never replaced: nothing is copied then, and the status is 1.\n"
+        "With --examples the example cases of this manual come too\n"
+        "(share/velox/examples: COMPR.VX, PERF.VX, SPEED.VX, FIELD.VX), each\n"
+        "never over a file of its name.",
+        "mkdir project && cd project && velox init\n"
+        "mkdir try && cd try && velox init --examples && velox design COMPR.VX"}},
       {"design",
        {"velox design - recompute the design of case files",
         "velox design [--csv | --json] [--units us|si] [--save] CASE.VX...",
@@ -85,9 +90,10 @@ const std::map<std::string, ManPage>& Pages() {
         "F7 prints there, one after another, each ended by a form feed: as\n"
         "UTF-8 text, or with --raw as the printer's own bytes (ESC/P, code\n"
         "page 437). The reports go to standard output, or with -o to FILE,\n"
-        "which is then replaced safely.\n"
+        "which is then replaced safely; -o - is standard output.\n"
         "\n"
-        "With --pdf the reports become one PDF document in FILE.pdf, as\n"
+        "With --pdf the reports become one PDF document in FILE.pdf (with\n"
+        "-o - on standard output), as\n"
         "VELOX_PRINTER=pdf prints them: for each case the report exactly as\n"
         "the text lays it out (as text, in the embedded font DejaVu Sans\n"
         "Mono), for performance and test a page of the curve plot drawn as\n"
@@ -112,8 +118,8 @@ const std::map<std::string, ManPage>& Pages() {
         "safely; with -o - the picture goes to standard output. A case that\n"
         "holds no curve (no point in its file) is refused: \"no performance\n"
         "curve in CASE.VX\" on standard error, status 1.",
-        "velox plot --routine performance -o curve.png COMPR.VX\n"
-        "velox plot --routine performance -o curve.svg COMPR.VX\n"
+        "velox plot --routine performance -o curve.png PERF.VX\n"
+        "velox plot --routine performance -o curve.svg PERF.VX\n"
         "velox plot --routine test --format pdf --size 720x540 -o t.pdf FIELD.VX\n"
         "velox plot --routine test -o - FIELD.VX | display"}},
       {"export",
@@ -142,13 +148,21 @@ const std::map<std::string, ManPage>& Pages() {
        {"velox import - make a case file from JSON", "velox import FILE.json NAME.VX",
         "Writes the case file NAME.VX (replaced safely) from a JSON object as\n"
         "velox export writes it; a key left out is 0, an empty text or an\n"
-        "empty table. The case is refused as the program refuses a damaged\n"
-        "case file (a negative input, a code it does not offer, a text longer\n"
-        "than its field, a table longer than its count allows), and also for a\n"
-        "key that is no field or a value of the wrong type: one line names the\n"
-        "value by its JSON path ($.stageSuctP[1]), status 1, and no file is\n"
-        "written. The case is written under the name NAME; NAME.VX is never\n"
-        "VELOX4.DTA, also not through a link.",
+        "empty table. It also takes the named forms: inletTempF and\n"
+        "interstageTempF [F] for the R fields, flowUnits \"ICFM\", \"lb/min\" or\n"
+        "\"SCFM\", gasDataMode \"properties\" or \"composition\", stageChoice\n"
+        "\"auto\" or 1 to 4 (null for not entered), and volPercent as an object\n"
+        "by gas name ({\"METHANE\": 80, \"ETHANE\": 20}), matched with the gas\n"
+        "database (--gas-database). The case is refused as the program refuses\n"
+        "a damaged case file (a negative input or one larger than its field\n"
+        "holds, a code it does not offer, a text longer than its field or with\n"
+        "a character a case file cannot hold: outside code page 437, a control\n"
+        "character or a double quote; a table longer than its count allows),\n"
+        "and also for a key that is no field or is given twice, a value of the\n"
+        "wrong type or a number too large: one line names the value by its\n"
+        "JSON path ($.stageSuctP[1]), status 1, and no file is written. The\n"
+        "case is written under the name NAME; NAME.VX is never VELOX4.DTA, also\n"
+        "not through a link.",
         "velox export COMPR.VX > compr.json\n"
         "velox import compr.json NEW.VX"}},
       {"sweep",
@@ -225,7 +239,7 @@ const ManPage& RootManPage() {
       "file the environment variable VELOX_GAS_DATABASE names, else the\n"
       "delivered one (share/velox/VELOX4.DTA), which is then named on\n"
       "standard error. No command but init ever writes a gas database.",
-      "velox init\n"
+      "velox init --examples\n"
       "velox design *.VX\n"
       "velox sweep COMPR.VX --vary outletPressure=100:1000:50 --csv"};
   return page;

@@ -1,18 +1,19 @@
 #include "cli/Sweep.h"
 
-#include <sched.h>
-
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <memory>
-#include <thread>
+#include <new>
+#include <optional>
 #include <nlohmann/json.hpp>
 
 #include "engine/Results.h"
 #include "engine/Checks.h"
+#include "engine/SweepRun.h"
+#include "model/FaultPlace.h"
 #include "cli/Errors.h"
 #include "format/NumberFormat.h"
 #include "model/RunTimeError.h"
@@ -112,8 +113,10 @@ class SweepJson : public SweepWriter {
       j["stageCount"] = rec.stageCount;
       const auto values = ResultValues(rec, layout_.units);
       for (std::size_t i = 0; i < keys_.size(); ++i) j[keys_[i]] = values[i];
-      for (int s = 1; s <= rec.stageCount && s <= CaseRecord::kStages; ++s) {
-        j[DischargeTempKey(s, layout_.units)] = DischargeTemp(rec, s, layout_.units);
+      // Every row has the keys of every stage: null beyond the stage count.
+      for (int s = 1; s <= CaseRecord::kStages; ++s) {
+        nlohmann::ordered_json& t = j[DischargeTempKey(s, layout_.units)];
+        if (s <= rec.stageCount) t = DischargeTemp(rec, s, layout_.units);
       }
       j["warnings"] = WarningsJson(DesignChecks(rec), layout_.units);
     }
@@ -192,46 +195,6 @@ std::unique_ptr<SweepWriter> MakeSweepWriter(Format format, const SweepLayout& l
   return std::make_unique<SweepTable>(layout);
 }
 
-// Points are computed and written in chunks of this many: a chunk is the work one thread
-// takes at a time and the text written at once.
-constexpr std::int64_t kChunkPoints = 256;
-
-// The rows of one chunk.
-struct Chunk {
-  std::string text;
-  std::int64_t failed = 0;
-};
-
-// The grid of a sweep and how each of its points is written.
-class SweepGrid {
- public:
-  SweepGrid(const SweepPoints& points, const SweepWriter& writer)
-      : points_(points), writer_(writer) {}
-  std::int64_t points() const { return points_.count(); }
-  std::int64_t chunks() const { return (points() + kChunkPoints - 1) / kChunkPoints; }
-
-  // The rows of chunk `c`, made with the working record `rec` (any contents).
-  void Compute(std::int64_t c, CaseRecord& rec, Chunk& chunk) const {
-    chunk.text.clear();
-    chunk.failed = 0;
-    const std::int64_t end = std::min(points(), (c + 1) * kChunkPoints);
-    double values[2] = {0, 0};
-    std::string error;
-    for (std::int64_t p = c * kChunkPoints; p < end; ++p) {
-      error.clear();
-      if (const std::optional<RunTimeError> e = points_.Compute(p, rec, values)) {
-        error = ErrorText(*e);
-        ++chunk.failed;
-      }
-      writer_.Row(chunk.text, p == 0, values, rec, error.empty() ? nullptr : error.c_str());
-    }
-  }
-
- private:
-  const SweepPoints& points_;
-  const SweepWriter& writer_;
-};
-
 // The progress line on a terminal: shown once the sweep has run `after` seconds, renewed
 // four times a second, and cleared at the end.
 class Progress {
@@ -263,14 +226,63 @@ class Progress {
   std::size_t shown_ = 0;
 };
 
-}  // namespace
+// The rows of a sweep, made on the threads that compute the points and written in order.
+class RowSink : public SweepSink, public SweepOutcome {
+ public:
+  RowSink(const SweepWriter& writer, std::ostream& out, const SweepOptions& options,
+          std::int64_t points)
+      : writer_(writer),
+        out_(out),
+        options_(options),
+        progress_(options.progress, options.progressAfter, points) {}
 
-int UsableCores() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (::sched_getaffinity(0, sizeof set, &set) != 0) return 1;
-  return std::max(1, CPU_COUNT(&set));
-}
+  void Start(int threads, int asked, int slots) override {
+    chunks_.resize(static_cast<std::size_t>(slots));
+    if (threads < asked && options_.messages != nullptr) {
+      *options_.messages << "velox: sweep: " << threads << " of " << asked
+                         << " threads could be started; the points are computed on " << threads
+                         << "\n";
+    }
+  }
+  void Point(int slot, const SweepPoint& p) override {
+    Rows& rows = chunks_[static_cast<std::size_t>(slot)];
+    const char* error = nullptr;
+    if (p.error != nullptr) {
+      rows.error = ErrorText(*p.error);
+      error = rows.error.c_str();
+      ++rows.failed;
+    }
+    writer_.Row(rows.text, p.index == 0, p.axisValues, *p.rec, error);
+  }
+  // Writes the rows of a chunk; false when the output can no longer be written (a full disk,
+  // a closed pipe): the rest of the grid would be computed for nobody.
+  bool Chunk(int slot, std::int64_t first, std::int64_t count) override {
+    Rows& rows = chunks_[static_cast<std::size_t>(slot)];
+    out_.write(rows.text.data(), static_cast<std::streamsize>(rows.text.size()));
+    failed += rows.failed;
+    written = first + count;
+    rows.text.clear();
+    rows.failed = 0;
+    if (!out_) return false;
+    progress_.Done(written);
+    return true;
+  }
+  bool Cancelled() override { return options_.stop != nullptr && options_.stop->load(); }
+
+ private:
+  // The rows of one chunk.
+  struct Rows {
+    std::string text, error;
+    std::int64_t failed = 0;
+  };
+  const SweepWriter& writer_;
+  std::ostream& out_;
+  const SweepOptions& options_;
+  Progress progress_;
+  std::vector<Rows> chunks_;
+};
+
+}  // namespace
 
 std::string SweepProgressText(std::int64_t done, std::int64_t total, double seconds) {
   const double rate = seconds > 0 ? static_cast<double>(done) / seconds : 0;
@@ -298,87 +310,29 @@ SweepOutcome RunSweep(const CaseRecord& base, const std::vector<SweepAxis>& axes
                       ProcessRule leave, Format format, std::ostream& out,
                       const SweepOptions& options) {
   const SweepPoints points(base, axes, leave, options.units);
-  const SweepLayout& layout = points.layout();
-  const std::unique_ptr<SweepWriter> writer = MakeSweepWriter(format, layout);
-  const SweepGrid grid(points, *writer);
-  const std::int64_t chunks = grid.chunks();
-  SweepOutcome outcome;
-  Progress progress(options.progress, options.progressAfter, grid.points());
+  const std::unique_ptr<SweepWriter> writer = MakeSweepWriter(format, points.layout());
   const std::string header = writer->Header();
   out.write(header.data(), static_cast<std::streamsize>(header.size()));
-
-  // Writes chunk `c` in its place; false when the sweep ends there: output that can no
-  // longer be written (a full disk, a closed pipe; the rest of the grid would be computed
-  // for nobody) or a stop asked for.
-  auto write = [&](std::int64_t c, const Chunk& chunk) {
-    out.write(chunk.text.data(), static_cast<std::streamsize>(chunk.text.size()));
-    outcome.failed += chunk.failed;
-    outcome.written = std::min(grid.points(), (c + 1) * kChunkPoints);
-    if (!out) return false;
-    progress.Done(outcome.written);
-    if (options.stop != nullptr && options.stop->load() && c + 1 < chunks) {
-      outcome.stopped = true;
-      return false;
-    }
-    return true;
-  };
-
-  const int jobs = static_cast<int>(std::min<std::int64_t>(std::max(options.jobs, 1), chunks));
-  if (jobs <= 1) {
-    CaseRecord rec;
-    Chunk chunk;
-    for (std::int64_t c = 0; c < chunks; ++c) {
-      grid.Compute(c, rec, chunk);
-      if (!write(c, chunk)) break;
-    }
-  } else {
-    // The threads take chunks in order and put each in its slot of a ring; this thread
-    // writes them in order and frees each slot for the chunk `slots` further on, so no
-    // thread runs more than the ring ahead of the output.
-    struct Slot {
-      Chunk chunk;
-      std::atomic<std::int64_t> ready{-1};  // the chunk the slot holds, once it is complete
-      std::atomic<std::int64_t> free{0};    // the chunk that may be put in it next
-    };
-    const auto slots = static_cast<std::int64_t>(2 * jobs + 2);
-    std::vector<Slot> ring(static_cast<std::size_t>(slots));
-    for (std::int64_t s = 0; s < slots; ++s) ring[static_cast<std::size_t>(s)].free = s;
-    std::atomic<std::int64_t> next{0};
-    std::atomic<bool> quit{false};
-    auto work = [&]() {
-      CaseRecord rec;
-      for (std::int64_t c; !quit.load() && (c = next.fetch_add(1)) < chunks;) {
-        Slot& slot = ring[static_cast<std::size_t>(c % slots)];
-        for (std::int64_t f = slot.free.load(); f != c; f = slot.free.load()) {
-          if (quit.load()) return;
-          slot.free.wait(f);
-        }
-        grid.Compute(c, rec, slot.chunk);
-        slot.ready.store(c);
-        slot.ready.notify_all();
-      }
-    };
-    std::vector<std::thread> threads;
-    for (int t = 0; t < jobs; ++t) threads.emplace_back(work);
-    for (std::int64_t c = 0; c < chunks; ++c) {
-      Slot& slot = ring[static_cast<std::size_t>(c % slots)];
-      for (std::int64_t r = slot.ready.load(); r != c; r = slot.ready.load()) slot.ready.wait(r);
-      if (!write(c, slot.chunk)) break;
-      slot.free.store(c + slots);
-      slot.free.notify_all();
-    }
-    quit.store(true);
-    for (Slot& slot : ring) {
-      slot.free.store(-1);
-      slot.free.notify_all();
-    }
-    for (std::thread& t : threads) t.join();
+  RowSink sink(*writer, out, options, points.count());
+  SweepRunOptions run;
+  run.jobs = options.jobs;
+  run.start = options.start;
+  std::optional<RunTimeError> failure;
+  try {
+    sink.stopped = RunSweepPoints(points, sink, run).cancelled;
+  } catch (const std::bad_alloc&) {
+    // The rows written stay whole, and the JSON array is closed.
+    failure = RunTimeError(kErrOutOfMemory, kPlaceSweep,
+                           "the sweep stopped after " + std::to_string(sink.written) + " of " +
+                               std::to_string(points.count()) + " points");
   }
-  if (!out) return outcome;
-  const std::string footer = writer->Footer(outcome.written > 0);
-  out.write(footer.data(), static_cast<std::streamsize>(footer.size()));
-  out.flush();
-  return outcome;
+  if (out) {
+    const std::string footer = writer->Footer(sink.written > 0);
+    out.write(footer.data(), static_cast<std::streamsize>(footer.size()));
+    out.flush();
+  }
+  if (failure) throw *failure;
+  return sink;
 }
 
 }  // namespace velox::cli

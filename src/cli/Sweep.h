@@ -11,6 +11,7 @@
 
 #include "cli/Output.h"
 #include "engine/SweepPoints.h"
+#include "engine/SweepRun.h"
 #include "engine/UnitSystem.h"
 #include "model/CaseRecord.h"
 
@@ -42,6 +43,11 @@ struct SweepOptions {
   double progressAfter = 1.0;
   // The units of the axes' values and of the output.
   UnitSystem units = UnitSystem::kUs;
+  // Where the sweep says that it runs on fewer threads than `jobs` (those that could be
+  // started); none: it says nothing.
+  std::ostream* messages = nullptr;
+  // How threads are started; empty: std::thread.
+  ThreadStart start;
 };
 
 struct SweepOutcome {
@@ -50,13 +56,12 @@ struct SweepOutcome {
   bool stopped = false;      // ended by `stop` before the last point
 };
 
-// RunSweep with its options.
+// RunSweep with its options. Memory that cannot be had ends the sweep after the rows
+// written, which stay whole, with the end of the JSON array, and throws RunTimeError
+// kErrOutOfMemory naming the points written.
 SweepOutcome RunSweep(const CaseRecord& base, const std::vector<SweepAxis>& axes,
                       ProcessRule leave, Format format, std::ostream& out,
                       const SweepOptions& options);
-
-// The cores this process may run on (sched_getaffinity); at least 1.
-int UsableCores();
 
 // "velox: sweep: 1000 of 4000 points, 500 points/s, 0:06 left".
 std::string SweepProgressText(std::int64_t done, std::int64_t total, double seconds);

@@ -1,9 +1,13 @@
 #include "engine/CaseFile.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
 
+#include "engine/CaseRules.h"
 #include "engine/FileNames.h"
+#include "engine/GasFile.h"
 #include "format/Cp437.h"
 #include "format/DataFile.h"
 #include "format/Letters.h"
@@ -23,8 +27,7 @@ class CaseReader {
 
   std::string Text(std::size_t width) {
     std::string t = in_.ReadText();
-    if (t.size() > width)
-      in_.RefuseLastItem("a text longer than " + std::to_string(width) + " characters");
+    if (const std::string why = TextRefusal(t, width); !why.empty()) in_.RefuseLastItem(why);
     return t;
   }
   std::string Code(std::string_view allowed, const char* what) {
@@ -35,13 +38,12 @@ class CaseReader {
                          std::string(allowed));
     return c;
   }
-  double Input() { return NotNegative("input"); }
-  double NotNegative(const char* what) {
+  double Input(const NumberRange& range) {
     const double v = in_.ReadNumber();
-    if (v < 0) in_.RefuseLastItem(std::string("a negative ") + what);
+    if (const std::string why = NumberRefusal(v, range); !why.empty()) in_.RefuseLastItem(why);
     return v;
   }
-  double Number() { return in_.ReadNumber(); }
+  double Number() { return Input(case_range::kAny); }
   int Count(int max, const char* what) {
     const long n = in_.ReadCount();
     if (n < 0 || n > max)
@@ -138,27 +140,27 @@ int ReadCaseFile(std::string_view bytes, const std::string& fileName, int databa
 
   const int n = in.Count(CaseRecord::kGasSlots, "gases");
   std::array<double, CaseRecord::kGasSlots + 1> percent{};
-  for (int i = 1; i <= n; ++i) percent[static_cast<std::size_t>(i)] = in.Input();
+  for (int i = 1; i <= n; ++i) percent[static_cast<std::size_t>(i)] = in.Input(case_range::kPercent);
   const int both = std::min(n, databaseGasCount);
   for (int i = 1; i <= CaseRecord::kGasSlots; ++i)
     r.volPercent[static_cast<std::size_t>(i)] =
         i <= both ? percent[static_cast<std::size_t>(i)] : 0;
 
-  r.mixCritPressure = in.Input();
-  r.mixCritTempR = in.Input();
-  r.mixMolWeight = in.Input();
-  r.mixK = in.Input();
-  r.mixGasConstant = in.Input();
+  r.mixCritPressure = in.Input(case_range::kGasProperty);
+  r.mixCritTempR = in.Input(case_range::kGasProperty);
+  r.mixMolWeight = in.Input(case_range::kGasProperty);
+  r.mixK = in.Input(case_range::kGasProperty);
+  r.mixGasConstant = in.Input(case_range::kNotNegative);
 
-  r.inletPressure = in.Input();
-  r.inletTempR = in.Input();
-  r.inletFlow = in.Input();
+  r.inletPressure = in.Input(case_range::kProcess);
+  r.inletTempR = in.Input(case_range::kProcessTempR);
+  r.inletFlow = in.Input(case_range::kInletFlow);
   r.flowUnits = in.Code("123", "flow units");
-  r.outletPressure = in.Input();
+  r.outletPressure = in.Input(case_range::kProcess);
   r.gasDataMode = in.Code("12", "gas data mode");
-  r.polytropicEff = in.Input();
+  r.polytropicEff = in.Input(case_range::kProcess);
   r.stageChoice = in.Code("1234A", "stage choice");
-  r.interstageTempR = in.Input();
+  r.interstageTempR = in.Input(case_range::kProcessTempR);
   r.stageCount = static_cast<std::int16_t>(in.Count(CaseRecord::kStages, "stages"));
   // The tables sized by a count hold the file's rows alone: nothing of the previous case.
   for (CaseRecord::StageTable* t : {&r.stageSuctP, &r.stageSuctTR, &r.stageDischP, &r.stageDischTR,
@@ -181,7 +183,7 @@ int ReadCaseFile(std::string_view bytes, const std::string& fileName, int databa
   for (double* v : {&r.designInletP, &r.actualInletP, &r.designInletTF, &r.actualInletTF,
                     &r.designMolWeight, &r.actualMolWeight, &r.designK, &r.actualK, &r.designSpeed,
                     &r.actualSpeed, &r.designAvgZ, &r.actualAvgZ})
-    *v = in.Input();
+    *v = in.Input(case_range::kCondition);
   r.curvePointCount = static_cast<std::int16_t>(in.Count(CaseRecord::kCurvePoints, "curve points"));
   r.designCurve = {};
   r.testCurve = {};
@@ -189,16 +191,16 @@ int ReadCaseFile(std::string_view bytes, const std::string& fileName, int databa
     auto& c = r.designCurve[static_cast<std::size_t>(i)];
     // Flows and pressures are never below 0; the heads are below 0 for a point whose
     // discharge pressure lies below the inlet pressure when the speeds differ.
-    c[CaseRecord::kCurveFlow] = in.NotNegative("curve flow");
-    c[CaseRecord::kCurvePressure] = in.NotNegative("curve pressure");
-    c[CaseRecord::kCurveConvertedPressure] = in.NotNegative("curve pressure");
+    c[CaseRecord::kCurveFlow] = in.Input(case_range::kDesignCurveFlow);
+    c[CaseRecord::kCurvePressure] = in.Input(case_range::kDesignCurvePressure);
+    c[CaseRecord::kCurveConvertedPressure] = in.Input(case_range::kDesignCurvePressure);
     c[CaseRecord::kCurveHead] = in.Number();
     c[CaseRecord::kCurveConvertedHead] = in.Number();
   }
   for (int i = 1; i <= r.curvePointCount; ++i) {
     auto& c = r.testCurve[static_cast<std::size_t>(i)];
-    c[1] = in.Input();
-    c[2] = in.Input();
+    c[CaseRecord::kTestFlow] = in.Input(case_range::kCurveFlow);
+    c[CaseRecord::kTestPressure] = in.Input(case_range::kCurvePressure);
   }
   in.End();
 
@@ -224,11 +226,49 @@ int LoadCaseFile(CaseRecord& rec, int databaseGasCount) {
   return fileGasCount;
 }
 
+namespace {
+
+bool SameFile(const struct stat& a, const std::string& other) {
+  struct stat st;
+  return !other.empty() && ::stat(other.c_str(), &st) == 0 && st.st_dev == a.st_dev &&
+         st.st_ino == a.st_ino;
+}
+
+// Whether the regular file at `path` reads whole as a gas database.
+bool ReadsAsGasDatabase(const std::string& path) {
+  try {
+    GasTable table;
+    ReadGasDatabase(table, ReadWholeFile(path, kPlaceCaseSave));
+    return true;
+  } catch (const RunTimeError&) {
+    return false;  // unreadable or no database: the save itself says what it finds
+  }
+}
+
+bool IsGasDatabase(const std::string& target) {
+  if (UpperAscii(BaseName(target)) == kGasFileName) return true;
+  struct stat st;
+  if (::stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  return SameFile(st, FindFileNoCase(kGasFileName)) ||
+         SameFile(st, FindFileNoCase(FolderPrefix(target) + kGasFileName)) ||
+         ReadsAsGasDatabase(target);
+}
+
+}  // namespace
+
+void WriteCaseFile(const std::string& path, const std::string& bytes) {
+  if (IsGasDatabase(ReplacedFile(path))) {
+    throw RunTimeError(kErrPermissionDenied, kPlaceCaseSave,
+                       "Cannot write " + path + ": it is the gas database");
+  }
+  ReplaceFileSafely(path, bytes, kPlaceCaseSave);
+}
+
 void SaveCase(CaseRecord& rec, const GasTable& gas) {
   if (Trim(rec.caseFileName).empty()) rec.caseFileName = kDefaultCaseName;
   const std::string path = CaseFilePath(rec.caseFileName, kPlaceCaseSave);
   rec.caseFileName = WithoutCaseFileExt(rec.caseFileName);  // the file's first line too
-  ReplaceFileSafely(path, CaseFileBytes(rec, gas.gasCount), kPlaceCaseSave);
+  WriteCaseFile(path, CaseFileBytes(rec, gas.gasCount));
 }
 
 bool WantsCaseLoad(const CaseRecord& rec) {

@@ -34,8 +34,9 @@ std::string CaseFileBytes(const CaseRecord& rec, int gasCount);
 // with `fileName` and the line in its detail: it ends early, holds a value that is not a
 // number, a count below 0 or above its table (30 gases, 5 stages, 10 curve points), a code
 // outside its set (flow units "1" to "3", gas data mode "1" or "2", stage choice "1" to
-// "4" or "A", each also empty), a text longer than its field, a negative input or curve flow
-// or pressure (design-curve columns 1 to 3; the heads may be negative), a first line that is
+// "4" or "A", each also empty), a text longer than its field or with a character no text of
+// a case holds, an input that is negative or more than its field holds (CaseRules.h; the
+// design-curve heads may be negative, the results any finite number), a first line that is
 // no case name (FileNames.h), or more items than its counts say. Rows of the stage and curve
 // tables beyond the file's counts are emptied, so nothing of the previous case is left.
 int ReadCaseFile(std::string_view bytes, const std::string& fileName, int databaseGasCount,
@@ -47,9 +48,20 @@ int ReadCaseFile(std::string_view bytes, const std::string& fileName, int databa
 // is there but cannot be read kErrDamagedDataFile (90); the record is then unchanged.
 int LoadCaseFile(CaseRecord& rec, int databaseGasCount);
 
+// Writes a case file's bytes to `path` through the safe replace: the one way every front end
+// saves a case. A case is never written over a gas database, whatever names it: the file
+// the save would replace (a symbolic link followed to the end of its chain) is refused with
+// kErrPermissionDenied (70), nothing written, when it is named VELOX4.DTA (in any letter
+// case), when it is the same file (device and inode, a hard link too) as the VELOX4.DTA of
+// the current folder or of its own folder, or when its bytes read as a gas database. No case
+// file reads as one (its first item is its quoted name, never the count a database starts
+// with), so no case is refused for what it holds; a copy of a database is, and so is a
+// damaged database through its identity.
+void WriteCaseFile(const std::string& path, const std::string& bytes);
+
 // Writes the record to the file of rec.caseFileName, "COMPR" when the name is empty (the
 // record keeps that name; a name typed with ".VX" is kept, and written, without it),
-// replacing the file safely: a failed save throws RunTimeError
+// replacing the file safely (WriteCaseFile): a failed save throws RunTimeError
 // and leaves the previous file whole. A bad name throws kErrBadFileName (52) before
 // anything is written. A name that matches an existing file without regard to case
 // replaces that file; a new file is made in upper case.

@@ -1,113 +1,133 @@
 #include "engine/CaseJson.h"
 
+#include <array>
 #include <cmath>
+#include <optional>
 #include <set>
-#include <variant>
 #include <vector>
 
 #include "engine/CaseFile.h"
+#include "engine/CaseRules.h"
 #include "format/Cp437.h"
 #include "format/DataFile.h"
+#include "format/Letters.h"
 #include "format/NumberFormat.h"
 #include "model/FaultPlace.h"
 #include "model/RunTimeError.h"
+#include "model/Units.h"
 
 namespace velox {
 namespace {
 
-// A case as its file holds it: the record and the number of its percentages.
-struct CaseData {
-  CaseRecord rec;
-  int gasCount = 0;
+// A code field: its characters in the file and the name of each (nullptr: the code is a
+// count, named by its number), and what it is called in a refusal.
+struct CodeField {
+  const char* allowed;
+  std::array<const char*, 5> names;
+  const char* what;
 };
+constexpr CodeField kFlowUnits{"123", {"ICFM", "lb/min", "SCFM"}, "flow units"};
+constexpr CodeField kGasDataMode{"12", {"properties", "composition"}, "gas data mode"};
+constexpr CodeField kStageChoice{"1234A", {nullptr, nullptr, nullptr, nullptr, "auto"},
+                                 "stage choice"};
+
+// The ranges of the curve columns, from column 1.
+constexpr NumberRange kDesignCurveColumns[] = {
+    case_range::kDesignCurveFlow, case_range::kDesignCurvePressure,
+    case_range::kDesignCurvePressure, case_range::kAny, case_range::kAny};
+constexpr NumberRange kTestCurveColumns[] = {case_range::kCurveFlow, case_range::kCurvePressure};
 
 // Visits every field of the file, in the file's order, with its key:
-//   v.Text(key, text)                a text
-//   v.Number(key, value)             a number
-//   v.Count(key, count, max, what)   the count of a table, 0 to max
-//   v.Column(key, table, count)      slots 1 to count of a one-column table
-//   v.Percentages(key, table, count) the same, the count being the table's length
-//   v.Rows(key, table, count)        rows 1 to count of a curve table, columns 1 and up
-template <class V>
-void ForEachField(CaseData& c, V& v) {
-  CaseRecord& r = c.rec;
-  v.Text("caseFileName", r.caseFileName);
-  v.Text("company", r.company);
-  v.Text("engineer", r.engineer);
-  v.Text("projectTitle", r.projectTitle);
-  v.Text("compressorTitle", r.compressorTitle);
-  v.Text("gasMixtureTitle", r.gasMixtureTitle);
-  v.Text("caseDate", r.caseDate);
+//   v.Text(key, text, width)                 a text of `width` characters at most
+//   v.Number(key, value, range)              a number
+//   v.Code(key, code, field)                 a code
+//   v.Temperature(keyR, keyF, valueR)        a process temperature, held in R
+//   v.Count(key, count, max, what)           the count of a table, 0 to max
+//   v.Column(key, table, count, range)       slots 1 to count of a one-column table
+//   v.Percentages(key, table, count)         the same, the count being the table's length
+//   v.Rows(key, table, count, ranges)        rows 1 to count of a curve table, columns 1 and up
+template <class C, class V>
+void ForEachField(C& c, V& v) {
+  auto& r = c.rec;
+  v.Text("caseFileName", r.caseFileName, kFileNameWidth);
+  v.Text("company", r.company, kProjectTextWidth);
+  v.Text("engineer", r.engineer, kProjectTextWidth);
+  v.Text("projectTitle", r.projectTitle, kProjectTextWidth);
+  v.Text("compressorTitle", r.compressorTitle, kProjectTextWidth);
+  v.Text("gasMixtureTitle", r.gasMixtureTitle, kProjectTextWidth);
+  v.Text("caseDate", r.caseDate, kDateWidth);
   v.Percentages("volPercent", r.volPercent, c.gasCount);
-  v.Number("mixCritPressure", r.mixCritPressure);
-  v.Number("mixCritTempR", r.mixCritTempR);
-  v.Number("mixMolWeight", r.mixMolWeight);
-  v.Number("mixK", r.mixK);
-  v.Number("mixGasConstant", r.mixGasConstant);
-  v.Number("inletPressure", r.inletPressure);
-  v.Number("inletTempR", r.inletTempR);
-  v.Number("inletFlow", r.inletFlow);
-  v.Text("flowUnits", r.flowUnits);
-  v.Number("outletPressure", r.outletPressure);
-  v.Text("gasDataMode", r.gasDataMode);
-  v.Number("polytropicEff", r.polytropicEff);
-  v.Text("stageChoice", r.stageChoice);
-  v.Number("interstageTempR", r.interstageTempR);
+  v.Number("mixCritPressure", r.mixCritPressure, case_range::kGasProperty);
+  v.Number("mixCritTempR", r.mixCritTempR, case_range::kGasProperty);
+  v.Number("mixMolWeight", r.mixMolWeight, case_range::kGasProperty);
+  v.Number("mixK", r.mixK, case_range::kGasProperty);
+  v.Number("mixGasConstant", r.mixGasConstant, case_range::kNotNegative);
+  v.Number("inletPressure", r.inletPressure, case_range::kProcess);
+  v.Temperature("inletTempR", "inletTempF", r.inletTempR);
+  v.Number("inletFlow", r.inletFlow, case_range::kInletFlow);
+  v.Code("flowUnits", r.flowUnits, kFlowUnits);
+  v.Number("outletPressure", r.outletPressure, case_range::kProcess);
+  v.Code("gasDataMode", r.gasDataMode, kGasDataMode);
+  v.Number("polytropicEff", r.polytropicEff, case_range::kProcess);
+  v.Code("stageChoice", r.stageChoice, kStageChoice);
+  v.Temperature("interstageTempR", "interstageTempF", r.interstageTempR);
   v.Count("stageCount", r.stageCount, CaseRecord::kStages, "stages");
-  v.Column("stageSuctP", r.stageSuctP, r.stageCount);
-  v.Column("stageSuctTR", r.stageSuctTR, r.stageCount);
-  v.Column("stageDischP", r.stageDischP, r.stageCount);
-  v.Column("stageDischTR", r.stageDischTR, r.stageCount);
-  v.Column("stageSuctZ", r.stageSuctZ, r.stageCount);
-  v.Column("stageDischZ", r.stageDischZ, r.stageCount);
-  v.Column("stageAvgZ", r.stageAvgZ, r.stageCount);
-  v.Column("stageHead", r.stageHead, r.stageCount);
-  v.Column("stageGasHP", r.stageGasHP, r.stageCount);
-  v.Column("stageSuctACFM", r.stageSuctACFM, r.stageCount);
-  v.Column("stageDischACFM", r.stageDischACFM, r.stageCount);
-  v.Number("flowLbMin", r.flowLbMin);
-  v.Number("flowSCFM", r.flowSCFM);
-  v.Number("totalHead", r.totalHead);
-  v.Number("totalGasHP", r.totalGasHP);
-  v.Number("designInletP", r.designInletP);
-  v.Number("actualInletP", r.actualInletP);
-  v.Number("designInletTF", r.designInletTF);
-  v.Number("actualInletTF", r.actualInletTF);
-  v.Number("designMolWeight", r.designMolWeight);
-  v.Number("actualMolWeight", r.actualMolWeight);
-  v.Number("designK", r.designK);
-  v.Number("actualK", r.actualK);
-  v.Number("designSpeed", r.designSpeed);
-  v.Number("actualSpeed", r.actualSpeed);
-  v.Number("designAvgZ", r.designAvgZ);
-  v.Number("actualAvgZ", r.actualAvgZ);
+  for (auto [key, table] : {std::pair{"stageSuctP", &r.stageSuctP}, {"stageSuctTR", &r.stageSuctTR},
+                            {"stageDischP", &r.stageDischP}, {"stageDischTR", &r.stageDischTR},
+                            {"stageSuctZ", &r.stageSuctZ}, {"stageDischZ", &r.stageDischZ},
+                            {"stageAvgZ", &r.stageAvgZ}, {"stageHead", &r.stageHead},
+                            {"stageGasHP", &r.stageGasHP}})
+    v.Column(key, *table, r.stageCount, case_range::kAny);
+  v.Column("stageSuctACFM", r.stageSuctACFM, r.stageCount, case_range::kAny);
+  v.Column("stageDischACFM", r.stageDischACFM, r.stageCount, case_range::kAny);
+  for (auto [key, value] : {std::pair{"flowLbMin", &r.flowLbMin}, {"flowSCFM", &r.flowSCFM},
+                            {"totalHead", &r.totalHead}, {"totalGasHP", &r.totalGasHP}})
+    v.Number(key, *value, case_range::kAny);
+  for (auto [key, value] :
+       {std::pair{"designInletP", &r.designInletP}, {"actualInletP", &r.actualInletP},
+        {"designInletTF", &r.designInletTF}, {"actualInletTF", &r.actualInletTF},
+        {"designMolWeight", &r.designMolWeight}, {"actualMolWeight", &r.actualMolWeight},
+        {"designK", &r.designK}, {"actualK", &r.actualK}, {"designSpeed", &r.designSpeed},
+        {"actualSpeed", &r.actualSpeed}, {"designAvgZ", &r.designAvgZ},
+        {"actualAvgZ", &r.actualAvgZ}})
+    v.Number(key, *value, case_range::kCondition);
   v.Count("curvePointCount", r.curvePointCount, CaseRecord::kCurvePoints, "curve points");
-  v.Rows("designCurve", r.designCurve, r.curvePointCount);
-  v.Rows("testCurve", r.testCurve, r.curvePointCount);
+  v.Rows("designCurve", r.designCurve, r.curvePointCount, kDesignCurveColumns);
+  v.Rows("testCurve", r.testCurve, r.curvePointCount, kTestCurveColumns);
 }
 
 [[noreturn]] void Refuse(const std::string& path, const std::string& why) {
-  throw RunTimeError(kErrDamagedDataFile, kPlaceCaseLoad, path + ": " + why);
+  throw CaseJsonRefusal(path, why);
+}
+[[noreturn]] void RefuseType(const std::string& path, const std::string& why) {
+  throw CaseJsonRefusal(path, why, true);
 }
 
-std::string Key(const char* key) {
-  return std::string("$.") + key;
-}
-std::string Index(const std::string& path, int i) {
+std::string Key(const char* key) { return std::string("$.") + key; }
+std::string Index(const std::string& path, std::size_t i) {
   return path + "[" + std::to_string(i) + "]";
 }
 
-// The record into JSON.
+// F of a held R as the loader gives it: 0 stays "not entered".
+double Fahrenheit(double rankine) { return rankine == 0 ? 0 : rankine - kRankineOffsetTyped; }
+
+// The record into JSON, in the file's form.
 struct ToJson {
   nlohmann::ordered_json& j;
-  void Text(const char* key, const std::string& text) { j[key] = Cp437StringToUtf8(text); }
-  void Number(const char* key, double value) { j[key] = value; }
+  void Text(const char* key, const std::string& text, std::size_t) {
+    j[key] = Cp437StringToUtf8(text);
+  }
+  void Number(const char* key, double value, const NumberRange&) { j[key] = value; }
+  void Code(const char* key, const std::string& code, const CodeField&) {
+    j[key] = Cp437StringToUtf8(code);
+  }
+  void Temperature(const char* keyR, const char*, double valueR) { j[keyR] = valueR; }
   template <class N>
   void Count(const char* key, N count, int, const char*) {
     j[key] = static_cast<int>(count);
   }
   template <class Table, class N>
-  void Column(const char* key, const Table& table, N count) {
+  void Column(const char* key, const Table& table, N count, const NumberRange&) {
     nlohmann::ordered_json a = nlohmann::ordered_json::array();
     for (int i = 1; i <= static_cast<int>(count); ++i)
       a.push_back(table[static_cast<std::size_t>(i)]);
@@ -115,10 +135,10 @@ struct ToJson {
   }
   template <class Table>
   void Percentages(const char* key, const Table& table, int count) {
-    Column(key, table, count);
+    Column(key, table, count, case_range::kPercent);
   }
-  template <class Table, class N>
-  void Rows(const char* key, const Table& table, N count) {
+  template <class Table, class N, std::size_t Cols>
+  void Rows(const char* key, const Table& table, N count, const NumberRange (&)[Cols]) {
     nlohmann::ordered_json a = nlohmann::ordered_json::array();
     for (int i = 1; i <= static_cast<int>(count); ++i) {
       const auto& row = table[static_cast<std::size_t>(i)];
@@ -130,9 +150,43 @@ struct ToJson {
   }
 };
 
-// The JSON into the record, every value checked for its type and every table for its length.
+// The record into JSON, in the named form.
+struct ToNamedJson : ToJson {
+  const GasTable* gases;
+  void Code(const char* key, const std::string& code, const CodeField& field) {
+    const std::size_t at = code.empty() ? std::string::npos : std::string(field.allowed).find(code);
+    if (at == std::string::npos) {
+      j[key] = nullptr;
+    } else if (field.names[at] == nullptr) {
+      j[key] = code[0] - '0';
+    } else {
+      j[key] = field.names[at];
+    }
+  }
+  void Temperature(const char*, const char* keyF, double valueR) {
+    // The F the screen shows, without the last bits that R - 459.69 leaves (60.00000000000006
+    // of 519.69): the decimals that set R back to the same value.
+    j[keyF] = std::round(Fahrenheit(valueR) * 1e9) / 1e9;
+  }
+  template <class Table>
+  void Percentages(const char* key, const Table& table, int count) {
+    nlohmann::ordered_json o = nlohmann::ordered_json::object();
+    for (int i = 1; i <= count; ++i) {
+      const double p = table[static_cast<std::size_t>(i)];
+      if (p == 0) continue;
+      const bool named = gases != nullptr && i <= gases->gasCount;
+      o[named ? Cp437StringToUtf8(Trim(gases->gases[static_cast<std::size_t>(i)].name))
+              : "#" + std::to_string(i)] = p;
+    }
+    j[key] = std::move(o);
+  }
+};
+
+// The JSON into the record, every value checked for its type and its range and every table
+// for its length.
 struct FromJson {
   const nlohmann::json& j;
+  const GasTable* gases;
   std::set<std::string> keys{};
 
   const nlohmann::json* Find(const char* key) {
@@ -140,26 +194,83 @@ struct FromJson {
     const auto it = j.find(key);
     return it == j.end() ? nullptr : &*it;
   }
-  static double NumberOf(const nlohmann::json& v, const std::string& path) {
-    if (!v.is_number()) Refuse(path, "not a number");
+  static double NumberOf(const nlohmann::json& v, const std::string& path,
+                         const NumberRange& range) {
+    if (!v.is_number()) RefuseType(path, "not a number");
     const double n = v.get<double>();
-    if (!std::isfinite(n)) Refuse(path, "not a finite number");
+    if (const std::string why = NumberRefusal(n, range); !why.empty()) Refuse(path, why);
     return n;
   }
-  void Text(const char* key, std::string& text) {
+  void Text(const char* key, std::string& text, std::size_t width) {
     const nlohmann::json* v = Find(key);
     if (v == nullptr) return;
-    if (!v->is_string()) Refuse(Key(key), "not a text");
-    text = Utf8ToCp437(v->get<std::string>());
+    if (!v->is_string()) RefuseType(Key(key), "not a text");
+    if (const std::string why = Utf8TextRefusal(v->get_ref<const std::string&>(), width, text);
+        !why.empty())
+      Refuse(Key(key), why);
   }
-  void Number(const char* key, double& value) {
-    if (const nlohmann::json* v = Find(key)) value = NumberOf(*v, Key(key));
+  void Number(const char* key, double& value, const NumberRange& range) {
+    if (const nlohmann::json* v = Find(key)) value = NumberOf(*v, Key(key), range);
+  }
+  void Code(const char* key, std::string& code, const CodeField& field) {
+    const nlohmann::json* v = Find(key);
+    if (v == nullptr || v->is_null()) return;
+    const std::string allowed = field.allowed;
+    std::string shown;
+    if (v->is_string()) {
+      const std::string& s = v->get_ref<const std::string&>();
+      if (s.empty() || (s.size() == 1 && allowed.find(s[0]) != std::string::npos)) {
+        code = s;
+        return;
+      }
+      const std::string upper = UpperAscii(s);
+      for (std::size_t i = 0; i < allowed.size(); ++i) {
+        const char* name = field.names[i];
+        if (name != nullptr &&
+            (upper == UpperAscii(name) || (upper == "LBS/MIN" && allowed[i] == '2'))) {
+          code = allowed.substr(i, 1);
+          return;
+        }
+      }
+      shown = "\"" + s.substr(0, 12) + "\"";
+    } else if (v->is_number()) {
+      const double n = v->get<double>();
+      for (std::size_t i = 0; i < allowed.size(); ++i) {
+        if (field.names[i] == nullptr && n == allowed[i] - '0') {
+          code = allowed.substr(i, 1);
+          return;
+        }
+      }
+      shown = NumberText(n);
+    } else {
+      RefuseType(Key(key), "not a text");
+    }
+    std::string names, codes;
+    for (std::size_t i = 0; i < allowed.size(); ++i) {
+      const char* name = field.names[i];
+      names += (names.empty() ? "" : ", ") + (name ? std::string(name) : allowed.substr(i, 1));
+      if (name != nullptr) codes += std::string(codes.empty() ? "" : ", ") + allowed[i];
+    }
+    Refuse(Key(key), std::string(field.what) + " " + shown + " is not one of " + names + " (" +
+                         codes + " in the file)");
+  }
+  void Temperature(const char* keyR, const char* keyF, double& valueR) {
+    const nlohmann::json* r = Find(keyR);
+    const nlohmann::json* f = Find(keyF);
+    if (r != nullptr && f != nullptr) {
+      Refuse(Key(keyF), std::string(keyR) + " is the same input");
+    }
+    if (r != nullptr) valueR = NumberOf(*r, Key(keyR), case_range::kProcessTempR);
+    if (f != nullptr) {
+      const double fahrenheit = NumberOf(*f, Key(keyF), case_range::kProcessTempF);
+      valueR = fahrenheit == 0 ? 0 : fahrenheit + kRankineOffsetTyped;
+    }
   }
   template <class N>
   void Count(const char* key, N& count, int max, const char* what) {
     const nlohmann::json* v = Find(key);
     if (v == nullptr) return;
-    const double n = NumberOf(*v, Key(key));
+    const double n = NumberOf(*v, Key(key), case_range::kAny);
     if (n != std::floor(n)) Refuse(Key(key), "not a whole number");
     if (n < 0 || n > max) {
       Refuse(Key(key), NumberText(n) + " " + what + ", 0 to " + std::to_string(max) + " allowed");
@@ -168,117 +279,69 @@ struct FromJson {
   }
   const nlohmann::json* Array(const char* key) {
     const nlohmann::json* v = Find(key);
-    if (v != nullptr && !v->is_array()) Refuse(Key(key), "not an array");
+    if (v != nullptr && !v->is_array()) RefuseType(Key(key), "not an array");
     return v;
   }
   template <class Table, class N>
-  void Column(const char* key, Table& table, N count) {
+  void Column(const char* key, Table& table, N count, const NumberRange& range) {
     const nlohmann::json* a = Array(key);
     if (a == nullptr) return;
     if (a->size() != static_cast<std::size_t>(count)) {
       Refuse(Key(key), std::to_string(a->size()) + " values for " + std::to_string(count) +
                            (std::string(key).rfind("stage", 0) == 0 ? " stages" : " rows"));
     }
-    for (int i = 1; i <= static_cast<int>(count); ++i) {
-      table[static_cast<std::size_t>(i)] =
-          NumberOf((*a)[static_cast<std::size_t>(i - 1)], Index(Key(key), i - 1));
-    }
+    for (std::size_t i = 0; i < a->size(); ++i)
+      table[i + 1] = NumberOf((*a)[i], Index(Key(key), i), range);
   }
   template <class Table>
   void Percentages(const char* key, Table& table, int& count) {
-    const nlohmann::json* a = Array(key);
-    if (a == nullptr) return;
-    if (a->size() > static_cast<std::size_t>(CaseRecord::kGasSlots)) {
-      Refuse(Key(key), std::to_string(a->size()) + " gases, 0 to " +
+    const nlohmann::json* v = Find(key);
+    if (v == nullptr) return;
+    if (v->is_object()) return ByName(key, *v, table, count);
+    if (!v->is_array()) RefuseType(Key(key), "not an array or an object of gas names");
+    if (v->size() > static_cast<std::size_t>(CaseRecord::kGasSlots)) {
+      Refuse(Key(key), std::to_string(v->size()) + " gases, 0 to " +
                            std::to_string(CaseRecord::kGasSlots) + " allowed");
     }
-    count = static_cast<int>(a->size());
-    Column(key, table, count);
+    count = static_cast<int>(v->size());
+    Column(key, table, count, case_range::kPercent);
   }
-  template <class Table, class N>
-  void Rows(const char* key, Table& table, N count) {
+  template <class Table>
+  void ByName(const char* key, const nlohmann::json& o, Table& table, int& count) {
+    if (o.empty() && gases == nullptr) return;  // no gas: no database to name them
+    if (gases == nullptr) Refuse(Key(key), "a composition by gas name needs the gas database");
+    count = gases->gasCount;
+    std::set<int> named;
+    for (const auto& item : o.items()) {
+      const std::string path = Key(key) + "." + item.key();
+      const std::string wanted = UpperAscii(Trim(Utf8ToCp437(item.key())));
+      int found = 0;
+      for (int i = 1; i <= gases->gasCount && found == 0; ++i) {
+        if (UpperAscii(Trim(gases->gases[static_cast<std::size_t>(i)].name)) == wanted) found = i;
+      }
+      if (found == 0) Refuse(path, "no gas of that name in the gas database");
+      if (!named.insert(found).second) Refuse(path, "a gas named twice");
+      table[static_cast<std::size_t>(found)] = NumberOf(item.value(), path, case_range::kPercent);
+    }
+  }
+  template <class Table, class N, std::size_t Cols>
+  void Rows(const char* key, Table& table, N count, const NumberRange (&ranges)[Cols]) {
     const nlohmann::json* a = Array(key);
     if (a == nullptr) return;
     if (a->size() != static_cast<std::size_t>(count)) {
       Refuse(Key(key),
              std::to_string(a->size()) + " rows for " + std::to_string(count) + " curve points");
     }
-    for (int i = 1; i <= static_cast<int>(count); ++i) {
-      const std::string rowPath = Index(Key(key), i - 1);
-      const nlohmann::json& row = (*a)[static_cast<std::size_t>(i - 1)];
-      auto& cells = table[static_cast<std::size_t>(i)];
-      if (!row.is_array() || row.size() != cells.size() - 1) {
-        Refuse(rowPath, "not an array of " + std::to_string(cells.size() - 1) + " numbers");
+    for (std::size_t i = 0; i < a->size(); ++i) {
+      const std::string rowPath = Index(Key(key), i);
+      const nlohmann::json& row = (*a)[i];
+      auto& cells = table[i + 1];
+      static_assert(std::tuple_size_v<std::decay_t<decltype(cells)>> == Cols + 1);
+      if (!row.is_array() || row.size() != Cols) {
+        RefuseType(rowPath, "not an array of " + std::to_string(Cols) + " numbers");
       }
-      for (std::size_t col = 1; col < cells.size(); ++col) {
-        cells[col] = NumberOf(row[col - 1], Index(rowPath, static_cast<int>(col - 1)));
-      }
-    }
-  }
-};
-
-// Every value of a record with its JSON path, in the file's order (the counts left out).
-struct Flatten {
-  struct Value {
-    std::string path;
-    std::variant<double, std::string> value;
-  };
-  std::vector<Value> values{};
-  void Text(const char* key, const std::string& text) { values.push_back({Key(key), text}); }
-  void Number(const char* key, double value) { values.push_back({Key(key), value}); }
-  template <class N>
-  void Count(const char*, N, int, const char*) {}
-  template <class Table, class N>
-  void Column(const char* key, const Table& table, N count) {
-    for (int i = 1; i <= static_cast<int>(count); ++i)
-      values.push_back({Index(Key(key), i - 1), table[static_cast<std::size_t>(i)]});
-  }
-  template <class Table>
-  void Percentages(const char* key, const Table& table, int count) {
-    Column(key, table, count);
-  }
-  template <class Table, class N>
-  void Rows(const char* key, const Table& table, N count) {
-    for (int i = 1; i <= static_cast<int>(count); ++i) {
-      const auto& row = table[static_cast<std::size_t>(i)];
-      for (std::size_t col = 1; col < row.size(); ++col) {
-        values.push_back({Index(Index(Key(key), i - 1), static_cast<int>(col - 1)), row[col]});
-      }
-    }
-  }
-};
-
-// Sets the value number `target` of the walk (Flatten's order) to `value`.
-struct AssignOne {
-  std::size_t target;
-  const std::variant<double, std::string>& value;
-  std::size_t at = 0;
-  bool Here() { return at++ == target; }
-  void Text(const char*, std::string& text) {
-    if (Here()) text = std::get<std::string>(value);
-  }
-  void Number(const char*, double& v) {
-    if (Here()) v = std::get<double>(value);
-  }
-  template <class N>
-  void Count(const char*, N, int, const char*) {}
-  template <class Table, class N>
-  void Column(const char*, Table& table, N count) {
-    for (int i = 1; i <= static_cast<int>(count); ++i) {
-      if (Here()) table[static_cast<std::size_t>(i)] = std::get<double>(value);
-    }
-  }
-  template <class Table>
-  void Percentages(const char* key, Table& table, int& count) {
-    Column(key, table, count);
-  }
-  template <class Table, class N>
-  void Rows(const char*, Table& table, N count) {
-    for (int i = 1; i <= static_cast<int>(count); ++i) {
-      auto& row = table[static_cast<std::size_t>(i)];
-      for (std::size_t col = 1; col < row.size(); ++col) {
-        if (Here()) row[col] = std::get<double>(value);
-      }
+      for (std::size_t col = 0; col < Cols; ++col)
+        cells[col + 1] = NumberOf(row[col], Index(rowPath, col), ranges[col]);
     }
   }
 };
@@ -292,15 +355,117 @@ std::string Why(const RunTimeError& e) {
   return colon == std::string::npos ? d : d.substr(colon + 2);
 }
 
-// The record's bytes, read back by the loader; throws what the loader throws.
-std::string CheckedBytes(const CaseData& c) {
-  const std::string bytes = CaseFileBytes(c.rec, c.gasCount);
-  CaseRecord back;
-  ReadCaseFile(bytes, {}, CaseRecord::kGasSlots, back);
-  return bytes;
+[[noreturn]] void Damaged(const std::string& detail) {
+  throw RunTimeError(kErrDamagedDataFile, kPlaceCaseLoad, detail);
 }
 
+// Builds the value of JSON text as nlohmann's own parser does, and refuses a key given twice
+// in one object and a number that no double holds, naming the value's path.
+class CaseJsonReader : public nlohmann::json_sax<nlohmann::json> {
+ public:
+  nlohmann::json root;
+
+  bool null() override { return Put(nullptr); }
+  bool boolean(bool v) override { return Put(v); }
+  bool number_integer(number_integer_t v) override { return Put(v); }
+  bool number_unsigned(number_unsigned_t v) override { return Put(v); }
+  bool number_float(number_float_t v, const string_t&) override { return Put(v); }
+  bool string(string_t& v) override { return Put(v); }
+  bool binary(binary_t& v) override { return Put(nlohmann::json::binary(v)); }
+  bool start_object(std::size_t) override { return Open(nlohmann::json::object()); }
+  bool end_object() override { return Close(); }
+  bool start_array(std::size_t) override { return Open(nlohmann::json::array()); }
+  bool end_array() override { return Close(); }
+  bool key(string_t& k) override {
+    Level& top = levels_.back();
+    if (!top.keys.insert(k).second) Damaged(top.path + "." + k + ": the key is given twice");
+    top.key = k;
+    return true;
+  }
+  bool parse_error(std::size_t position, const std::string& token,
+                   const nlohmann::detail::exception& e) override {
+    if (e.id == 406) Damaged(NextPath() + ": " + token + " is too large a number");
+    Damaged("not JSON (at byte " + std::to_string(position) + ")");
+  }
+
+ private:
+  struct Level {
+    nlohmann::json* value;
+    std::string path;
+    std::set<std::string> keys{};
+    std::string key{};
+  };
+  std::vector<Level> levels_;
+
+  // The path of the value that comes next.
+  std::string NextPath() const {
+    if (levels_.empty()) return "$";
+    const Level& top = levels_.back();
+    return top.value->is_object() ? top.path + "." + top.key : Index(top.path, top.value->size());
+  }
+  nlohmann::json* Place(nlohmann::json v) {
+    if (levels_.empty()) {
+      root = std::move(v);
+      return &root;
+    }
+    Level& top = levels_.back();
+    if (top.value->is_object()) return &((*top.value)[top.key] = std::move(v));
+    top.value->push_back(std::move(v));
+    return &top.value->back();
+  }
+  bool Put(nlohmann::json v) {
+    Place(std::move(v));
+    return true;
+  }
+  bool Open(nlohmann::json v) {
+    const std::string path = NextPath();
+    levels_.push_back({Place(std::move(v)), path});
+    return true;
+  }
+  bool Close() {
+    levels_.pop_back();
+    return true;
+  }
+};
+
 }  // namespace
+
+CaseJsonRefusal::CaseJsonRefusal(std::string p, std::string w, bool t)
+    : std::runtime_error(p + ": " + w), path(std::move(p)), why(std::move(w)), wrongType(t) {}
+
+CaseData CaseFromJson(const nlohmann::json& json, const GasTable* gases) {
+  if (!json.is_object()) Refuse("$", "not an object");
+  CaseData c;
+  FromJson from{json, gases};
+  ForEachField(c, from);
+  for (const auto& item : json.items()) {
+    if (from.keys.count(item.key()) == 0) RefuseType(Key(item.key().c_str()), "no field of a case");
+  }
+  // As the loader sets them: the process screen shows the F of the R held.
+  c.rec.inletTempF = Fahrenheit(c.rec.inletTempR);
+  c.rec.interstageTempF = Fahrenheit(c.rec.interstageTempR);
+  return c;
+}
+
+nlohmann::ordered_json CaseToJson(const CaseData& c) {
+  nlohmann::ordered_json j = nlohmann::ordered_json::object();
+  ToJson to{j};
+  ForEachField(c, to);
+  return j;
+}
+
+nlohmann::ordered_json CaseToNamedJson(const CaseData& c, const GasTable* gases) {
+  nlohmann::ordered_json j = nlohmann::ordered_json::object();
+  ToNamedJson to{{j}, gases};
+  ForEachField(c, to);
+  return j;
+}
+
+nlohmann::json ParseCaseJson(const std::string& text) {
+  CaseJsonReader reader;
+  nlohmann::json::sax_parse(text, &reader);
+  return std::move(reader.root);
+}
 
 nlohmann::ordered_json CaseFileToJson(const std::string& bytes, const std::string& fileName) {
   CaseData c;
@@ -308,43 +473,27 @@ nlohmann::ordered_json CaseFileToJson(const std::string& bytes, const std::strin
   // The name the file holds, which the loader checks and does not keep.
   DataFileReader name(bytes, kPlaceCaseLoad, fileName);
   c.rec.caseFileName = name.ReadText();
-  nlohmann::ordered_json j = nlohmann::ordered_json::object();
-  ToJson to{j};
-  ForEachField(c, to);
-  return j;
+  return CaseToJson(c);
 }
 
-std::string CaseFileBytesFromJson(const nlohmann::json& json, const std::string& caseName) {
-  if (!json.is_object()) Refuse("$", "not an object");
+std::string CaseFileBytesFromJson(const nlohmann::json& json, const std::string& caseName,
+                                  const GasTable* gases) {
   CaseData c;
-  FromJson from{json};
-  ForEachField(c, from);
-  for (const auto& item : json.items()) {
-    if (from.keys.count(item.key()) == 0) Refuse(Key(item.key().c_str()), "no field of a case");
+  try {
+    c = CaseFromJson(json, gases);
+  } catch (const CaseJsonRefusal& e) {
+    Damaged(e.what());
   }
   c.rec.caseFileName = caseName;
+  const std::string bytes = CaseFileBytes(c.rec, c.gasCount);
+  // The loader takes what the rules take; should the two ever part, the file is not written.
   try {
-    return CheckedBytes(c);
-  } catch (const RunTimeError& whole) {
-    // The first value the loader refuses on its own, in a case that holds nothing else.
-    Flatten flat;
-    ForEachField(c, flat);
-    for (std::size_t k = 0; k < flat.values.size(); ++k) {
-      CaseData probe;
-      probe.gasCount = c.gasCount;
-      probe.rec.caseFileName = caseName;
-      probe.rec.stageCount = c.rec.stageCount;
-      probe.rec.curvePointCount = c.rec.curvePointCount;
-      AssignOne assign{k, flat.values[k].value};
-      ForEachField(probe, assign);
-      try {
-        CheckedBytes(probe);
-      } catch (const RunTimeError& e) {
-        Refuse(flat.values[k].path, Why(e));
-      }
-    }
-    Refuse("$", Why(whole));
+    CaseRecord back;
+    ReadCaseFile(bytes, {}, CaseRecord::kGasSlots, back);
+  } catch (const RunTimeError& e) {
+    Damaged("$: " + Why(e));
   }
+  return bytes;
 }
 
 }  // namespace velox

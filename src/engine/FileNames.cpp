@@ -145,9 +145,13 @@ bool IsCaseName(const std::string& name) {
   // ".VX" is added to the name, so a dot in it would make a name of two extensions that
   // the data-file list never shows ("COMPR.VX.VX"), or a hidden file (".E.VX"); "." and
   // ".." would name a folder.
+  // "*" and "?" are the search's wildcards, "\" and ":" parts of the paths the data-file
+  // list qualifies, and a double quote cannot stand in the file's first line: a name with
+  // one would be saved where the list never shows it.
   for (char c : n) {
     const auto u = static_cast<unsigned char>(c);
-    if (c == '/' || c == '.' || u < 32 || u == 127) return false;
+    if (std::string_view("/.*?\\:\"").find(c) != std::string_view::npos || u < 32 || u == 127)
+      return false;
   }
   return true;
 }
@@ -156,7 +160,10 @@ std::string WithoutCaseFileExt(const std::string& name) {
   const std::size_t end = name.find_last_not_of(' ') + 1;  // 0 for blanks alone
   const std::size_t ext = std::string_view(kCaseFileExt).size();
   if (end < ext || UpperAscii(name.substr(end - ext, ext)) != kCaseFileExt) return name;
-  return name.substr(0, end - ext);
+  // Only one ".VX" is the extension: "B.VX.VX" is the name "B.VX", which holds a dot, and
+  // stays as typed, so that no second look takes another ".VX" off it.
+  std::string rest = name.substr(0, end - ext);
+  return IsCaseName(rest) ? rest : name;
 }
 
 bool IsCaseFileName(const std::string& name) { return IsCaseName(WithoutCaseFileExt(name)); }

@@ -77,8 +77,9 @@ inline constexpr char kCaseFileExt[] = ".VX";
 inline constexpr char kDefaultCaseName[] = "COMPR";
 
 // Whether `name` (blanks at either end removed) is a case name: not empty, and no "/", no
-// "." (".VX" is added to it) and no control character (below 32, or 127). Case names are
-// text of the screens, in code page 437.
+// "." (".VX" is added to it), none of * ? \ : and the double quote, and no control
+// character (below 32, or 127). Case names are text of the screens, in code page 437. The
+// data-file list shows every file of a case name (Host.h, ShortName), blanks in it included.
 bool IsCaseName(const std::string& name);
 
 // The case name of a file name from the system (UTF-8): the name without its ".VX" extension
@@ -88,8 +89,9 @@ std::string CaseNameOf(const std::string& path);
 
 // `name` without a final ".VX" in any letter case (blanks after it ignored): the file list
 // shows the names with their extension, so "COMPR.VX" typed is the case COMPR, and a case
-// saved under either name is the same file, whose first line says COMPR. Any other name is
-// returned as it is.
+// saved under either name is the same file, whose first line says COMPR. Only one ".VX" is
+// the extension: a name whose rest is no case name ("B.VX.VX", a name with a dot) is
+// returned as it is, as is any other name.
 std::string WithoutCaseFileExt(const std::string& name);
 
 // Whether a typed file name may name a case file in the current folder: a case name, or a

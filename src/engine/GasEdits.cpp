@@ -22,6 +22,13 @@ int FindGas(const GasTable& gas, const std::string& name) {
   return 0;
 }
 
+int FindUserGas(const GasTable& gas, const std::string& name) {
+  for (int i = GasTable::kCoreGases + 1; i <= gas.gasCount; ++i) {
+    if (gas.gases[Slot(i)].name == name) return i;
+  }
+  return 0;
+}
+
 void AppendGas(GasTable& gas, CaseRecord& rec, const GasRecord& added) {
   const int n = ++gas.gasCount;
   gas.gases[Slot(n)] = added;
@@ -129,6 +136,17 @@ void Write(GasTable& gas, CaseRecord& rec, const EditState& read, EditState& edi
 
 }  // namespace
 
+GasEdit RoomForGas(GasTable& gas, CaseRecord& rec, int lockWaitMs) {
+  RefuseWhileUnreadable(gas);
+  const FolderLock lock(kGasFileName, kPlaceGasSave, lockWaitMs);
+  GasEdit edit;
+  const EditState read = Start(gas, rec, edit);
+  Take(gas, rec, read);
+  edit.outcome = read.gas.gasCount >= GasTable::kCapacity ? GasEdit::Outcome::kFull
+                                                          : GasEdit::Outcome::kRoom;
+  return edit;
+}
+
 GasEdit AddGasToDatabase(GasTable& gas, CaseRecord& rec, const GasRecord& added, int lockWaitMs) {
   RefuseWhileUnreadable(gas);
   const FolderLock lock(kGasFileName, kPlaceGasSave, lockWaitMs);
@@ -153,9 +171,10 @@ GasEdit DeleteGasFromDatabase(GasTable& gas, CaseRecord& rec, const std::string&
   const FolderLock lock(kGasFileName, kPlaceGasSave, lockWaitMs);
   GasEdit edit;
   const EditState read = Start(gas, rec, edit);
-  const int found = FindGas(read.gas, name);
-  if (found == 0 || found <= GasTable::kCoreGases) {
-    edit.outcome = found == 0 ? GasEdit::Outcome::kNotFound : GasEdit::Outcome::kCoreGas;
+  const int found = FindUserGas(read.gas, name);
+  if (found == 0) {
+    edit.outcome = FindGas(read.gas, name) == 0 ? GasEdit::Outcome::kNotFound
+                                                : GasEdit::Outcome::kCoreGas;
     Take(gas, rec, read);
     return edit;
   }

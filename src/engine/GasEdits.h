@@ -14,6 +14,11 @@ namespace velox {
 // The first of records 1 to gasCount whose name is `name` exactly; 0 when none is.
 int FindGas(const GasTable& gas, const std::string& name);
 
+// The first user gas (records 22 to gasCount, the ones the delete screen lists) whose name is
+// `name` exactly; 0 when none is. A user gas may have a core gas's name (a database may hold
+// one): it is found here all the same, so that it can be deleted.
+int FindUserGas(const GasTable& gas, const std::string& name);
+
 // Puts `added` after the last record (the table must have room) with a percentage of 0.
 void AppendGas(GasTable& gas, CaseRecord& rec, const GasRecord& added);
 
@@ -40,6 +45,7 @@ struct GasEdit {
     kAdded,     // the gas is the last record, `record`
     kDeleted,   // record `record` was deleted
     kFull,      // the file holds 30 gases: nothing added
+    kRoom,      // the file has room for a gas (RoomForGas): nothing changed
     kNotFound,  // no record has the name: nothing deleted
     kCoreGas,   // the name is first found among the core gases: nothing deleted
   };
@@ -61,11 +67,18 @@ struct GasEdit {
 // file still holds it (read again); a write whose new file is in place and only its flush
 // failed (SavedNotFlushed) keeps the new table, then throws.
 
+// Whether the database file has room for another gas, as it holds it now: under the folder
+// lock the file is read again and taken into memory as an edit takes it (table and
+// percentages; fileChanged says whether it had changed). Throws as the edits do. The add
+// itself decides again under its own lock.
+GasEdit RoomForGas(GasTable& gas, CaseRecord& rec, int lockWaitMs = kFolderLockWaitMs);
+
 // Adds `added` as the last record.
 GasEdit AddGasToDatabase(GasTable& gas, CaseRecord& rec, const GasRecord& added,
                          int lockWaitMs = kFolderLockWaitMs);
 
-// Deletes the first record named `name` (exactly), if that is a user gas.
+// Deletes the first user gas named `name` (exactly, FindUserGas); kCoreGas when only a core
+// gas has the name.
 GasEdit DeleteGasFromDatabase(GasTable& gas, CaseRecord& rec, const std::string& name,
                               int lockWaitMs = kFolderLockWaitMs);
 

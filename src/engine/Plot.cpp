@@ -20,6 +20,8 @@ constexpr const char* kSquare = "BL4 U2 R8 D4 L8 U2";
 constexpr std::uint8_t kCircleMark = 'o';
 constexpr std::uint8_t kSquareMark = 254;
 constexpr const char* kValueMask = "#####";
+// The legend row of a cell that holds both curves' markers, under the second curve's.
+constexpr int kBothMarkersRow = 14;
 
 // A range at most this part of the axis's largest magnitude is no range: its labels would
 // all read the same and its points lie on the frame (a flat curve computed as 40 and
@@ -126,6 +128,8 @@ void DrawPlot(PlotCanvas& g, const CurveTable& curve, const PlotLabels& labels, 
     }
   }
 
+  g.MarkersDrawn(kBothMarkersRow);
+
   // Each curve's points joined in table order.
   g.SetLayer(PlotLayer::kFirstCurve);
   for (int i = 2; i <= n; ++i) {
@@ -140,15 +144,23 @@ void DrawPlot(PlotCanvas& g, const CurveTable& curve, const PlotLabels& labels, 
 
   // Value labels: the y axis beside the grid lines, the x axis staggered over two rows.
   g.SetLayer(PlotLayer::kFrame);
-  for (int k = 0; k <= 10; ++k)
-    g.Text(21 - 2 * k, 19,
-           FormatMask(CheckFinite(s.ymin + s.yrange * k / 10, kPlacePlotScale), kValueMask));
+  std::array<double, 11> yValues{};
+  for (int k = 0; k <= 10; ++k) {
+    yValues[static_cast<std::size_t>(k)] = CheckFinite(s.ymin + s.yrange * k / 10, kPlacePlotScale);
+  }
+  g.YValueLabels(yValues);
   for (int k = 0; k <= 10; ++k)
     g.Text(k % 2 == 0 ? 22 : 23, 23 + 5 * k,
            FormatMask(CheckFinite(s.xmin + s.xrange * k / 10, kPlacePlotScale), kValueMask));
 
   g.SetLayer(PlotLayer::kText);
   g.Text(24, 40, labels[3]);
+}
+
+void PlotCanvas::YValueLabels(const std::array<double, 11>& values) {
+  for (int k = 0; k <= 10; ++k) {
+    Text(YLabelRow(k), 19, FormatMask(values[static_cast<std::size_t>(k)], kValueMask));
+  }
 }
 
 void DrawPlot(GraphicsScreen& g, const CurveTable& curve, const PlotLabels& labels,
@@ -166,6 +178,27 @@ void GraphicsCanvas::Square(double, double) {
   // From the graphics cursor, which the point before put on the centre.
   p_.Mark(kSquareMark);
   p_.Draw(kSquare);
+}
+
+void GraphicsCanvas::MarkersDrawn(int legendRow) {
+  constexpr std::uint8_t kBoth = GraphicsScreen::LayerBit(PlotLayer::kFirstCurve) |
+                                 GraphicsScreen::LayerBit(PlotLayer::kSecondCurve);
+  const PlotLayer was = p_.layer();
+  p_.SetLayer(PlotLayer::kText);
+  bool shared = false;
+  for (int row = 1; row <= kGraphicsRows; ++row) {
+    for (int col = 1; col <= kGraphicsCols; ++col) {
+      if ((p_.MarkedBy(row, col) & kBoth) != kBoth) continue;
+      p_.MarkCell(row, col, kBothMarkers);
+      shared = true;
+    }
+  }
+  if (shared) {
+    for (std::size_t i = 0; i < kBothMarkersLegend.size(); ++i)
+      p_.MarkCell(legendRow, 1 + static_cast<int>(i),
+                  static_cast<std::uint8_t>(kBothMarkersLegend[i]));
+  }
+  p_.SetLayer(was);
 }
 
 PlotLabels PerformancePlotLabels(const CaseRecord& rec) {

@@ -47,6 +47,9 @@ PlotScale CurveScale(const CurveTable& curve, int pointCount);
 // curve, text.
 using PlotLayer = PictureLayer;
 
+// The text row of the value label of grid line k of the y axis (0 the bottom of the frame).
+inline constexpr int YLabelRow(int k) { return 21 - 2 * k; }
+
 class PlotCanvas {
  public:
   PlotCanvas() = default;
@@ -68,6 +71,14 @@ class PlotCanvas {
   virtual void Square(double x, double y) = 0;
   // Text in code page 437 from text row `row`, column `col`, cut at column 80.
   virtual void Text(int row, int col, std::string_view text) = 0;
+  // The value labels of the y axis: values[k] beside grid line k (k = 0 the bottom of the
+  // frame, 10 its top), in text row 21 - 2k. The screen's are whole numbers in the five
+  // columns from column 19 (mask "#####").
+  virtual void YValueLabels(const std::array<double, 11>& values);
+  // Every marker is drawn. A form that shows a marker as one character of its cell shows a
+  // cell that holds both curves' markers as a character of its own, and says so on legend
+  // row `legendRow`; a form that draws each marker whole needs nothing.
+  virtual void MarkersDrawn(int /*legendRow*/) {}
 };
 
 // A picture as a canvas: the primitives that the graphics screen and its vector form share
@@ -90,13 +101,18 @@ class PictureCanvas : public PlotCanvas {
 
 // The graphics screen as a canvas: each primitive drawn in its pixels, in the layer set
 // last; the cell of each marker's centre (a circle's or a square's) marked with 'o' or
-// the square of code page 437.
+// the square of code page 437. A cell that both curves marked is marked again, in the text
+// layer, with kBothMarkers, and the legend row then reads kBothMarkersLegend (marks too,
+// so that only the forms that show marks show it: the pixels hold both markers whole).
+inline constexpr std::uint8_t kBothMarkers = 8;  // code page 437: a square around a circle
+inline constexpr std::string_view kBothMarkersLegend = "\x08: Circle+Square";
 class GraphicsCanvas : public PictureCanvas<GraphicsScreen> {
  public:
   using PictureCanvas::PictureCanvas;
   void SetLayer(PlotLayer layer) override { p_.SetLayer(layer); }
   void Circle(double x, double y, double radius) override;
   void Square(double x, double y) override;
+  void MarkersDrawn(int legendRow) override;
 };
 
 // Draws the plot: the viewport and logical window, frame and grid, legend, points and

@@ -28,6 +28,16 @@ constexpr double kMargin = 54;      // three quarters of an inch on every side
 constexpr double kTextSize = 10;    // the largest size of the text; a long report gets smaller
 constexpr double kLeading = 1.2;    // line spacing per point of size
 constexpr std::size_t kReportColumns = 80;  // the printer line
+// The title block and the page number, in the margins.
+constexpr double kTitleSize = 8;       // the largest size; a long title gets smaller
+constexpr double kTitleTop = 22;       // the top of the title block's first line
+constexpr double kRuleGap = 8;         // the rule under the title block, above the margin
+constexpr double kRuleWidth = 0.5;
+constexpr double kRuleGrey = 0.6;
+constexpr double kFootBaseline = 30;   // the page number's baseline, above the bottom edge
+constexpr const char* kTitleGap = "   ";
+// The unit of the gas horsepower on page one.
+constexpr double kFtLbfPerMinPerHp = 33000;
 
 // The territories whose paper is Letter.
 constexpr std::array<std::string_view, 14> kLetterTerritories = {
@@ -195,6 +205,7 @@ void DesignInputs(InputPage& p, const CaseRecord& rec, const GasTable& gas) {
         Num(kScfmStdPressure) + " psia, " + Num(kScfmStdTempR) + " R");
   p.Row("Interstage pressure loss", "x " + Num(kInterstageLossAllowance) +
                                         " on every discharge but the last");
+  p.Row("Gas Horsepower (page one)", "HP, 1 HP = " + Num(kFtLbfPerMinPerHp) + " ft.lbf/min");
   TemperatureOffsets(p);
 
   p.Heading("Pressure ratios");
@@ -356,17 +367,60 @@ std::vector<std::string> ReportInputLines(const CaseRecord& rec, const GasTable&
   return p.Take();
 }
 
+std::vector<std::string> ReportTitleLines(const CaseRecord& rec, Routine routine) {
+  auto join = [](std::initializer_list<std::pair<const char*, std::string>> fields) {
+    std::string line;
+    for (const auto& [label, value] : fields) {
+      if (value.empty()) continue;
+      if (!line.empty()) line += kTitleGap;
+      line += std::string(label) + value;
+    }
+    return line;
+  };
+  std::vector<std::string> lines = {
+      join({{"Company: ", Text(rec.company)},
+            {"Project: ", Text(rec.projectTitle)},
+            {"Compressor: ", Text(rec.compressorTitle)}}),
+      join({{"Case: ", Text(rec.caseFileName)},
+            {"", RoutineName(routine)},
+            {"Date of the run: ", Text(rec.caseDate)}})};
+  lines.erase(std::remove(lines.begin(), lines.end(), std::string()), lines.end());
+  return lines;
+}
+
+std::string PageNumberText(int page, int pages) {
+  return "page " + std::to_string(page) + " of " + std::to_string(pages);
+}
+
 ReportPdf::ReportPdf(Paper paper, const std::string& fontPath)
     : paper_(PaperPoints(paper)),
       doc_(VectorFormat::kPdf, paper_.width, paper_.height, kPlacePrinter, fontPath) {}
 
-void ReportPdf::NewPage() {
+void ReportPdf::NewPage(const std::vector<std::string>& title) {
   if (pages_ > 0) doc_.NextPage(paper_.width, paper_.height);
   ++pages_;
+  // The title block in the top margin, a thin grey rule under it; the number at the foot.
+  const FontMetrics m = doc_.Metrics();
+  const double width = paper_.width - 2 * kMargin;
+  std::size_t cols = 1;
+  for (const std::string& line : title) cols = std::max(cols, CodePoints(line));
+  const double size = std::min(kTitleSize, width / (static_cast<double>(cols) * m.advance));
+  double baseline = kTitleTop + m.ascent * size;
+  for (const std::string& line : title) {
+    doc_.Text(kMargin, baseline, line, size);
+    baseline += size * kLeading;
+  }
+  doc_.SetPen({.width = kRuleWidth, .grey = kRuleGrey, .dash = 0});
+  const double rule = kMargin - kRuleGap;
+  doc_.Line(kMargin, rule, paper_.width - kMargin, rule);
+  const std::string number = PageNumberText(pages_, pageCount_);
+  const double numberWidth = static_cast<double>(number.size()) * m.advance * kTitleSize;
+  doc_.Text((paper_.width - numberWidth) / 2, paper_.height - kFootBaseline, number, kTitleSize);
 }
 
-void ReportPdf::TextPage(const std::vector<std::string>& lines) {
-  NewPage();
+void ReportPdf::TextPage(const std::vector<std::string>& title,
+                         const std::vector<std::string>& lines) {
+  NewPage(title);
   std::size_t cols = kReportColumns;
   for (const std::string& line : lines) cols = std::max(cols, CodePoints(line));
   const FontMetrics m = doc_.Metrics();
@@ -383,36 +437,44 @@ void ReportPdf::TextPage(const std::vector<std::string>& lines) {
 }
 
 void ReportPdf::Add(const CaseRecord& rec, const GasTable& gas, Routine routine) {
-  // Everything that can fail comes before the first page, so that a report that fails
+  // Everything that can fail comes before the report is taken, so that a report that fails
   // leaves the document as it was.
-  const std::vector<std::string> text = ReportTextLines(rec, gas, routine);
-  const std::vector<std::string> inputs = ReportInputLines(rec, gas, routine);
-  const bool plot = (routine == Routine::kPerformanceAnalysis ||
-                     routine == Routine::kTestingPerformance) &&
-                    PointsInUse(rec) > 0;
-  const PlotLabels labels = routine == Routine::kTestingPerformance ? TestPlotLabels(rec)
-                                                                    : PerformancePlotLabels(rec);
-  if (plot) {
+  Pages r;
+  r.title = ReportTitleLines(rec, routine);
+  r.text = ReportTextLines(rec, gas, routine);
+  r.inputs = ReportInputLines(rec, gas, routine);
+  r.plot = (routine == Routine::kPerformanceAnalysis ||
+            routine == Routine::kTestingPerformance) &&
+           PointsInUse(rec) > 0;
+  r.labels = routine == Routine::kTestingPerformance ? TestPlotLabels(rec)
+                                                     : PerformancePlotLabels(rec);
+  r.curve = rec.designCurve;
+  r.pointCount = rec.curvePointCount;
+  if (r.plot) {
     NoCanvas none;
-    DrawPlot(none, rec.designCurve, labels, rec.curvePointCount);
+    DrawPlot(none, r.curve, r.labels, r.pointCount);
   }
-
-  if (pages_ == 0) {
+  if (reports_.empty()) {
     std::string title = std::string("VELOX report: ") + RoutineName(routine);
     if (!rec.compressorTitle.empty()) title += ", " + Text(rec.compressorTitle);
     doc_.SetTitle(title);
   }
-  TextPage(text);
-  if (plot) {
-    NewPage();
-    const double width = paper_.width - 2 * kMargin;
-    DrawVectorPlot(doc_, kMargin, kMargin, width, width * VectorPicture::kDisplayAspect,
-                   rec.designCurve, labels, rec.curvePointCount);
-  }
-  TextPage(inputs);
+  reports_.push_back(std::move(r));
+  pageCount_ += reports_.back().plot ? 3 : 2;
 }
 
 std::string ReportPdf::Finish() {
+  for (const Pages& r : reports_) {
+    TextPage(r.title, r.text);
+    if (r.plot) {
+      NewPage(r.title);
+      const double width = paper_.width - 2 * kMargin;
+      DrawVectorPlot(doc_, kMargin, kMargin, width, width * VectorPicture::kDisplayAspect,
+                     r.curve, r.labels, r.pointCount);
+    }
+    TextPage(r.title, r.inputs);
+  }
+  reports_.clear();
   return doc_.Finish();
 }
 

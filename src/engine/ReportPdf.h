@@ -3,11 +3,14 @@
 // out (the same lines and columns, box drawing included) in the monospaced font embedded in
 // the file, as text that can be searched and copied. Performance Analysis and Testing
 // Performance add a page with the curve plot drawn as vectors. The last page lists every
-// input the run used, with the fixed values of the calculations.
+// input the run used, with the fixed values of the calculations. Every page carries the
+// title block of its case at the top (company, project, compressor, case, routine and the
+// date of the run) and its number in the document at the foot ("page 2 of 3").
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/Plot.h"
 #include "model/CaseRecord.h"
 #include "model/GasTable.h"
 #include "model/Routine.h"
@@ -43,6 +46,12 @@ std::vector<std::string> ReportTextLines(const CaseRecord& rec, const GasTable& 
 std::vector<std::string> ReportInputLines(const CaseRecord& rec, const GasTable& gas,
                                           Routine routine);
 
+// The title block of every page of a case's report: one line each, the fields the case has.
+std::vector<std::string> ReportTitleLines(const CaseRecord& rec, Routine routine);
+
+// The number of a page at its foot.
+std::string PageNumberText(int page, int pages);
+
 // A PDF document of one report after another, each on pages of its own.
 class ReportPdf {
  public:
@@ -51,18 +60,31 @@ class ReportPdf {
   explicit ReportPdf(Paper paper, const std::string& fontPath = kVectorFontPath);
 
   // The pages of the report of `routine`: the text, the plot (Performance Analysis and
-  // Testing Performance, when the case has points) and the inputs.
+  // Testing Performance, when the case has points) and the inputs. A report that fails
+  // throws and adds no page.
   void Add(const CaseRecord& rec, const GasTable& gas, Routine routine);
-  // The file's bytes.
+  // The file's bytes: the pages are drawn now, when their count is known.
   std::string Finish();
 
  private:
-  void NewPage();
-  void TextPage(const std::vector<std::string>& lines);
+  // What one report's pages show.
+  struct Pages {
+    std::vector<std::string> title;
+    std::vector<std::string> text;
+    bool plot = false;
+    CurveTable curve{};
+    PlotLabels labels;
+    int pointCount = 0;
+    std::vector<std::string> inputs;
+  };
+  void NewPage(const std::vector<std::string>& title);
+  void TextPage(const std::vector<std::string>& title, const std::vector<std::string>& lines);
 
   PaperSize paper_;
   VectorDocument doc_;
-  int pages_ = 0;
+  std::vector<Pages> reports_;
+  int pages_ = 0;      // drawn so far
+  int pageCount_ = 0;  // of the whole document
 };
 
 // The PDF of one report.

@@ -1,9 +1,12 @@
 #include "engine/SweepPoints.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 #include "calc/Design.h"
+#include "engine/CaseRules.h"
 #include "engine/Results.h"
 #include "format/NumberFormat.h"
 #include "model/Units.h"
@@ -11,14 +14,9 @@
 namespace velox {
 namespace {
 
-// The largest values the process screen's fields take: four integer digits and two decimals,
-// the flow six and two.
-constexpr double kFieldLargest = 9999.99;
-constexpr double kFlowFieldLargest = 999999.99;
-
-bool ParseDouble(std::string_view text, double& value) {
-  return ParseNumber(text, value) && std::isfinite(value);
-}
+// The largest values the process screen's fields take.
+constexpr double kFieldLargest = case_range::kProcess.largest;
+constexpr double kFlowFieldLargest = case_range::kInletFlow.largest;
 
 }  // namespace
 
@@ -50,17 +48,6 @@ std::string SweepColumnName(const SweepInput& input, UnitSystem u) {
   return KeyOf(input.key, input.quantity, u);
 }
 
-namespace {
-
-// The decimals of a number as typed; -1 for one with an exponent.
-int DecimalsOf(std::string_view text) {
-  if (text.find_first_of("eE") != std::string_view::npos) return -1;
-  const std::size_t point = text.find('.');
-  return point == std::string_view::npos ? 0 : static_cast<int>(text.size() - point - 1);
-}
-
-}  // namespace
-
 double SweepAxis::Value(std::int64_t i) const {
   const double v = from + step * static_cast<double>(i);
   if (decimals < 0 || decimals > 15) return v;
@@ -73,78 +60,145 @@ double SweepAxis::Value(std::int64_t i) const {
   return std::abs(scaled) < 1e15 ? scaled / scale : v;
 }
 
-SweepAxis ParseSweepAxis(std::string_view vary, UnitSystem u) {
-  const std::string text(vary);
-  const std::size_t eq = vary.find('=');
-  if (eq == std::string_view::npos) {
-    throw UsageError("--vary " + text + ": expected NAME=FROM:TO:STEP");
+int DecimalsOfNumbers(std::initializer_list<double> numbers) {
+  int most = 0;
+  for (double v : numbers) {
+    if (!std::isfinite(v)) return -1;
+    // The shortest digits and the decimal exponent: "1.25e+02".
+    char text[64];
+    const std::to_chars_result r = std::to_chars(text, text + sizeof text, v,
+                                                 std::chars_format::scientific);
+    const std::string_view digits(text, static_cast<std::size_t>(r.ptr - text));
+    const std::size_t e = digits.find('e');
+    const int exponent = std::atoi(std::string(digits.substr(e + 1)).c_str());
+    if (v != 0 && (exponent < -4 || exponent >= 16)) return -1;
+    std::string_view mantissa = digits.substr(0, e);
+    if (!mantissa.empty() && mantissa[0] == '-') mantissa.remove_prefix(1);
+    const int significant = static_cast<int>(mantissa.size()) - (mantissa.size() > 1 ? 1 : 0);
+    most = std::max(most, significant - 1 - exponent);
   }
-  const std::string_view name = vary.substr(0, eq);
+  return most;
+}
+
+namespace {
+
+InputError AxisError(const std::string& name, int axis, const std::string& message) {
+  InputError e(name, message);
+  e.axis = axis;
+  return e;
+}
+
+// Whether `value` is one the input's field holds in the units `u`; the inlet flow under SI
+// waits for the case's flow units, and is refused here only below 0.
+bool FieldHolds(const SettableInput& input, double value, UnitSystem u) {
+  if (input.quantity == Quantity::kInletFlow && u == UnitSystem::kSi) {
+    return std::isfinite(value) && value >= 0;
+  }
+  return InRange(input, value, u, "");
+}
+
+SweepAxis AxisOf(const SweepRange& range, UnitSystem u, int index) {
   SweepAxis axis;
   axis.units = u;
   for (const SweepInput& in : SweepInputs()) {
-    if (name == in.name) axis.input = &in;
+    if (range.name == in.name) axis.input = &in;
   }
   if (axis.input == nullptr) {
     std::string names;
     for (const SweepInput& in : SweepInputs())
       names += std::string(names.empty() ? "" : ", ") + in.name;
-    throw UsageError("--vary " + text + ": no input named \"" + std::string(name) +
-                     "\"; the inputs are " + names);
+    throw AxisError(range.name, index,
+                    "no input named \"" + range.name + "\" that a sweep varies; the inputs are " +
+                        names);
   }
-  std::string_view range = vary.substr(eq + 1);
-  double parts[3];
-  for (int i = 0; i < 3; ++i) {
-    const std::size_t colon = range.find(':');
-    const std::string_view part = i < 2 ? range.substr(0, colon) : range;
-    if ((i < 2 && colon == std::string_view::npos) || (i == 2 && part.find(':') != part.npos) ||
-        !ParseDouble(part, parts[i])) {
-      throw UsageError("--vary " + text + ": expected NAME=FROM:TO:STEP with three numbers");
-    }
-    // The most decimals of the three; none when one has an exponent.
-    const int d = DecimalsOf(part);
-    if (i == 0) {
-      axis.decimals = d;
-    } else if (d < 0 || axis.decimals < 0) {
-      axis.decimals = -1;
-    } else {
-      axis.decimals = std::max(axis.decimals, d);
-    }
-    if (i < 2) range.remove_prefix(colon + 1);
-  }
-  axis.from = parts[0];
-  axis.to = parts[1];
-  axis.step = parts[2];
-  // The range of the field, in the axis's units; the inlet flow's units are known only with
-  // the case, so in SI only its lower end is checked.
-  const Quantity q = axis.input->quantity;
-  const bool flow = axis.input->field == &CaseRecord::inletFlow;
-  const double lowest = ToUnits(q, u, 0);
-  const double largest = ToUnits(q, u, axis.input->largest);
+  const SettableInput& settable = *SettableInputNamed(axis.input->name);
+  axis.from = range.from;
+  axis.to = range.to;
+  axis.step = range.step;
+  axis.decimals = range.decimals;
   for (double v : {axis.from, axis.to}) {
-    const double us = FromUnits(q, u, v);
-    if (us < 0 || (us > axis.input->largest && (!flow || u == UnitSystem::kUs))) {
-      throw UsageError("--vary " + text + ": " + axis.input->name + " takes " +
-                       NumberText(std::ceil(lowest * 100) / 100) + " to " +
-                       NumberText(std::floor(largest * 100) / 100));
+    if (!FieldHolds(settable, v, u)) {
+      throw AxisError(range.name, index,
+                      range.name + " takes " + AnyCaseRangeText(settable, u));
     }
+  }
+  if (!std::isfinite(axis.step)) {
+    throw AxisError(range.name, index, "the step of " + range.name + " is not a finite number");
   }
   if (axis.from == axis.to) {
     axis.count = 1;
     return axis;
   }
   if (axis.step == 0 || (axis.to > axis.from) != (axis.step > 0)) {
-    throw UsageError("--vary " + text + ": the step must lead from " + NumberText(axis.from) +
-                     " to " + NumberText(axis.to));
+    throw AxisError(range.name, index,
+                    "the step of " + range.name + " must lead from " + NumberText(axis.from) +
+                        " to " + NumberText(axis.to));
   }
   // Steps that divide the range reach `to` whatever the rounding of the division.
   const double steps = std::floor((axis.to - axis.from) / axis.step * (1 + 1e-12));
   if (steps + 1 > static_cast<double>(kMaxSweepPoints)) {
-    throw UsageError("--vary " + text + ": more than " + std::to_string(kMaxSweepPoints) +
-                     " points");
+    throw AxisError(range.name, index,
+                    range.name + " takes more than " + std::to_string(kMaxSweepPoints) +
+                        " values");
   }
   axis.count = static_cast<std::int64_t>(steps) + 1;
   return axis;
+}
+
+}  // namespace
+
+SweepAxis SweepAxisOf(const SweepRange& range, UnitSystem u) {
+  return AxisOf(range, u, -1);
+}
+
+SweepPlan::SweepPlan(const std::vector<SweepRange>& ranges, std::vector<CaseSetting> settings,
+                     UnitSystem u)
+    : settings_(std::move(settings)), units_(u) {
+  if (ranges.empty() || ranges.size() > 2) {
+    throw InputError("", "a sweep varies one or two inputs");
+  }
+  for (std::size_t a = 0; a < ranges.size(); ++a) {
+    axes_.push_back(AxisOf(ranges[a], u, static_cast<int>(a)));
+    count_ *= axes_.back().count;
+  }
+  if (axes_.size() == 2 && axes_[0].input->field == axes_[1].input->field) {
+    throw AxisError(axes_[1].input->name, 1,
+                    std::string(axes_[0].input->name) + " and " + axes_[1].input->name +
+                        " are one input, varied twice");
+  }
+  for (std::size_t i = 0; i < settings_.size(); ++i) {
+    for (const SweepAxis& a : axes_) {
+      if (settings_[i].input->number != a.input->field) continue;
+      InputError e(settings_[i].name(), std::string(settings_[i].name()) +
+                                            " is set, and the sweep varies it (" +
+                                            a.input->name + ")");
+      e.setting = static_cast<int>(i);
+      throw e;
+    }
+  }
+  if (count_ > kMaxSweepPoints) {
+    throw InputError("", "the sweep has more than " + std::to_string(kMaxSweepPoints) +
+                             " points");
+  }
+}
+
+CaseRecord SweepPlan::Base(CaseRecord loaded, CaseInputs& steps) const {
+  ApplyCaseSettings(settings_, loaded);
+  for (std::size_t a = 0; a < axes_.size(); ++a) {
+    const SweepAxis& axis = axes_[a];
+    const SettableInput& settable = *SettableInputNamed(axis.input->name);
+    for (double v : {axis.from, axis.to}) {
+      if (!InRange(settable, v, units_, loaded.flowUnits)) {
+        throw AxisError(axis.input->name, static_cast<int>(a),
+                        std::string(axis.input->name) + " takes " +
+                            RangeText(settable, units_, loaded.flowUnits));
+      }
+    }
+  }
+  const CaseRecord asSet = loaded;
+  DesignInputSteps(loaded, steps);
+  CopyProcessInputs(asSet, loaded);
+  return loaded;
 }
 
 namespace {

@@ -4,24 +4,19 @@
 // Python module gathers into arrays is computed here, point by point, on any thread.
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/CaseSettings.h"
+#include "engine/Steps.h"
 #include "engine/UnitSystem.h"
 #include "model/CaseRecord.h"
 #include "model/RunTimeError.h"
 
 namespace velox {
-
-// A wrong input named by the caller (a --vary or --set of the command line, a keyword of
-// the Python module): the command line shows the message with its usage hint and exits
-// with status 2, the module raises ValueError.
-struct UsageError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
 
 // A numeric input of the process screen, named as in the case record, with the largest
 // value its field takes (the fields take no negative values).
@@ -57,13 +52,60 @@ struct SweepAxis {
   double Value(std::int64_t i) const;
 };
 
-// Parses "name=from:to:step", the numbers in the units `u`. The name must be one of
-// SweepInputs(); the three numbers finite, from and to within the field's range, the step
-// not 0 (unless from = to) and pointing from `from` towards `to`. Throws UsageError.
-SweepAxis ParseSweepAxis(std::string_view vary, UnitSystem u = UnitSystem::kUs);
+// One axis as a front end gives it: an input of SweepInputs() by its name, and its range in
+// the units of the run.
+struct SweepRange {
+  std::string name;
+  double from = 0, to = 0, step = 0;
+  // The decimals the values are rounded to: the most of the three numbers as typed, or
+  // DecimalsOfNumbers; -1 for none.
+  int decimals = -1;
+};
+
+// The most decimals of the shortest forms of the numbers (those that read back as the same
+// doubles, as Python's repr writes them): 0.1 has 1, 100 none; -1 when one of them is
+// written with an exponent there (below 1e-4 or from 1e16 on).
+int DecimalsOfNumbers(std::initializer_list<double> numbers);
+
+// The axis of a range, in the units `u`. Throws InputError naming the input: a name that is
+// not one of SweepInputs(); a from or to outside its field's range in the units `u` (the
+// inlet flow under SI only below 0: its largest value is checked with the case, SweepPlan);
+// a step that is not finite, is 0 (unless from = to) or points away from `to`; more than
+// kMaxSweepPoints values.
+SweepAxis SweepAxisOf(const SweepRange& range, UnitSystem u);
 
 // The most points a sweep computes.
 inline constexpr std::int64_t kMaxSweepPoints = 100'000'000;
+
+// A sweep as the front ends ask for it, checked: its axes, the inputs set for it (--set,
+// keyword arguments) and the units of the run. Every check of a sweep's inputs is here; the
+// front ends only parse and format. An InputError of the plan says which of the front end's
+// inputs it is about in `axis` or `setting`.
+class SweepPlan {
+ public:
+  // Throws InputError: no range or more than two; an axis SweepAxisOf refuses (`axis` its
+  // index); two axes of one input, in any of its names (`axis` 1); an input set among the
+  // settings that an axis varies, in any of its names (`setting` its index); a grid of more
+  // than kMaxSweepPoints points.
+  SweepPlan(const std::vector<SweepRange>& ranges, std::vector<CaseSetting> settings,
+            UnitSystem u);
+  const std::vector<SweepAxis>& axes() const { return axes_; }
+  std::int64_t count() const { return count_; }
+  UnitSystem units() const { return units_; }
+  // The case a sweep starts from: `loaded` (a case as read from its file) with the settings
+  // applied (ApplyCaseSettings), its gas step run through `steps` (DesignInputSteps), and the
+  // process inputs as the settings left them, since each point applies the process screen's
+  // rule itself (a 0 becomes the default that goes with that point's other inputs). Throws
+  // InputError for an axis of the inlet flow that the field cannot hold in the case's flow
+  // units, and the RunTimeError of the gas step.
+  CaseRecord Base(CaseRecord loaded, CaseInputs& steps) const;
+
+ private:
+  std::vector<SweepAxis> axes_;
+  std::vector<CaseSetting> settings_;
+  UnitSystem units_;
+  std::int64_t count_ = 1;
+};
 
 // The leaving rule of the process screen: zeros become defaults, F gives R.
 using ProcessRule = void (*)(CaseRecord&);

@@ -1,5 +1,6 @@
 #include "engine/UnitSystem.h"
 
+#include "calc/Design.h"
 #include "format/Letters.h"
 
 namespace velox {
@@ -116,6 +117,55 @@ double FromUnits(Quantity q, UnitSystem u, double value) {
   if (u == UnitSystem::kUs) return value;
   if (q == Quantity::kTemperature) return value * 9 / 5 + 32;
   return value / Factor(q);
+}
+
+std::optional<StdFlowUnit> StdFlowUnitNamed(const std::string& name) {
+  const std::string upper = UpperAscii(name);
+  if (upper == "MMSCFD") return StdFlowUnit::kMmscfd;
+  if (upper == "SM3/D") return StdFlowUnit::kSm3PerDay;
+  if (upper == "SM3/D-ISO") return StdFlowUnit::kSm3PerDayIso;
+  return std::nullopt;
+}
+
+const char* StdFlowUnitText(StdFlowUnit unit) {
+  switch (unit) {
+    case StdFlowUnit::kMmscfd:
+      return "MMSCFD";
+    case StdFlowUnit::kSm3PerDay:
+      return "Sm3/d";
+    case StdFlowUnit::kSm3PerDayIso:
+      return "Sm3/d-ISO";
+  }
+  return "";
+}
+
+namespace {
+
+constexpr double kMinutesPerDay = 1440;
+
+// SCFM at the design's standard per unit of `unit`.
+double ScfmPer(StdFlowUnit unit) {
+  switch (unit) {
+    case StdFlowUnit::kMmscfd:
+      return 1e6 / kMinutesPerDay;
+    case StdFlowUnit::kSm3PerDay:
+      return 1 / (kMinutesPerDay * kCubicMetresPerCubicFoot);
+    case StdFlowUnit::kSm3PerDayIso:
+      // V x (p_iso / p_design) x (T_design / T_iso) at the design's standard.
+      return (kIsoStdPressureKpa / kKpaPerPsi / kScfmStdPressure) * (kScfmStdTempR / kIsoStdTempR) /
+             (kMinutesPerDay * kCubicMetresPerCubicFoot);
+  }
+  return 1;
+}
+
+}  // namespace
+
+double ScfmOf(StdFlowUnit unit, double value) {
+  return value * ScfmPer(unit);
+}
+
+double FromScfm(StdFlowUnit unit, double scfm) {
+  return scfm / ScfmPer(unit);
 }
 
 }  // namespace velox

@@ -24,7 +24,8 @@ enum class Quantity {
   kAbsTemp,      // R / K
   kInletFlow,    // ICFM / m3/h, an actual volume flow at the inlet
   kActualFlow,   // ACFM / m3/h
-  kStdFlow,      // SCFM / standard m3/h at the same standard conditions
+  kStdFlow,      // SCFM / Sm3/h, both at the design's standard: 14.7 psia, 520 R (101.353 kPa,
+                 // 288.89 K), which is not the ISO 13443 standard (StdFlowUnit)
   kMassFlow,     // lb/min / kg/s
   kHead,         // ft (ft.lbf/lb) / kJ/kg
   kPower,        // hp / kW
@@ -43,6 +44,24 @@ std::string KeyOf(const char* name, Quantity q, UnitSystem u);
 double ToUnits(Quantity q, UnitSystem u, double us);
 double FromUnits(Quantity q, UnitSystem u, double value);
 
+// The standard flows a front end may give the inlet flow in, beside the case's flow units.
+// Each is converted to SCFM at the design's standard (14.7 psia, 520 R), the standard of the
+// program's SCFM:
+//   kMmscfd       millions of standard cubic feet a day at that standard: 1 MMSCFD is
+//                 10^6 / 1440 = 694.44 SCFM;
+//   kSm3PerDay    standard cubic metres a day at that standard: 1 Sm3/d is
+//                 1 / (1440 x 0.028316846592) = 0.024524 SCFM;
+//   kSm3PerDayIso standard cubic metres a day at the ISO 13443 standard, 15 C and 101.325
+//                 kPa, brought to the design's standard as an ideal gas: 1 Sm3/d (ISO) is
+//                 1.002287 Sm3/d at the design's standard (0.23 % more).
+enum class StdFlowUnit { kMmscfd, kSm3PerDay, kSm3PerDayIso };
+// "MMSCFD", "Sm3/d", "Sm3/d-ISO": the names the front ends take (in any letter case).
+std::optional<StdFlowUnit> StdFlowUnitNamed(const std::string& name);
+const char* StdFlowUnitText(StdFlowUnit unit);
+// A flow in `unit` in SCFM at the design's standard, and back.
+double ScfmOf(StdFlowUnit unit, double value);
+double FromScfm(StdFlowUnit unit, double scfm);
+
 // The exact constants.
 inline constexpr double kKpaPerPsi = 6.894757293168361;
 inline constexpr double kKgPerLb = 0.45359237;
@@ -50,6 +69,9 @@ inline constexpr double kMetresPerFoot = 0.3048;
 inline constexpr double kKwPerHp = 0.74569987158227;
 inline constexpr double kCubicMetresPerCubicFoot = 0.028316846592;
 inline constexpr double kStandardGravity = 9.80665;  // m/s2: 1 lbf = 1 lb x g
+// The ISO 13443 standard: 15 C (288.15 K, 518.67 R) and 101.325 kPa.
+inline constexpr double kIsoStdTempR = 518.67;
+inline constexpr double kIsoStdPressureKpa = 101.325;
 // The standard atmosphere in psia, for gauge pressures.
 inline constexpr double kGaugeBasePsia = 14.69;
 

@@ -3,6 +3,7 @@
 // labels and legend as the screen plot, each part in a line style of its own: the grid thin
 // and grey, the frame and the first curve solid, the second curve dashed, the markers solid.
 // For the plot page of the PDF report and for the plot pictures of the command line.
+#include <array>
 #include <string>
 
 #include "engine/Plot.h"
@@ -22,10 +23,25 @@ class VectorCanvas : public PictureCanvas<VectorPicture> {
   // The markers are outlined solid in a dashed layer too.
   void Circle(double x, double y, double radius) override;
   void Square(double x, double y) override;
+  // Each value to the decimals the axis needs (AxisValueTexts), right-aligned in the six
+  // columns before the frame's.
+  void YValueLabels(const std::array<double, 11>& values) override;
+  // The columns the widest value label takes (0 before the labels are drawn).
+  int yLabelCells() const { return yLabelCells_; }
 
  private:
   Pen pen_;
+  int yLabelCells_ = 0;
 };
+
+// The texts of an axis's values, evenly spaced as the grid lines are: each value to as few
+// decimals as show every value exactly (to within 10^-9 of the spacing), and no more than
+// show the spacing to two significant digits. Where that takes more than nine decimals or
+// more than twelve characters, the values in the significant digits that show the spacing.
+std::array<std::string, 11> AxisValueTexts(const std::array<double, 11>& values);
+
+// The title of the y axis, read upwards beside its labels.
+inline constexpr const char* kPlotYAxisTitle = "Discharge Pressure [psia]";
 
 // The plot drawn into the rectangle (left, top, width, height) of the document's current
 // page, the screen fitted in with its proportions and centred.

@@ -421,11 +421,7 @@ void ReplaceFileSafely(const std::string& name, const std::string& bytes, std::u
   }
 }
 
-namespace {
-
-// The folder of the file ReplaceFileSafely(name) replaces, as a directory prefix ("" for the
-// current directory): that of the file a symbolic link leads to, else that of the name.
-std::string ReplacedFolder(const std::string& name) {
+std::string ReplacedFile(const std::string& name) {
   std::string path = FindFileNoCase(name);
   if (path.empty()) path = name;
   struct stat st;
@@ -435,10 +431,14 @@ std::string ReplacedFolder(const std::string& name) {
       std::free(real);
     }
   }
-  std::string dirPrefix, base;
-  SplitName(path, dirPrefix, base);
-  return dirPrefix;
+  return path;
 }
+
+namespace {
+
+// The folder of the file ReplaceFileSafely(name) replaces, as a directory prefix ("" for the
+// current directory).
+std::string ReplacedFolder(const std::string& name) { return FolderPrefix(ReplacedFile(name)); }
 
 long MonotonicMs() {
   timespec now{};

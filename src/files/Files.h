@@ -105,6 +105,10 @@ class SavedNotFlushed : public RunTimeError {
 void ReplaceFileSafely(const std::string& name, const std::string& bytes, std::uint32_t place,
                        const FileCalls& calls = ActiveFileCalls());
 
+// The file ReplaceFileSafely(name) replaces: the one FindFileNoCase finds (or `name`), and
+// for a symbolic link the file at the end of its chain (its real path), when there is one.
+std::string ReplacedFile(const std::string& name);
+
 // How long a FolderLock waits while another process holds the lock.
 inline constexpr int kFolderLockWaitMs = 5000;
 

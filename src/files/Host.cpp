@@ -22,10 +22,18 @@ bool SameNoCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+// Any character a case name may hold: the list shows every case file the program saves
+// (blanks inside a name, + , ; < = > [ ] | too), never the wildcards, the parts of a path,
+// a double quote or a dot.
 bool ShortNameChar(char c) {
   const auto u = static_cast<unsigned char>(c);
-  if (u <= 32 || u == 127) return false;  // 128 to 255: the letters of code page 437
-  return std::string_view("\"*+,/:;<=>?[\\]|.").find(c) == std::string_view::npos;
+  if (u < 32 || u == 127) return false;  // 128 to 255: the letters of code page 437
+  return std::string_view("\"*/:?\\.").find(c) == std::string_view::npos;
+}
+
+// Blanks only between other characters: none at either end of a stem or extension.
+bool BlanksInside(std::string_view part) {
+  return part.empty() || (part.front() != ' ' && part.back() != ' ');
 }
 
 // The 11 places of a stem or extension pattern: "*" fills the rest with "?".
@@ -81,7 +89,8 @@ bool ShortName(std::string_view name, std::string& shortName) {
   const bool hasDot = pcName.find('.') != std::string::npos;
   if (stem.empty() || stem.size() > 8 || ext.size() > 3 || (hasDot && ext.empty())) return false;
   if (!std::all_of(stem.begin(), stem.end(), ShortNameChar) ||
-      !std::all_of(ext.begin(), ext.end(), ShortNameChar))
+      !std::all_of(ext.begin(), ext.end(), ShortNameChar) || !BlanksInside(stem) ||
+      !BlanksInside(ext))
     return false;
   shortName = UpperAscii(stem);
   if (hasDot) shortName += "." + UpperAscii(ext);

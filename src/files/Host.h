@@ -56,9 +56,10 @@ class Host {
 // case: a stem of 1 to 8 characters, and a dot and an extension of 1 to 3 characters when it
 // has one ("compr.vx" is "COMPR.VX", "üé.vx" is "üé.VX"). False for a name the PC cannot
 // hold: no valid UTF-8 or a character outside code page 437, a longer stem or extension, a
-// second dot, a name that starts or ends with a dot, or one with a blank, a control
-// character (or a character that code page 437 shows for one, as ☺ or ⌂) or one of
-// " * + , / : ; < = > ? [ \ ] |.
+// second dot, a name that starts or ends with a dot, a blank at either end of the stem or
+// the extension, a control character (or a character that code page 437 shows for one, as
+// ☺ or ⌂) or one of " * / : ? \. Blanks inside a name and + , ; < = > [ ] | are kept, so
+// that every case file the program saves (engine/FileNames.h, IsCaseName) is listed.
 bool ShortName(std::string_view name, std::string& shortName);
 
 // Whether the 8.3 name matches the pattern by the PC's rules: pattern and name are each cut

@@ -52,7 +52,10 @@ void AddGasScreen(Ui& ui, GasTable& gas, CaseRecord& rec) {
   WindowStack& w = ui.win;
   ui.helpTopic = HelpTopic::kOverview;
   RefuseWhileDamaged(gas);
-  if (gas.gasCount >= GasTable::kCapacity) {
+  // Whether the file has room, as it holds it now: another program may have added or deleted
+  // a gas since this table was read.
+  const GasEdit room = RoomForGas(gas, rec);
+  if (room.outcome == GasEdit::Outcome::kFull) {
     FullTableMessage(ui);
     return;
   }
@@ -114,7 +117,7 @@ void AddGasScreen(Ui& ui, GasTable& gas, CaseRecord& rec) {
   added.name = UpperAscii(added.name);
   added.formula = UpperAscii(added.formula);
   const GasEdit edit = AddGasToDatabase(gas, rec, added);  // a failed save throws
-  if (!edit.fileChanged) return;
+  if (!edit.fileChanged && !room.fileChanged) return;
   FileChangedMessage(ui, " INPUT NEW GAS ",
                      edit.outcome == GasEdit::Outcome::kFull
                          ? "It holds 30 gases: no gas was added."
@@ -153,10 +156,11 @@ void DeleteGasScreen(Ui& ui, GasTable& gas, CaseRecord& rec) {
   } while (key != ui.ks.KeyESC);
 
   name = UpperAscii(name);
-  const int found = FindGas(gas, name);
-  if (found != 0 && found <= GasTable::kCoreGases) CoreGasHelp(ui);
+  // The record the list shows: a user gas with a core gas's name is deleted all the same.
+  const int found = FindUserGas(gas, name);
+  if (found == 0 && FindGas(gas, name) != 0) CoreGasHelp(ui);
   GasEdit edit;
-  if (found > GasTable::kCoreGases) {
+  if (found != 0) {
     // By its name, from the table the file holds by then; a failed save throws.
     edit = DeleteGasFromDatabase(gas, rec, name);
   }

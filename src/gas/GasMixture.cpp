@@ -11,6 +11,7 @@
 #include "calc/GasMixing.h"
 #include "engine/GasFile.h"
 #include "engine/InputRules.h"
+#include "files/Files.h"
 #include "gas/GasScreenParts.h"
 #include "gas/GasScreens.h"
 #include "input/Form.h"
@@ -143,7 +144,26 @@ void GasPropertiesWindow(Ui& ui, const CaseRecord& rec) {
   w.CloseWindow();
 }
 
-void GasCompositionScreen(Ui& ui, GasTable& gas, CaseRecord& rec) {
+namespace {
+
+// What the window of an empty table says to do about it, from window row 11: `velox init`
+// where a delivered database can be copied (into a folder without one: a file here, empty or
+// unreadable, is never replaced), else where a database comes from.
+void NoGasesHint(WindowStack& w, const std::string& deliveredDatabase) {
+  if (deliveredDatabase.empty()) {
+    w.PrintCentred(11, "Copy a gas database (VELOX4.DTA) into this folder.");
+  } else if (FindFileNoCase(kGasFileName).empty()) {
+    w.PrintCentred(11, "Run velox init to copy the delivered gas database here.");
+  } else {
+    w.PrintCentred(11, "Move this VELOX4.DTA away, then run velox init");
+    w.PrintCentred(12, "to copy the delivered gas database here.");
+  }
+}
+
+}  // namespace
+
+void GasCompositionScreen(Ui& ui, GasTable& gas, CaseRecord& rec,
+                          const std::string& deliveredDatabase) {
   WindowStack& w = ui.win;
   ui.helpTopic = HelpTopic::kGasComposition;
   const int count = gas.gasCount;
@@ -155,6 +175,7 @@ void GasCompositionScreen(Ui& ui, GasTable& gas, CaseRecord& rec) {
     w.WindowTitle(kBottomCentre, colour::kBlinkPrompt, " Press Any Key to Continue ");
     w.PrintCentred(8, "The gas database holds no gases.");
     w.PrintCentred(9, "The mixture properties are not changed.");
+    NoGasesHint(w, deliveredDatabase);
     ui.WaitKey();
     w.CloseWindow();
     return;

@@ -38,6 +38,25 @@ inline const char* ErrorName(int type) {
       return "MORE THAN FIVE STAGES NEEDED";
     case kErrWindowLimit:
       return "TOO MANY WINDOWS";
+    case kErrInputOutOfRange:
+      return "INPUT OUT OF RANGE";
+    default:
+      return "";
+  }
+}
+
+// The case record's name of the input a place of the user's input stands for ("designK"), as
+// the command line's --set and the module's keywords name it; empty for a place without one.
+inline const char* InputNameAt(FaultPlace place) {
+  switch (place) {
+    case kPlaceInputMixK:
+      return "mixK";
+    case kPlaceInputDesignK:
+      return "designK";
+    case kPlaceInputActualK:
+      return "actualK";
+    case kPlaceGasProperties:
+      return "mixMolWeight";
     default:
       return "";
   }

@@ -34,6 +34,7 @@ inline constexpr FaultPlace kPlaceCompressibility = 6100;  // real-gas compressi
 inline constexpr FaultPlace kPlaceDesign = 6200;           // compressor design
 inline constexpr FaultPlace kPlacePerformance = 6300;      // off-design performance
 inline constexpr FaultPlace kPlaceTestConvert = 6400;      // test conversion
+inline constexpr FaultPlace kPlaceSweep = 6500;            // a sweep of designs
 
 // The steps of the real-gas compressibility.
 inline constexpr FaultPlace kPlaceZReducedPressure = 6101;  // P / Pc
@@ -46,6 +47,7 @@ inline constexpr FaultPlace kPlaceZCubicQ = 6107;           // q of the reduced 
 inline constexpr FaultPlace kPlaceZDiscriminant = 6108;     // the discriminant
 inline constexpr FaultPlace kPlaceZRootU = 6110;            // the first cube root
 inline constexpr FaultPlace kPlaceZRootV = 6111;            // the second cube root
+
 // The steps of the compressor design.
 inline constexpr FaultPlace kPlaceDesignInletVolume = 6201;       // inlet specific volume
 inline constexpr FaultPlace kPlaceDesignStdFlowOfMass = 6203;     // SCFM of a mass flow
@@ -88,5 +90,20 @@ inline constexpr FaultPlace kPlaceResults = 7100;   // result screens
 inline constexpr FaultPlace kPlacePlot = 7200;      // curve plot and its picture file
 inline constexpr FaultPlace kPlacePlotScale = 7201;  // the plot's ranges, points and value labels
 inline constexpr FaultPlace kPlacePrinter = 7300;   // printed report and the printer port
+
+// Inputs the calculations cannot take. A fault raised at one of these places, or at the
+// typed gas properties (kPlaceGasProperties), comes from a value the user gave: it is the
+// user's to put right, not a fault of the program.
+inline constexpr FaultPlace kPlaceInputMixK = 6901;     // the gas's k (typed or mixed): mixK
+inline constexpr FaultPlace kPlaceInputDesignK = 6902;  // the design conditions' k: designK
+inline constexpr FaultPlace kPlaceInputActualK = 6903;  // the actual (test) conditions' k: actualK
+// A curve point with a flow but no discharge pressure, which a change of speed leaves with
+// no pressure to solve for.
+inline constexpr FaultPlace kPlaceInputCurvePoint = 6910;
+
+// Whether a fault at `place` comes from the user's input (see above).
+constexpr bool IsInputPlace(FaultPlace place) {
+  return place == kPlaceGasProperties || (place >= 6900 && place <= 6999);
+}
 
 }  // namespace velox

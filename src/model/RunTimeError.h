@@ -33,6 +33,7 @@ enum ErrorType : std::int16_t {
   kErrDamagedDataFile = 90,   // a data file that cannot be read whole
   kErrTooManyStages = 91,     // the automatic stage rule needs more than five stages
   kErrWindowLimit = 92,       // the window stack or its save pool is full
+  kErrInputOutOfRange = 93,   // an input outside what the calculations take (a k at or below 1)
 };
 
 // Whether an error of `type` is a fault of the program itself (arithmetic, memory, its own
@@ -52,6 +53,7 @@ inline bool IsProgramFault(int type) {
     case kErrPathAccess:
     case kErrDamagedDataFile:
     case kErrTooManyStages:
+    case kErrInputOutOfRange:
       return false;
     default:
       return true;
@@ -77,5 +79,18 @@ class RunTimeError : public std::runtime_error {
   FaultPlace place_;
   std::string detail_;
 };
+
+// Whether `e` comes from a value the user gave: an input out of range, or any fault at a
+// place of the user's input.
+inline bool IsInputError(const RunTimeError& e) {
+  return e.type() == kErrInputOutOfRange || IsInputPlace(e.place());
+}
+
+// Whether the error `e` is a fault of the program: one of a type IsProgramFault names, raised
+// anywhere but at a place of the user's input (IsInputPlace), where even an arithmetic fault
+// is the input's.
+inline bool IsProgramFault(const RunTimeError& e) {
+  return IsProgramFault(e.type()) && !IsInputError(e);
+}
 
 }  // namespace velox

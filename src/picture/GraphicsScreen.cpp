@@ -36,6 +36,7 @@ void GraphicsScreen::Clear() {
   textLayer_.fill(PictureLayer::kText);
   mark_.fill(-1);
   markLayer_.fill(PictureLayer::kText);
+  markedBy_.fill(0);
   layer_ = PictureLayer::kText;
   ResetGeometry();
   wx1_ = wy1_ = wx2_ = wy2_ = 0;
@@ -264,6 +265,7 @@ void GraphicsScreen::Text(int row, int col, std::string_view text) {
     text_[cell] = static_cast<std::uint8_t>(text[k]);
     textLayer_[cell] = layer_;
     mark_[cell] = -1;
+    markedBy_[cell] = 0;
     for (int y = (row - 1) * kCellPixels; y < row * kCellPixels; ++y) {
       const auto at = static_cast<std::size_t>(y * kBytesPerRow + (c - 1));
       bits_[at] = 0;
@@ -284,11 +286,22 @@ PictureLayer GraphicsScreen::TextLayer(int row, int col) const {
 
 void GraphicsScreen::Mark(std::uint8_t glyph) {
   if (!InViewport(curX_, curY_)) return;
-  const std::size_t cell = CellIndex(static_cast<int>(curY_ / kCellPixels) + 1,
-                                     static_cast<int>(curX_ / kCellPixels) + 1);
+  MarkCell(static_cast<int>(curY_ / kCellPixels) + 1, static_cast<int>(curX_ / kCellPixels) + 1,
+           glyph);
+}
+
+void GraphicsScreen::MarkCell(int row, int col, std::uint8_t glyph) {
+  if (row < 1 || row > kGraphicsRows || col < 1 || col > kGraphicsCols) return;
+  const std::size_t cell = CellIndex(row, col);
+  markedBy_[cell] = static_cast<std::uint8_t>(markedBy_[cell] | LayerBit(layer_));
   if (mark_[cell] >= 0 && markLayer_[cell] > layer_) return;
   mark_[cell] = glyph;
   markLayer_[cell] = layer_;
+}
+
+std::uint8_t GraphicsScreen::MarkedBy(int row, int col) const {
+  if (row < 1 || row > kGraphicsRows || col < 1 || col > kGraphicsCols) return 0;
+  return markedBy_[CellIndex(row, col)];
 }
 
 int GraphicsScreen::MarkAt(int row, int col) const {
@@ -304,6 +317,7 @@ PictureLayer GraphicsScreen::MarkLayer(int row, int col) const {
 bool GraphicsScreen::operator==(const GraphicsScreen& o) const {
   return bits_ == o.bits_ && text_ == o.text_ && layerBits_ == o.layerBits_ &&
          textLayer_ == o.textLayer_ && mark_ == o.mark_ && markLayer_ == o.markLayer_ &&
+         markedBy_ == o.markedBy_ &&
          layer_ == o.layer_ && ScreenGeometry::operator==(o) && curX_ == o.curX_ &&
          curY_ == o.curY_;
 }

@@ -91,9 +91,17 @@ class GraphicsScreen : public ScreenGeometry {
   // current layer in place of the cell's pixels. A cell keeps the mark of the topmost layer
   // that marked it (of one layer, the last mark); text written into it takes the mark away.
   void Mark(std::uint8_t glyph);
+  // The same for the cell at text row `row`, column `col` (1-based), wherever it is.
+  void MarkCell(int row, int col, std::uint8_t glyph);
   // The marker character of a cell, or -1 when it has none; and the layer that marked it.
   int MarkAt(int row, int col) const;
   PictureLayer MarkLayer(int row, int col) const;
+  // The layers that marked a cell (LayerBit of each), also those whose mark a higher
+  // layer's hides; 0 for none. Text written into the cell clears them.
+  std::uint8_t MarkedBy(int row, int col) const;
+  static constexpr std::uint8_t LayerBit(PictureLayer layer) {
+    return static_cast<std::uint8_t>(1u << static_cast<unsigned>(layer));
+  }
 
   // Whether the terminal shows the layers in colour (a colour video mode) or the one-bit
   // picture in white on black. Not part of the drawing: Clear leaves it, and two screens
@@ -123,11 +131,12 @@ class GraphicsScreen : public ScreenGeometry {
   Bits bits_{};
   Cells text_{};
   // The pixels each layer set, in the form of bits_; the layer of each text cell; the
-  // marker character (or -1) of each cell and the layer that marked it.
+  // marker character (or -1) of each cell, the layer that marked it and every layer that did.
   std::array<Bits, kPictureLayers> layerBits_{};
   CellLayers textLayer_{};
   Cells mark_{};
   CellLayers markLayer_{};
+  std::array<std::uint8_t, kGraphicsRows * kGraphicsCols> markedBy_{};
   PictureLayer layer_ = PictureLayer::kText;
   bool coloured_ = false;
   long curX_ = 0, curY_ = 0;

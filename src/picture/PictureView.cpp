@@ -55,15 +55,16 @@ DisplayCell PictureCell(const GraphicsScreen& g, const CellScreen& layer, int in
   if (text >= 0)
     return DisplayCell{static_cast<std::uint16_t>(text),
                        coloured ? LayerAttr(g.TextLayer(row, col)) : kPictureAttr};
-  if (coloured) {
-    const int mark = g.MarkAt(row, col);
-    if (mark >= 0)
-      return DisplayCell{static_cast<std::uint16_t>(mark), LayerAttr(g.MarkLayer(row, col))};
+  const int mark = g.MarkAt(row, col);
+  if (mark >= 0) {
+    return DisplayCell{static_cast<std::uint16_t>(mark),
+                       coloured ? LayerAttr(g.MarkLayer(row, col)) : kPictureAttr};
   }
   const std::uint8_t dots = BrailleDots(g, row, col);
   if (dots == 0) return DisplayCell{32, coloured ? kBlankColourAttr : kPictureAttr};
+  const PictureLayer top = CellLayer(g, row, col).value_or(PictureLayer::kText);
   const std::uint8_t attr =
-      coloured ? LayerAttr(CellLayer(g, row, col).value_or(PictureLayer::kText)) : kPictureAttr;
+      coloured ? LayerAttr(top) : top == PictureLayer::kGrid ? kPictureGridAttr : kPictureAttr;
   return DisplayCell{static_cast<std::uint16_t>(kBrailleGlyph + dots), attr};
 }
 

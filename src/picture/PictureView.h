@@ -4,9 +4,11 @@
 // when any pixel of the block is (so a line one pixel thin never disappears), a cell that
 // holds text as that character, and the cells of the cell screen's layer over it.
 //
-// A picture shown in colour (GraphicsScreen::coloured) gives each cell the colour of the
-// topmost layer among its pixels or of its text, and a marker's cell its marker character
-// in its curve's colour; otherwise every cell is white on black.
+// A marker's cell shows its marker character in either form. A picture shown in colour
+// (GraphicsScreen::coloured) gives each cell the colour of the topmost layer among its
+// pixels, of its text or of its marker; otherwise every cell is bright white on black but
+// those of the grid alone, which are white (a monochrome terminal shows bright as bold and
+// white as plain, so the grid stays dimmer than the curves).
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -26,8 +28,9 @@ struct DisplayCell {
 inline constexpr std::uint16_t kBrailleGlyph = 256;
 // A cell that a sixel image shows (TermWriter in sixel form): no character is written there.
 inline constexpr std::uint16_t kImageGlyph = 512;
-// The picture is white on black.
+// The picture is bright white on black, its grid white on black.
 inline constexpr std::uint8_t kPictureAttr = 15;
+inline constexpr std::uint8_t kPictureGridAttr = 7;
 
 // The attribute of a layer in colour, on black: the grid dark grey, the frame and the value
 // labels light grey, the first curve yellow, the second light cyan, the titles white.
@@ -44,8 +47,8 @@ std::optional<PictureLayer> CellLayer(const GraphicsScreen& g, int row, int col)
 std::uint8_t BrailleDots(const GraphicsScreen& g, int row, int col);
 
 // What cell `index` (0 to 1999) shows in graphics mode: the layer's cell unless it is
-// kSeeThrough; else the picture's text character; else, in colour, a marker's character;
-// else the braille pattern of its pixels, a blank where none is set.
+// kSeeThrough; else the picture's text character; else a marker's character; else the
+// braille pattern of its pixels, a blank where none is set.
 DisplayCell PictureCell(const GraphicsScreen& g, const CellScreen& layer, int index);
 
 // UTF-8 of a display cell's character.

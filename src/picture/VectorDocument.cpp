@@ -114,6 +114,19 @@ std::string WellFormed(std::string_view s) {
   return out;
 }
 
+// cairo names the group of an SVG's drawing by a count of the surfaces the process has
+// made ("surface7"): the group of every picture gets the first name, so that the same drawing
+// is the same file however many came before it.
+void SameSurfaceId(std::string& svg) {
+  static constexpr std::string_view kGroup = "<g id=\"surface";
+  const std::size_t at = svg.find(kGroup);
+  if (at == std::string::npos) return;
+  const std::size_t digits = at + kGroup.size();
+  const std::size_t end = svg.find_first_not_of("0123456789", digits);
+  if (end == std::string::npos || end == digits || svg[end] != '"') return;
+  svg.replace(digits, end - digits, "1");
+}
+
 }  // namespace
 
 struct VectorDocument::Impl {
@@ -316,6 +329,21 @@ void VectorDocument::Text(double x, double baseline, std::string_view utf8, doub
   cairo_restore(cr);
 }
 
+void VectorDocument::TextUpwards(double x, double y, std::string_view utf8, double size,
+                                 double grey) {
+  if (utf8.empty() || !(size > 0) || !std::isfinite(size)) return;
+  cairo_t* cr = impl_->cr;
+  cairo_save(cr);
+  cairo_translate(cr, x, y);
+  cairo_rotate(cr, -std::numbers::pi / 2);
+  cairo_set_source_rgb(cr, grey, grey, grey);
+  cairo_set_font_size(cr, size);
+  cairo_move_to(cr, 0, 0);
+  cairo_show_text(cr, WellFormed(utf8).c_str());
+  cairo_new_path(cr);
+  cairo_restore(cr);
+}
+
 std::string VectorDocument::Finish() {
   Impl& d = *impl_;
   if (d.finished) return {};
@@ -333,6 +361,7 @@ std::string VectorDocument::Finish() {
     cairo_surface_finish(d.surface);
     d.Check();
   }
+  if (d.format == VectorFormat::kSvg) SameSurfaceId(d.bytes);
   return std::move(d.bytes);
 }
 

@@ -66,6 +66,9 @@ class VectorDocument {
 
   // UTF-8 text of the font at `size` points, from x on the baseline y, in `grey`.
   void Text(double x, double baseline, std::string_view utf8, double size, double grey = 0);
+  // The same read upwards: the baseline runs up the page from (x, y), the tops of the
+  // characters to the left.
+  void TextUpwards(double x, double y, std::string_view utf8, double size, double grey = 0);
   FontMetrics Metrics() const;
 
   // Ends the document and returns the bytes of its file (once: a second call returns none).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -9,6 +10,9 @@
 
 namespace velox {
 namespace {
+
+// The share of its lane's width that upward text takes, the rest a gap either side.
+constexpr double kLaneShare = 0.7;
 
 bool Finite(double a, double b) {
   return std::isfinite(a) && std::isfinite(b);
@@ -55,9 +59,33 @@ void VectorPicture::Line(double x1, double y1, double x2, double y2) {
   doc_.Line(PageX(ax), PageY(ay), PageX(bx), PageY(by));
 }
 
+bool VectorPicture::InViewport(double sx, double sy) const {
+  return sx >= vx1_ - 1 && sx <= vx2_ + 1 && sy >= vy1_ - 1 && sy <= vy2_ + 1;
+}
+
+// Draws with no clip while it lives, when `whole`.
+class Unclipped {
+ public:
+  Unclipped(VectorDocument& doc, bool whole, std::function<void()> clip)
+      : doc_(doc), whole_(whole), clip_(std::move(clip)) {
+    if (whole_) doc_.Unclip();
+  }
+  ~Unclipped() {
+    if (whole_) clip_();
+  }
+  Unclipped(const Unclipped&) = delete;
+  Unclipped& operator=(const Unclipped&) = delete;
+
+ private:
+  VectorDocument& doc_;
+  bool whole_;
+  std::function<void()> clip_;
+};
+
 void VectorPicture::Point(double x, double y) {
   const double sx = ScreenX(x), sy = ScreenY(y);
-  if (!Finite(sx, sy) || sx < vx1_ - 1 || sx > vx2_ + 1 || sy < vy1_ - 1 || sy > vy2_ + 1) return;
+  if (!Finite(sx, sy) || !InViewport(sx, sy)) return;
+  const Unclipped whole(doc_, true, [this] { ClipToViewport(); });
   doc_.Dot(PageX(sx), PageY(sy), kPointRadius * px_, pen_.grey);
 }
 
@@ -68,6 +96,7 @@ void VectorPicture::Circle(double x, double y, double radius) {
   if (!Finite(cx, cy) || !std::isfinite(rx)) return;
   // One that cannot reach the viewport is left out.
   if (cx + rx < vx1_ - 1 || cx - rx > vx2_ + 1 || cy + ry < vy1_ - 1 || cy - ry > vy2_ + 1) return;
+  const Unclipped whole(doc_, InViewport(cx, cy), [this] { ClipToViewport(); });
   doc_.Ellipse(PageX(cx), PageY(cy), rx * px_, ry * py_);
 }
 
@@ -79,6 +108,7 @@ void VectorPicture::Square(double x, double y) {
       cy + halfRows < vy1_ - 1 || cy - halfRows > vy2_ + 1)
     return;
   const double side = kSquareSide * px_;
+  const Unclipped whole(doc_, InViewport(cx, cy), [this] { ClipToViewport(); });
   doc_.Rectangle(PageX(cx) - side / 2, PageY(cy) - side / 2, side, side);
 }
 
@@ -107,6 +137,46 @@ void VectorPicture::Text(int row, int col, std::string_view text) {
   doc_.Unclip();
   doc_.FillRectangle(x, y, static_cast<double>(last - first + 1) * cellW, cellH, 1);
   doc_.Text(x, baseline, Cp437StringToUtf8(shown), size, pen_.grey);
+  ClipToViewport();
+}
+
+void VectorPicture::TextRight(int row, int lastCol, int cells, std::string_view utf8) {
+  if (row < 1 || row > kGraphicsRows || cells < 1 || utf8.empty()) return;
+  std::size_t n = 0;
+  for (unsigned char c : utf8) n += (c & 0xC0) != 0x80;
+  const double cellW = kCellPixels * px_, cellH = kCellPixels * py_;
+  const FontMetrics m = doc_.Metrics();
+  const double full = std::min(cellW / m.advance, cellH / (m.ascent + m.descent));
+  const double size = std::min(full, cells * cellW / (static_cast<double>(n) * m.advance));
+  const double right = left_ + lastCol * cellW;
+  const double y = top_ + (row - 1) * cellH;
+  const double baseline = y + (cellH + (m.ascent - m.descent) * size) / 2;
+  doc_.Unclip();
+  doc_.Text(right - static_cast<double>(n) * m.advance * size, baseline, utf8, size, pen_.grey);
+  ClipToViewport();
+}
+
+void VectorPicture::TextUp(int firstCol, int lastCol, int firstRow, int lastRow,
+                           std::string_view utf8) {
+  firstCol = std::max(firstCol, 1);
+  lastCol = std::min(lastCol, kGraphicsCols);
+  if (lastCol < firstCol || lastRow < firstRow || utf8.empty()) return;
+  std::size_t n = 0;
+  for (unsigned char c : utf8) n += (c & 0xC0) != 0x80;
+  const double cellW = kCellPixels * px_, cellH = kCellPixels * py_;
+  const FontMetrics m = doc_.Metrics();
+  const double lane = (lastCol - firstCol + 1) * cellW;
+  const double span = (lastRow - firstRow + 1) * cellH;
+  const double cellText = std::min(cellW / m.advance, cellH / (m.ascent + m.descent));
+  const double size = std::min({kLaneShare * lane / (m.ascent + m.descent), cellText,
+                                span / (static_cast<double>(n) * m.advance)});
+  const double length = static_cast<double>(n) * m.advance * size;
+  const double middle = top_ + (firstRow - 1) * cellH + span / 2;
+  // The characters' tops to the left: the baseline lies the descent in from the right side
+  // of the text, which is centred across the lane.
+  const double right = left_ + (firstCol - 1) * cellW + (lane + (m.ascent + m.descent) * size) / 2;
+  doc_.Unclip();
+  doc_.TextUpwards(right - m.descent * size, middle + length / 2, utf8, size, pen_.grey);
   ClipToViewport();
 }
 

@@ -41,6 +41,9 @@ class VectorPicture : public ScreenGeometry {
   // As GraphicsScreen.
   void SetViewport(int x1, int y1, int x2, int y2);
   void Line(double x1, double y1, double x2, double y2);
+  // A point, a circle and a square whose centre lies in the viewport are drawn whole, also
+  // where they reach over its edge (a marker on the frame); one centred outside it is cut at
+  // the viewport.
   void Point(double x, double y);
   void Circle(double x, double y, double radius);
   // A square of kSquareSide pixel widths centred on (x, y), in logical coordinates.
@@ -48,9 +51,19 @@ class VectorPicture : public ScreenGeometry {
   // Code page 437 text in the cells of text row `row` from column `col`; characters past
   // column 80 or outside the grid are dropped. The cells hide what was drawn there before.
   void Text(int row, int col, std::string_view text);
+  // UTF-8 text in text row `row`, right-aligned to end with column `lastCol`, in at most
+  // `cells` cells: a longer text is set smaller to fit them. Not clipped to the viewport.
+  void TextRight(int row, int lastCol, int cells, std::string_view utf8);
+  // UTF-8 text read upwards in the text columns `firstCol` to `lastCol`, its characters as
+  // high as 70 % of their width (a gap either side) but no larger than the text of the
+  // cells, centred on them and on the middle of the rows `firstRow` to `lastRow`, and set
+  // smaller when longer than those rows. Not clipped to the viewport.
+  void TextUp(int firstCol, int lastCol, int firstRow, int lastRow, std::string_view utf8);
 
  private:
   void ClipToViewport();
+  // Whether the screen point lies in the viewport (to within a pixel).
+  bool InViewport(double sx, double sy) const;
 
   VectorDocument& doc_;
   double left_ = 0, top_ = 0;

@@ -151,22 +151,30 @@ constexpr const char* kReportPrefix = "REPORT";
 constexpr const char* kTextExt = ".TXT";
 constexpr const char* kPdfExt = ".PDF";
 
+// The error of a report file that could not be written: a folder or file system that
+// takes no new file is refused as every save is (70 permission denied); every other
+// failure is the printer's (57 device I/O error).
+ErrorType ReportFileError(int err) {
+  return err == EACCES || err == EPERM || err == EROFS ? kErrPermissionDenied : kErrDeviceIO;
+}
+
 // A new report file under the first free number, never replacing one.
 std::string WriteReportFile(const std::string& directory, const char* ext,
                             std::string_view bytes) {
   return WriteNumberedFile(directory, kReportPrefix, ext, bytes,
                            [](NumberedStep step, const std::string& name, int err) {
+                             const ErrorType type = ReportFileError(err);
                              switch (step) {
                                case NumberedStep::kCreate:
-                                 Fail(kErrDeviceIO, "cannot create report file", err);
+                                 Fail(type, "cannot create report file", err);
                                case NumberedStep::kWrite:
-                                 Fail(kErrDeviceIO, "cannot write report file", err);
+                                 Fail(type, "cannot write report file", err);
                                case NumberedStep::kNoFreeName:
                                  Fail(kErrDeviceIO, "no free report file name");
                                case NumberedStep::kName:
                                  break;
                              }
-                             Fail(kErrDeviceIO, "cannot name report file " + name, err);
+                             Fail(type, "cannot name report file " + name, err);
                            });
 }
 

@@ -2,7 +2,9 @@
 // The printer port: where the byte stream of a printed report goes. The report code writes
 // the bytes of one print job (Begin, Put as often as it likes, End); the port decides where
 // they go. A failure throws RunTimeError 57 (device I/O error), 24 (device time-out) or, for
-// a printer device that reports no paper, 27 (out of paper), as a printer fault would.
+// a printer device that reports no paper, 27 (out of paper), as a printer fault would; a
+// report file that its folder refuses (no permission, a read-only file system) is 70
+// (permission denied), as every other save refused there.
 //
 // MakePrinterPort() chooses the port from the environment:
 //   - VELOX_PRINTER unset or empty: ReportFilePrinter, each job a new readable text file

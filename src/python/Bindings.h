@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/GasSource.h"
 #include "model/GasTable.h"
 
 namespace velox::python {
@@ -17,10 +18,22 @@ void BindGases(pybind11::module_& m);
 void BindCases(pybind11::module_& m);
 // velox.design, velox.performance, velox.test, velox.sweep.
 void BindRoutines(pybind11::module_& m);
+// velox.report, velox.plot.
+void BindReports(pybind11::module_& m);
 
-// The gas database of `path`, or of the current folder's VELOX4.DTA (found without regard
-// to case) when there is none. Throws RunTimeError.
+// The gas database of a call (engine/GasSource.h): the file `path` when one is given, else
+// the lookup of every front end (the current folder's VELOX4.DTA, VELOX_GAS_DATABASE, the
+// database delivered with the module). The module keeps one source for each, so a file is
+// read again only when it changed.
+RunDatabase CallDatabase(const std::optional<std::string>& path);
+
+// The table of CallDatabase(path). Throws RunTimeError.
 GasTable LoadGases(const std::optional<std::string>& path);
+// The table of a `gases` argument: None (the current folder's database), a path, or a list
+// of records as velox.gases() gives them, each checked as the gas screens check a gas.
+// Throws RunTimeError for a database that cannot be read, TypeError or ValueError naming the
+// record and its field.
+GasTable GasesOf(pybind11::handle gases);
 
 // A path argument (a str or an os.PathLike) as the system's name; TypeError for anything
 // else.

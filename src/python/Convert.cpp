@@ -1,5 +1,6 @@
 #include "python/Convert.h"
 
+#include <limits>
 #include <string>
 
 namespace py = pybind11;
@@ -37,24 +38,36 @@ py::object ToPython(const nlohmann::ordered_json& j) {
   return py::none();
 }
 
+std::string TextOf(py::handle text) {
+  Py_ssize_t size = 0;
+  const char* utf8 = PyUnicode_AsUTF8AndSize(text.ptr(), &size);
+  if (utf8 == nullptr) {
+    PyErr_Clear();
+    throw py::value_error(py::repr(text).cast<std::string>() +
+                          " holds a character that is no Unicode character (a lone surrogate)");
+  }
+  return std::string(utf8, static_cast<std::size_t>(size));
+}
+
 nlohmann::ordered_json FromPython(py::handle value) {
   if (value.is_none()) return nullptr;
   // bool before int: True is an int in Python.
   if (py::isinstance<py::bool_>(value)) return value.cast<bool>();
   if (py::isinstance<py::int_>(value)) {
-    try {
-      return value.cast<std::int64_t>();
-    } catch (const py::cast_error&) {
-      return value.cast<double>();
-    }
+    int overflow = 0;
+    const long long n = PyLong_AsLongLongAndOverflow(value.ptr(), &overflow);
+    if (overflow == 0) return static_cast<std::int64_t>(n);
+    // A whole number beyond a double: infinite, which every range refuses as too large.
+    return overflow > 0 ? std::numeric_limits<double>::infinity()
+                        : -std::numeric_limits<double>::infinity();
   }
   if (py::isinstance<py::float_>(value)) return value.cast<double>();
-  if (py::isinstance<py::str>(value)) return value.cast<std::string>();
+  if (py::isinstance<py::str>(value)) return TextOf(value);
   if (py::isinstance<py::dict>(value)) {
     nlohmann::ordered_json j = nlohmann::ordered_json::object();
     for (const auto& item : value.cast<py::dict>()) {
       if (!py::isinstance<py::str>(item.first)) throw py::type_error("a key that is not a text");
-      j[item.first.cast<std::string>()] = FromPython(item.second);
+      j[TextOf(item.first)] = FromPython(item.second);
     }
     return j;
   }

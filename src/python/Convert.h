@@ -10,6 +10,10 @@ namespace velox::python {
 pybind11::object ToPython(const nlohmann::ordered_json& j);
 // Throws TypeError for a value JSON cannot hold (a set, an object of the module, a dict
 // whose keys are not texts).
+// A whole number beyond a double is infinite; ValueError for a text that is no Unicode (a
+// lone surrogate).
 nlohmann::ordered_json FromPython(pybind11::handle value);
+// The UTF-8 of a str; ValueError for one that holds a lone surrogate.
+std::string TextOf(pybind11::handle text);
 
 }  // namespace velox::python

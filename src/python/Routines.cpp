@@ -1,5 +1,6 @@
 #include "python/Routines.h"
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,59 +20,87 @@ using namespace pybind11::literals;
 
 namespace velox::python {
 
-const GasTable& GasSource::Require() {
-  Load();
-  if (error_) throw *error_;
-  return gas_;
-}
-
-int GasSource::CountForCases() {
-  Load();
-  return error_ ? GasTable::kCapacity : gas_.gasCount;
-}
-
-void GasSource::Load() {
-  if (tried_) return;
-  tried_ = true;
-  try {
-    gas_ = LoadGases(path_);
-  } catch (const RunTimeError& e) {
-    error_ = e;
-  }
-}
-
 UnitSystem UnitsArg(const std::string& units) {
   const std::optional<UnitSystem> u = UnitSystemNamed(units);
   if (!u) throw py::value_error("units must be \"us\" or \"si\", not \"" + units + "\"");
   return *u;
 }
 
-std::vector<CaseSetting> SettingsOf(const py::kwargs& inputs) {
+namespace {
+
+std::string TypeName(py::handle v) {
+  return py::str(v.get_type().attr("__name__")).cast<std::string>();
+}
+
+}  // namespace
+
+double InputNumber(py::handle v, const std::string& name) {
+  if (py::isinstance<py::bool_>(v) || !PyNumber_Check(v.ptr())) {
+    throw py::type_error(name + ": a number, not " + TypeName(v));
+  }
+  if (PyLong_Check(v.ptr())) {
+    const double d = PyLong_AsDouble(v.ptr());
+    if (d == -1.0 && PyErr_Occurred() != nullptr) {
+      PyErr_Clear();
+      const bool negative = PyObject_RichCompareBool(v.ptr(), py::int_(0).ptr(), Py_LT) == 1;
+      return negative ? -HUGE_VAL : HUGE_VAL;
+    }
+    return d;
+  }
+  const double d = PyFloat_AsDouble(v.ptr());
+  if (d == -1.0 && PyErr_Occurred() != nullptr) throw py::error_already_set();
+  return d;
+}
+
+std::vector<CaseSetting> SettingsOf(const py::kwargs& inputs, UnitSystem u) {
   std::vector<CaseSetting> settings;
   for (const auto& item : inputs) {
     const std::string name = item.first.cast<std::string>();
     const py::handle v = item.second;
-    std::string text;
-    if (py::isinstance<py::str>(v)) {
-      text = v.cast<std::string>();
-    } else if (py::isinstance<py::bool_>(v) || !PyNumber_Check(v.ptr())) {
-      throw py::type_error(name + ": a number or a code, not " +
-                           py::str(v.get_type().attr("__name__")).cast<std::string>());
-    } else {
-      // The shortest text that reads back as the same double, as a value is typed.
-      text = py::repr(py::float_(py::reinterpret_borrow<py::object>(v))).cast<std::string>();
+    const SettableInput* input = SettableInputNamed(name);
+    if (input != nullptr && input->code != nullptr) {
+      // A code: its character, or a digit as an int (stageChoice=3).
+      if (py::isinstance<py::str>(v)) {
+        settings.push_back(CodeSetting(name, v.cast<std::string>()));
+      } else if (PyLong_Check(v.ptr()) && !py::isinstance<py::bool_>(v)) {
+        settings.push_back(CodeSetting(name, py::str(v).cast<std::string>()));
+      } else {
+        throw py::type_error(name + ": a code (str), not " + TypeName(v));
+      }
+      continue;
     }
-    settings.push_back(ParseCaseSetting(name + "=" + text));
+    // The inlet flow in a standard flow unit: (25, "MMSCFD").
+    if (input != nullptr && input->number == &CaseRecord::inletFlow &&
+        py::isinstance<py::tuple>(v)) {
+      const py::tuple pair = py::reinterpret_borrow<py::tuple>(v);
+      if (pair.size() != 2 || !py::isinstance<py::str>(pair[1])) {
+        throw py::type_error(name + ": a number, or (number, unit) with a unit MMSCFD, Sm3/d or "
+                             "Sm3/d-ISO");
+      }
+      const std::string unitName = pair[1].cast<std::string>();
+      const std::optional<StdFlowUnit> unit = StdFlowUnitNamed(unitName);
+      if (!unit) {
+        throw py::value_error(name + ": no flow unit \"" + unitName +
+                              "\"; the units are MMSCFD, Sm3/d and Sm3/d-ISO");
+      }
+      settings.push_back(StdFlowSetting(InputNumber(pair[0], name), *unit));
+      continue;
+    }
+    if (input != nullptr && py::isinstance<py::str>(v)) {
+      throw py::value_error(name + " takes a number, not the str " +
+                            py::repr(v).cast<std::string>());
+    }
+    settings.push_back(NumberSetting(name, input == nullptr ? 0 : InputNumber(v, name), u));
   }
   return settings;
 }
 
-Prepared Prepare(const PyCase& c, GasSource& gas, const std::vector<CaseSetting>& settings) {
+Prepared Prepare(const PyCase& c, RunDatabase& gas, const std::vector<CaseSetting>& settings) {
   Prepared p;
   // As the command line reads a case file: the name it is saved again under, the
   // percentages the database has.
   p.rec.caseFileName = CaseNameOf(c.path);
-  const std::string bytes = CaseBytes(c, kDefaultCaseName);
+  const std::string bytes = CaseBytes(c, kDefaultCaseName, gas.CountForCases());
   p.fileGasCount = ReadCaseFile(bytes, c.path, gas.CountForCases(), p.rec);
   ApplyCaseSettings(settings, p.rec);
   return p;
@@ -92,8 +121,8 @@ enum class Routine { kDesign, kPerformance, kTest };
 py::dict Run(Routine routine, const PyCase& c, const std::string& units, py::handle gases,
              const py::kwargs& inputs) {
   const UnitSystem u = UnitsArg(units);
-  const std::vector<CaseSetting> settings = SettingsOf(inputs);
-  GasSource gas(OptionalPath(gases));
+  const std::vector<CaseSetting> settings = SettingsOf(inputs, u);
+  RunDatabase gas = CallDatabase(OptionalPath(gases));
   Prepared p = Prepare(c, gas, settings);
   nlohmann::ordered_json result;
   if (routine == Routine::kDesign) {
@@ -126,10 +155,15 @@ void BindRoutines(py::module_& m) {
       R"(Compressor Design of the case, as ``velox design --json`` computes it: the dict of its
 one object, with the same keys and the same numbers. Every input screen is left as it
 stands (an input of 0 takes its default); a composition is mixed with the gas database
-(``gases``: a path, or None for the VELOX4.DTA of the current folder), with a UserWarning for
+(``gases``: a path, or None for the database the command line finds: the VELOX4.DTA of
+the current folder, else VELOX_GAS_DATABASE, else the delivered one), with a UserWarning for
 what the screen would have said. ``units="si"`` is ``--units si``. Keyword arguments set
-inputs as ``--set NAME=VALUE`` does, for this call only: ``outletPressure=150``,
-``stageChoice="A"``; an input the command line refuses raises ValueError. A design that
+inputs as ``--set NAME=VALUE`` does, for this call only, in the units ``units``:
+``outletPressure=150`` (psia, or kPa with ``units="si"``), ``stageChoice="A"``, and the
+inlet flow also in a standard flow unit, ``inletFlow=(25, "MMSCFD")``, ``"Sm3/d"`` or
+``"Sm3/d-ISO"`` (the program's standard, 14.7 psia and 520 R, or ISO 13443's, 15 C and
+101.325 kPa), which makes the case's flow units SCFM. A value its field on the screen cannot
+hold raises ValueError naming the input and its range. A design that
 fails raises VeloxError (91: more than five stages needed).
 
 >>> import velox

@@ -1,6 +1,6 @@
 #pragma once
-// What the routines and the sweep share: the gas database of a call, the case taken to a
-// record as the command line reads its file, and the inputs of the keyword arguments.
+// What the routines and the sweep share: the case taken to a record as the command line
+// reads its file, and the inputs of the keyword arguments.
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,35 +16,25 @@
 
 namespace velox::python {
 
-// The gas database of a call, read the first time it is needed.
-class GasSource {
- public:
-  explicit GasSource(std::optional<std::string> path) : path_(std::move(path)) {}
-  // The table; throws the RunTimeError of its load.
-  const GasTable& Require();
-  // The gas count case files are read with: the database's, or every percentage without one.
-  int CountForCases();
-
- private:
-  void Load();
-  std::optional<std::string> path_;
-  bool tried_ = false;
-  GasTable gas_;
-  std::optional<RunTimeError> error_;
-};
-
 // "us" or "si"; ValueError for anything else.
 UnitSystem UnitsArg(const std::string& units);
 
-// The keyword arguments as --set settings; ValueError for one the command line refuses.
-std::vector<CaseSetting> SettingsOf(const pybind11::kwargs& inputs);
+// A Python number as a double for an input: an int too large for a double is an infinity of
+// its sign, which no field holds (the engine refuses it with the field's range). TypeError
+// for what is no number (a str, a bool).
+double InputNumber(pybind11::handle v, const std::string& name);
+
+// The keyword arguments as the inputs they set, their numbers in the units `u`: a number for
+// a numeric input, a str of one character (or an int digit) for a code. TypeError for a
+// value of another type; the engine's refusal of a value (InputError) becomes ValueError.
+std::vector<CaseSetting> SettingsOf(const pybind11::kwargs& inputs, UnitSystem u);
 
 // A case as a record, read as the command line reads its file, with the settings applied.
 struct Prepared {
   CaseRecord rec;
   int fileGasCount = 0;
 };
-Prepared Prepare(const PyCase& c, GasSource& gas, const std::vector<CaseSetting>& settings);
+Prepared Prepare(const PyCase& c, RunDatabase& gas, const std::vector<CaseSetting>& settings);
 
 // The notices of the steps as UserWarnings.
 void WarnNotices(const std::vector<Notice>& notices);

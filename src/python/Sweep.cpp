@@ -1,14 +1,19 @@
 #include <pybind11/numpy.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <limits>
 #include <map>
-#include <thread>
+#include <optional>
+#include <utility>
 
 #include "engine/Checks.h"
 #include "engine/InputRules.h"
 #include "engine/Results.h"
 #include "engine/SweepPoints.h"
+#include "engine/SweepRun.h"
 #include "model/ErrorNames.h"
 #include "python/Routines.h"
 
@@ -18,176 +23,248 @@ using namespace pybind11::literals;
 namespace velox::python {
 namespace {
 
-// The columns of a sweep as the command line's CSV has them, filled point by point.
-struct Columns {
-  std::vector<std::vector<double>> axes;            // one per axis
-  std::vector<double> stageCount;                   // NaN where the design failed
-  std::vector<std::vector<double>> results;         // kSweepResultValues
-  std::vector<std::vector<double>> dischargeTemps;  // stages 1 to 5, NaN beyond the count
-  std::vector<std::string> errors, warnings;
-
-  Columns(std::size_t axisCount, std::size_t n)
-      : axes(axisCount, std::vector<double>(n)),
-        stageCount(n),
-        results(kSweepResultValues, std::vector<double>(n)),
-        dischargeTemps(CaseRecord::kStages, std::vector<double>(n)),
-        errors(n),
-        warnings(n) {}
-};
-
-std::string ErrorTextOf(const RunTimeError& e) {
-  const std::string name = ErrorName(e.type());
-  return name.empty() ? "RUN-TIME ERROR " + std::to_string(e.type()) : name;
+std::string ErrorTextOf(int type) {
+  const std::string name = ErrorName(type);
+  return name.empty() ? "RUN-TIME ERROR " + std::to_string(type) : name;
 }
 
-// Points [begin, end) into the columns.
-void ComputeRange(const SweepPoints& points, std::int64_t begin, std::int64_t end, Columns& out) {
-  const double nan = std::nan("");
-  const UnitSystem u = points.layout().units;
-  CaseRecord rec;
-  double values[2] = {0, 0};
-  for (std::int64_t p = begin; p < end; ++p) {
-    const auto i = static_cast<std::size_t>(p);
-    const std::optional<RunTimeError> e = points.Compute(p, rec, values);
-    for (std::size_t a = 0; a < out.axes.size(); ++a) out.axes[a][i] = values[a];
-    if (e) {
-      out.errors[i] = ErrorTextOf(*e);
-      out.stageCount[i] = nan;
-      for (auto& c : out.results) c[i] = nan;
-      for (auto& c : out.dischargeTemps) c[i] = nan;
-      continue;
+// The bytes a point of a sweep takes: a float64 in each number column, and in each text
+// column a reference to one of a few shared str objects; the error's type besides while the
+// sweep runs.
+std::size_t BytesAPoint(std::size_t axes, bool flowAxis) {
+  const std::size_t numbers = axes + 1 + kSweepResultValues + CaseRecord::kStages;
+  const std::size_t texts = 2 + (flowAxis ? 1 : 0);
+  return 8 * numbers + sizeof(PyObject*) * texts + sizeof(std::int16_t);
+}
+
+std::string Gigabytes(double bytes) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f GB", bytes / 1e9);
+  return text;
+}
+
+// An array of `n` references to None, to be filled.
+py::array ObjectArray(std::int64_t n) {
+  return py::array(py::dtype("O"), std::vector<py::ssize_t>{static_cast<py::ssize_t>(n)});
+}
+
+void SetCell(PyObject** cells, std::int64_t i, const py::object& value) {
+  Py_XDECREF(cells[i]);
+  cells[i] = value.inc_ref().ptr();
+}
+
+// The columns of a sweep as the command line's CSV has them, made at their final size before
+// the points and filled in place by the threads that compute them. The warnings' texts (few
+// points have any) are made into str objects by the calling thread as the chunks come in.
+// Made, used after the points and destroyed with the interpreter lock held.
+class ArraySink : public SweepSink {
+ public:
+  ArraySink(const SweepLayout& layout, std::int64_t n) : n_(n), units_(layout.units) {
+    for (std::size_t a = 0; a < layout.axisNames.size(); ++a) Column(layout.axisNames[a], axes_);
+    Column("stageCount", single_);
+    for (const std::string& key : ResultKeys(units_)) Column(key, results_);
+    for (int s = 1; s <= CaseRecord::kStages; ++s) Column(DischargeTempKey(s, units_), temps_);
+    errorCells_ = Texts(errorArray_);
+    warningCells_ = Texts(warningArray_);
+    errors_.assign(static_cast<std::size_t>(n), 0);
+    stageCount_ = single_[0];
+  }
+
+  void Start(int, int, int slots) override {
+    slotWarnings_.resize(static_cast<std::size_t>(slots));
+  }
+  void Point(int slot, const SweepPoint& p) override {
+    const std::int64_t i = p.index;
+    for (std::size_t a = 0; a < axes_.size(); ++a) axes_[a][i] = p.axisValues[a];
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    if (p.error != nullptr) {
+      errors_[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(p.error->type());
+      stageCount_[i] = nan;
+      for (double* c : results_) c[i] = nan;
+      for (double* c : temps_) c[i] = nan;
+      return;
     }
-    out.stageCount[i] = rec.stageCount;
-    const auto r = ResultValues(rec, u);
-    for (std::size_t k = 0; k < r.size(); ++k) out.results[k][i] = r[k];
+    const CaseRecord& rec = *p.rec;
+    stageCount_[i] = rec.stageCount;
+    const auto r = ResultValues(rec, units_);
+    for (std::size_t k = 0; k < r.size(); ++k) results_[k][i] = r[k];
     for (int s = 1; s <= CaseRecord::kStages; ++s) {
-      out.dischargeTemps[static_cast<std::size_t>(s - 1)][i] =
-          s <= rec.stageCount ? DischargeTemp(rec, s, u) : nan;
+      temps_[static_cast<std::size_t>(s - 1)][i] =
+          s <= rec.stageCount ? DischargeTemp(rec, s, units_) : nan;
     }
+    const std::vector<CheckWarning> checks = DesignChecks(rec);
+    if (checks.empty()) return;
     std::string text;
-    for (const CheckWarning& w : DesignChecks(rec)) {
-      text += (text.empty() ? "" : "; ") + WarningText(w, u);
+    for (const CheckWarning& w : checks) text += (text.empty() ? "" : "; ") + WarningText(w, units_);
+    slotWarnings_[static_cast<std::size_t>(slot)].emplace_back(i, std::move(text));
+  }
+  bool Chunk(int slot, std::int64_t, std::int64_t) override {
+    auto& w = slotWarnings_[static_cast<std::size_t>(slot)];
+    for (auto& e : w) pending_.push_back(std::move(e));
+    w.clear();
+    return true;
+  }
+  // Every 20 ms: the signals (Ctrl-C), and the warnings so far into str objects.
+  bool Cancelled() override {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - checked_ < std::chrono::milliseconds(20)) return false;
+    checked_ = now;
+    const py::gil_scoped_acquire hold;
+    TakeWarnings();
+    if (PyErr_CheckSignals() != 0) {
+      interrupt_.emplace();
+      return true;
     }
-    out.warnings[i] = std::move(text);
+    return false;
   }
-}
 
-py::array_t<double> Array(std::vector<double>&& v) {
-  auto* held = new std::vector<double>(std::move(v));
-  py::capsule owner(held, [](void* p) { delete static_cast<std::vector<double>*>(p); });
-  return py::array_t<double>({static_cast<py::ssize_t>(held->size())}, held->data(), owner);
-}
+  // The exception of a signal handler that ended the sweep (KeyboardInterrupt).
+  std::optional<py::error_already_set>& interrupt() { return interrupt_; }
 
-// The texts as an array of str objects; equal texts (most are empty or an error's name)
-// share one object.
-py::array Texts(const std::vector<std::string>& v) {
-  py::array out(py::dtype("O"), std::vector<py::ssize_t>{static_cast<py::ssize_t>(v.size())});
-  auto** cells = static_cast<PyObject**>(out.mutable_data());
-  std::map<std::string, py::str> shared;
-  for (std::size_t i = 0; i < v.size(); ++i) {
-    auto it = shared.find(v[i]);
-    if (it == shared.end()) it = shared.emplace(v[i], py::str(v[i])).first;
-    // The new array holds None in every cell.
-    Py_XDECREF(cells[i]);
-    cells[i] = it->second.inc_ref().ptr();
+  // The columns, named as the command line's CSV names them.
+  py::dict Columns(const SweepLayout& layout) {
+    TakeWarnings();
+    const py::str none("");
+    for (std::int64_t i = 0; i < n_; ++i) {
+      if (warningCells_[i] == nullptr || warningCells_[i] == Py_None) SetCell(warningCells_, i, none);
+    }
+    std::map<std::int16_t, py::str> names;
+    names.emplace(0, none);
+    for (std::int64_t i = 0; i < n_; ++i) {
+      const std::int16_t type = errors_[static_cast<std::size_t>(i)];
+      auto it = names.find(type);
+      if (it == names.end()) it = names.emplace(type, py::str(ErrorTextOf(type))).first;
+      SetCell(errorCells_, i, it->second);
+    }
+    std::vector<std::int16_t>().swap(errors_);
+    py::dict out;
+    std::size_t column = 0;
+    for (std::size_t a = 0; a < layout.axisNames.size(); ++a) {
+      out[py::str(layout.axisNames[a])] = arrays_[column++];
+      if (layout.axisNames[a] == "inletFlow") {
+        py::array units = ObjectArray(n_);
+        auto** cells = static_cast<PyObject**>(units.mutable_data());
+        const py::str name(layout.flowUnits);
+        for (std::int64_t i = 0; i < n_; ++i) SetCell(cells, i, name);
+        out["inletFlowUnits"] = units;
+      }
+    }
+    for (; column < arrays_.size(); ++column) out[py::str(names_[column])] = arrays_[column];
+    out["error"] = errorArray_;
+    out["warnings"] = warningArray_;
+    return out;
   }
-  return out;
-}
 
-std::string Text(py::handle number, const std::string& what) {
-  const double v = NumberArg(number, what);
-  return py::repr(py::float_(v)).cast<std::string>();
-}
+ private:
+  void Column(const std::string& name, std::vector<double*>& into) {
+    py::array_t<double> a(static_cast<py::ssize_t>(n_));
+    into.push_back(a.mutable_data());
+    arrays_.push_back(std::move(a));
+    names_.push_back(name);
+  }
+  PyObject** Texts(py::array& into) {
+    into = ObjectArray(n_);
+    return static_cast<PyObject**>(into.mutable_data());
+  }
+  void TakeWarnings() {
+    for (auto& [i, text] : pending_) SetCell(warningCells_, i, py::str(text));
+    pending_.clear();
+  }
+
+  std::int64_t n_;
+  UnitSystem units_;
+  std::vector<py::array_t<double>> arrays_;
+  std::vector<std::string> names_;
+  std::vector<double*> axes_, single_, results_, temps_;
+  double* stageCount_ = nullptr;
+  py::array errorArray_, warningArray_;
+  PyObject** errorCells_ = nullptr;
+  PyObject** warningCells_ = nullptr;
+  std::vector<std::int16_t> errors_;  // the error's type of each point; 0: none
+  std::vector<std::vector<std::pair<std::int64_t, std::string>>> slotWarnings_;
+  std::vector<std::pair<std::int64_t, std::string>> pending_;
+  std::chrono::steady_clock::time_point checked_ = std::chrono::steady_clock::now();
+  std::optional<py::error_already_set> interrupt_;
+};
 
 py::dict Sweep(const PyCase& c, const py::dict& vary, py::object jobsArg, const std::string& units,
                py::handle gases, const py::kwargs& inputs) {
   const UnitSystem u = UnitsArg(units);
-  if (vary.empty() || vary.size() > 2) throw py::value_error("vary takes one or two inputs");
   int jobs = 0;
   if (jobsArg.is_none()) {
-    jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    jobs = UsableCores();
   } else {
-    jobs = jobsArg.cast<int>();
+    if (!py::isinstance<py::int_>(jobsArg) || py::isinstance<py::bool_>(jobsArg)) {
+      throw py::type_error("jobs: a whole number of threads, not " +
+                           py::str(jobsArg.get_type().attr("__name__")).cast<std::string>());
+    }
+    jobs = static_cast<int>(std::clamp(PyLong_AsLongLong(jobsArg.ptr()), -1LL, 1LL << 20));
+    if (PyErr_Occurred()) PyErr_Clear();
     if (jobs < 1) throw py::value_error("jobs must be 1 or more");
   }
-  // Each axis as --vary NAME=FROM:TO:STEP, its numbers as typed.
-  std::vector<SweepAxis> axes;
+  // Each axis as a name and three numbers, rounded to the decimals of their shortest forms.
+  std::vector<SweepRange> ranges;
   for (const auto& item : vary) {
+    if (!py::isinstance<py::str>(item.first)) {
+      throw py::type_error("vary: an input is named by a str, not " +
+                           py::str(item.first.get_type().attr("__name__")).cast<std::string>());
+    }
     const std::string name = item.first.cast<std::string>();
     const py::sequence range = py::reinterpret_borrow<py::sequence>(item.second);
     if (!py::isinstance<py::sequence>(item.second) || py::isinstance<py::str>(item.second) ||
         range.size() != 3) {
       throw py::value_error(name + ": a range is (from, to, step)");
     }
-    axes.push_back(ParseSweepAxis(
-        name + "=" + Text(range[0], name) + ":" + Text(range[1], name) + ":" + Text(range[2], name),
-        u));
+    SweepRange r;
+    r.name = name;
+    r.from = InputNumber(range[0], name);
+    r.to = InputNumber(range[1], name);
+    r.step = InputNumber(range[2], name);
+    r.decimals = DecimalsOfNumbers({r.from, r.to, r.step});
+    ranges.push_back(std::move(r));
   }
-  if (axes.size() == 2 && axes[0].input->field == axes[1].input->field) {
-    throw py::value_error(std::string(axes[0].input->name) + " is named twice");
-  }
-  for (const auto& item : inputs) {
-    for (const SweepAxis& a : axes) {
-      if (item.first.cast<std::string>() == a.input->name) {
-        throw py::value_error(std::string(a.input->name) + ": the sweep varies it");
-      }
-    }
-  }
-  const std::int64_t count = axes.size() == 1 ? axes[0].count : axes[0].count * axes[1].count;
-  if (count > kMaxSweepPoints) {
-    throw py::value_error("more than " + std::to_string(kMaxSweepPoints) + " points");
-  }
+  const SweepPlan plan(ranges, SettingsOf(inputs, u), u);
+  const std::vector<SweepAxis>& axes = plan.axes();
 
-  // The case as the command line takes it into a sweep: its inputs and gas step, then the
-  // process inputs as they were loaded (each point applies the process screen's rule).
-  const std::vector<CaseSetting> settings = SettingsOf(inputs);
-  GasSource gas(OptionalPath(gases));
-  Prepared p = Prepare(c, gas, settings);
-  const CaseRecord asLoaded = p.rec;
+  RunDatabase gas = CallDatabase(OptionalPath(gases));
+  Prepared p = Prepare(c, gas, {});
   InputsAsTheyStand steps([&gas]() -> const GasTable& { return gas.Require(); }, p.fileGasCount);
-  DesignInputSteps(p.rec, steps);
+  p.rec = plan.Base(p.rec, steps);
   WarnNotices(steps.notices());
-  CopyProcessInputs(asLoaded, p.rec);
 
   const SweepPoints points(p.rec, axes, ApplyProcessDefaults, u);
-  const auto n = static_cast<std::size_t>(points.count());
-  Columns columns(axes.size(), n);
-  {
-    py::gil_scoped_release released;
-    const std::int64_t threads =
-        std::min<std::int64_t>(jobs, std::max<std::int64_t>(1, count / 256));
-    if (threads <= 1) {
-      ComputeRange(points, 0, count, columns);
-    } else {
-      std::vector<std::thread> pool;
-      for (std::int64_t t = 0; t < threads; ++t) {
-        pool.emplace_back([&, t] {
-          ComputeRange(points, count * t / threads, count * (t + 1) / threads, columns);
-        });
-      }
-      for (std::thread& th : pool) th.join();
-    }
-  }
-
   const SweepLayout& layout = points.layout();
-  py::dict out;
-  for (std::size_t a = 0; a < axes.size(); ++a) {
-    out[py::str(layout.axisNames[a])] = Array(std::move(columns.axes[a]));
-    if (layout.axisNames[a] == "inletFlow") {
-      out["inletFlowUnits"] = Texts(std::vector<std::string>(n, layout.flowUnits));
-    }
+  const std::int64_t n = points.count();
+  bool flowAxis = false;
+  for (const std::string& name : layout.axisNames) flowAxis = flowAxis || name == "inletFlow";
+  const double need = static_cast<double>(n) * static_cast<double>(BytesAPoint(axes.size(), flowAxis));
+  if (const std::optional<std::uint64_t> free = AvailableMemory();
+      free && need > static_cast<double>(*free)) {
+    const std::string text = "the arrays of the sweep's " + std::to_string(n) + " points need " +
+                             Gigabytes(need) + " (" +
+                             std::to_string(BytesAPoint(axes.size(), flowAxis)) +
+                             " bytes a point); " + Gigabytes(static_cast<double>(*free)) +
+                             " can be had";
+    PyErr_SetString(PyExc_MemoryError, text.c_str());
+    throw py::error_already_set();
   }
-  out["stageCount"] = Array(std::move(columns.stageCount));
-  const std::vector<std::string> keys = ResultKeys(u);
-  for (std::size_t k = 0; k < keys.size(); ++k)
-    out[py::str(keys[k])] = Array(std::move(columns.results[k]));
-  for (int s = 1; s <= CaseRecord::kStages; ++s) {
-    out[py::str(DischargeTempKey(s, u))] =
-        Array(std::move(columns.dischargeTemps[static_cast<std::size_t>(s - 1)]));
+  ArraySink sink(layout, n);
+  SweepRunOptions options;
+  options.jobs = jobs;
+  SweepRunOutcome outcome;
+  {
+    const py::gil_scoped_release released;
+    outcome = RunSweepPoints(points, sink, options);
   }
-  out["error"] = Texts(columns.errors);
-  out["warnings"] = Texts(columns.warnings);
-  return out;
+  if (sink.interrupt()) throw *sink.interrupt();
+  if (outcome.threads < outcome.asked) {
+    const std::string text = "velox.sweep: " + std::to_string(outcome.threads) + " of " +
+                             std::to_string(outcome.asked) +
+                             " threads could be started; the points were computed on " +
+                             std::to_string(outcome.threads);
+    if (PyErr_WarnEx(PyExc_RuntimeWarning, text.c_str(), 1) != 0) throw py::error_already_set();
+  }
+  return sink.Columns(layout);
 }
 
 }  // namespace
@@ -206,6 +283,15 @@ without holding the interpreter lock. Numbers are float64 arrays, NaN where a co
 value (the stages beyond a point's stage count, every result of a point whose design
 failed); ``error`` holds the error's name of a failed point and ``warnings`` the engineering
 checks (arrays of str objects), empty where there are none. Other keyword arguments set inputs as for design().
+
+The arrays are made at their final size before the first point and filled in place: 8 bytes a
+point in each column (the texts are references to one str object per distinct text), 114
+bytes a point for one axis, at most 130 for two with the flow among them; a point with
+warnings holds their text besides. A sweep whose arrays would not fit in the memory this
+process can have (the system's available memory, its address-space limit) raises MemoryError
+before it starts, naming the bytes needed. Ctrl-C (KeyboardInterrupt) stops a sweep within a
+fraction of a second. Threads that cannot be started are done without, with a
+RuntimeWarning that says on how many the points were computed.
 
 >>> import velox
 >>> s = velox.sweep(velox.load_case("COMPR.VX"), vary={"outletPressure": (100, 1000, 1)})

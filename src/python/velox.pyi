@@ -1,10 +1,14 @@
 # Type stub of the Python module velox (an extension module of the VELOX engine).
 import os
-from typing import Any, Mapping, Optional, Sequence, Tuple, Union
+from typing import Any, Literal, Mapping, Optional, Sequence, Tuple, Union
 
 import numpy
 
+__version__: str
+
 PathArg = Union[str, os.PathLike[str]]
+# The gas database of a case or a call: None (the VELOX4.DTA a call finds), a path, or records.
+GasesArg = Union[None, str, os.PathLike[str], Sequence[dict[str, Any]]]
 GasRecord = dict[str, Any]  # record, name, formula, molWeight, critPressure, critTempR, k
 Result = dict[str, Any]  # the keys of one object of `velox design --json` (and the others)
 
@@ -24,23 +28,23 @@ class Case:
     compressorTitle: str
     gasMixtureTitle: str
     caseDate: str
-    # Gas mixture: one percentage per gas record of the file.
-    volPercent: list[float]
+    # Gas mixture: the composition by gas name, as mix() gives it (those above 0).
+    volPercent: dict[str, float]
     mixCritPressure: float
     mixCritTempR: float
     mixMolWeight: float
     mixK: float
     mixGasConstant: float
-    # Design inputs; codes are one character or empty (not entered).
+    # Design inputs [psia, F]; each code None when not entered (the screen's default).
     inletPressure: float
-    inletTempR: float
+    inletTempF: float
     inletFlow: float
-    flowUnits: str
+    flowUnits: Optional[Literal["ICFM", "lb/min", "SCFM"]]
     outletPressure: float
-    gasDataMode: str
+    gasDataMode: Optional[Literal["properties", "composition"]]
     polytropicEff: float
-    stageChoice: str
-    interstageTempR: float
+    stageChoice: Union[None, Literal["auto"], int]
+    interstageTempF: float
     # Design results, stages 1 to stageCount.
     stageCount: int
     stageSuctP: list[float]
@@ -76,7 +80,8 @@ class Case:
     designCurve: list[list[float]]
     testCurve: list[list[float]]
 
-    def __init__(self, fields: Optional[Mapping[str, Any]] = None, **more: Any) -> None: ...
+    def __init__(self, fields: Optional[Mapping[str, Any]] = None, *, gases: GasesArg = None,
+                 **more: Any) -> None: ...
     def to_dict(self) -> dict[str, Any]: ...
     def replace(self, **changes: Any) -> Case: ...
     def copy(self) -> Case: ...
@@ -86,15 +91,22 @@ class Case:
     def path(self) -> str: ...
     def __eq__(self, other: object) -> bool: ...
 
-def load_case(path: PathArg) -> Case: ...
+def load_case(path: PathArg, *, gases: GasesArg = None) -> Case: ...
 def save_case(case: Case, path: PathArg) -> None: ...
 def gases(path: Optional[PathArg] = None) -> list[GasRecord]: ...
 def mix(composition: Mapping[str, float],
         gases: Union[None, PathArg, Sequence[GasRecord]] = None) -> dict[str, Any]: ...
 def design(case: Case, *, units: str = "us", gases: Optional[PathArg] = None,
-           **inputs: Union[float, str]) -> Result: ...
-def performance(case: Case, *, units: str = "us", **inputs: Union[float, str]) -> Result: ...
-def test(case: Case, *, units: str = "us", **inputs: Union[float, str]) -> Result: ...
+           **inputs: Union[float, str, Tuple[float, str]]) -> Result: ...
+def performance(case: Case, *, units: str = "us", **inputs: Union[float, str, Tuple[float, str]]) -> Result: ...
+def test(case: Case, *, units: str = "us", **inputs: Union[float, str, Tuple[float, str]]) -> Result: ...
+def report(case: Case, path: Optional[PathArg] = None, *, routine: str = "design",
+           pdf: bool = False, raw: bool = False, paper: Optional[str] = None,
+           gases: Optional[PathArg] = None,
+           **inputs: Union[float, str, Tuple[float, str]]) -> Union[None, str, bytes]: ...
+def plot(case: Case, path: Optional[PathArg] = None, *, routine: str = "performance",
+         format: Optional[str] = None, size: Optional[Tuple[int, int]] = None,
+         **inputs: Union[float, str, Tuple[float, str]]) -> Union[None, str, bytes]: ...
 def sweep(case: Case, vary: Mapping[str, Tuple[float, float, float]], *,
           jobs: Optional[int] = None, units: str = "us", gases: Optional[PathArg] = None,
-          **inputs: Union[float, str]) -> dict[str, numpy.ndarray]: ...
+          **inputs: Union[float, str, Tuple[float, str]]) -> dict[str, numpy.ndarray]: ...

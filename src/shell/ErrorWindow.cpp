@@ -109,12 +109,20 @@ bool RunTimeErrorWindow(Program& p, const RunTimeError& e) {
     w.CloseWindow();
     return true;
   }
-  // A fault of the program asks for a report; an error of what was typed or of the system
-  // does not, its name and detail below say what to put right.
-  w.PrintCentred(4, IsProgramFault(e.type()) ? "Please tell the VELOX maintainers"
-                                             : "Not a program fault, so no need");
-  w.PrintCentred(5, "to report this error.");
-  w.PrintCentred(6, "(Press [F4] for address/phone).");
+  // A fault of the program asks for a report, with the way to the maintainers' address. A
+  // value the user gave that cannot be taken says so; any other error of the system says it
+  // needs no report. Their name and detail below say what to put right.
+  if (IsProgramFault(e)) {
+    w.PrintCentred(4, "Please tell the VELOX maintainers");
+    w.PrintCentred(5, "to report this error.");
+    w.PrintCentred(6, "(Press [F4] for address/phone).");
+  } else if (IsInputError(e)) {
+    w.PrintCentred(4, "Not a program fault: an input value");
+    w.PrintCentred(5, "cannot be taken. Please correct it.");
+  } else {
+    w.PrintCentred(4, "Not a program fault, so no need");
+    w.PrintCentred(5, "to report this error.");
+  }
   // The error's name stands on row 8 and its detail on row 9; a detail that needs two rows
   // moves the name up into the blank row above it.
   const bool longDetail = WrapWords(detail, kDetailWidth, 2).size() > 1;

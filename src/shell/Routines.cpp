@@ -21,7 +21,9 @@ class ScreenInputs : public CaseInputs {
   explicit ScreenInputs(Program& p) : p_(p) {}
   void ProcessInputs(CaseRecord& rec) override { ProcessInfoScreen(p_, rec); }
   void GasProperties(CaseRecord& rec) override { GasPropertiesScreen(p_, rec); }
-  void Composition(CaseRecord& rec) override { GasCompositionScreen(p_, p_.gas, rec); }
+  void Composition(CaseRecord& rec) override {
+    GasCompositionScreen(p_, p_.gas, rec, p_.deliveredDatabase);
+  }
   void OperatingConditions(CaseRecord& rec) override { OperatingConditionsScreen(p_, rec); }
   void DesignCurve(CaseRecord& rec) override { DesignCurveScreen(p_, rec); }
   void TestCurve(CaseRecord& rec) override { TestCurveScreen(p_, rec); }

@@ -49,14 +49,16 @@ std::string TerminalSize::ShrinkBack() const {
   return asked_ ? SizeRequest(startRows_, startCols_) : std::string();
 }
 
-std::string TerminalSize::TooSmallMessage() const {
-  const std::size_t width = static_cast<std::size_t>(std::max(cols_, 1));
-  const std::string sentences[] = {
-      "VELOX needs at least 80 x 25;",
-      "this terminal is " + std::to_string(cols_) + " x " + std::to_string(rows_) + ".",
-      "Please enlarge it."};
+namespace {
+
+// `sentences` broken over lines of at most `width` characters: whole sentences on a line
+// where they fit, else between words. `cut` tells whether a word wider than a line had to be
+// cut short.
+std::vector<std::string> WrapSentences(const std::vector<std::string>& sentences,
+                                       std::size_t width, bool& cut) {
   std::vector<std::string> lines;
   std::string line;
+  cut = false;
   // Adds `text` to the line when it fits there, else starts a new line with it.
   auto add = [&](const std::string& text) {
     if (line.empty()) {
@@ -77,12 +79,38 @@ std::string TerminalSize::TooSmallMessage() const {
     while (at < sentence.size()) {
       std::size_t end = sentence.find(' ', at);
       if (end == std::string::npos) end = sentence.size();
+      if (end - at > width) cut = true;
       add(sentence.substr(at, std::min(end - at, width)));
       at = end + 1;
     }
   }
   lines.push_back(line);
-  lines.resize(std::min(lines.size(), static_cast<std::size_t>(std::max(rows_, 1))));
+  return lines;
+}
+
+}  // namespace
+
+std::string TerminalSize::TooSmallMessage() const {
+  const std::size_t width = static_cast<std::size_t>(std::max(cols_, 1));
+  const std::size_t rows = static_cast<std::size_t>(std::max(rows_, 1));
+  const std::string size = std::to_string(cols_) + " x " + std::to_string(rows_);
+  // From the fullest wording to the shortest: the first that the terminal shows whole, with
+  // no word cut, is taken; a terminal too small for any gets the first rows of the last. Each
+  // keeps the terminal's size in it.
+  const std::vector<std::vector<std::string>> wordings = {
+      {"VELOX needs at least 80 x 25;", "this terminal is " + size + ".", "Please enlarge it."},
+      {"VELOX needs 80 x 25;", "this is " + size + ".", "Please enlarge it."},
+      {size + ":", "enlarge to 80 x 25."},
+      {std::to_string(cols_) + "x" + std::to_string(rows_) + "<80x25"},
+      {std::to_string(cols_) + "x" + std::to_string(rows_)},
+  };
+  std::vector<std::string> lines;
+  for (const std::vector<std::string>& wording : wordings) {
+    bool cut = false;
+    lines = WrapSentences(wording, width, cut);
+    if (!cut && lines.size() <= rows) break;
+  }
+  lines.resize(std::min(lines.size(), rows));
   std::string out;
   for (const std::string& l : lines) out += (out.empty() ? "" : "\r\n") + l;
   return out;

@@ -28,9 +28,11 @@ class TerminalSize {
   std::string GrowRequest();
   std::string ShrinkBack() const;
   // The message for a terminal that is too small, from its top-left corner: broken over
-  // rows to its width (at the ends of its sentences where it can, else between words; a
-  // word wider than the terminal is cut), rows after each other with CR LF, as many as it
-  // has. The terminal is expected to have auto-wrap off.
+  // rows to its width (at the ends of its sentences where it can, else between words), rows
+  // after each other with CR LF. Where the full wording needs more rows than the terminal
+  // has, or a word wider than it, a shorter one is taken, down to the size alone ("12 x 4:
+  // enlarge to 80 x 25.", "4x6"), so that the terminal's size always shows; what even that
+  // cannot fit is cut. The terminal is expected to have auto-wrap off.
   std::string TooSmallMessage() const;
 
  private:

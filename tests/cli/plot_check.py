@@ -171,8 +171,13 @@ def check_page(pgm_file, fractions):
     for x, y in [(left, top), (right, top), (left, bottom), (right, bottom)]:
         if not near_dark(round(x), round(y)):
             fail(f"page: no frame corner at ({x}, {y})")
-    # Outside the corners the page is empty.
+    radius = 4 * (right - left) / 400
+    centres = [(left + fx * (right - left), bottom - fy * (bottom - top))
+               for fx, fd, fa in fractions for fy in (fd, fa)]
+    # Outside the corners the page is empty, but for a marker drawn whole on a corner.
     for x, y in [(left - 4, top - 4), (right + 4, top - 4), (right + 4, bottom + 4)]:
+        if any(abs(x - cx) < 2 * radius and abs(y - cy) < 2 * radius for cx, cy in centres):
+            continue
         if not white(round(x), round(y)):
             fail(f"page: ({x}, {y}) outside the frame is not white")
 
@@ -193,13 +198,18 @@ def check_page(pgm_file, fractions):
         if share < 0.9:
             fail(f"page: horizontal grid line {k} at y {y} covers only {share:.0%} of the plot")
 
-    radius = 4 * (right - left) / 400
     for i, (fx, fd, fa) in enumerate(fractions, 1):
         x = round(left + fx * (right - left))
         for what, fy in (("circle", fd), ("square", fa)):
             y = round(bottom - fy * (bottom - top))
             if not near_dark(x, y):
                 fail(f"page: no marker centre of the {what} of point {i} at ({x}, {y})")
+            # A marker on the frame is drawn whole: its outline beyond the frame too.
+            for edge, beyond in ((fx == 0, (x - radius, y)), (fx == 1, (x + radius, y)),
+                                 (fy == 0, (x, y + radius)), (fy == 1, (x, y - radius))):
+                if edge and not near_dark(round(beyond[0]), round(beyond[1]), 2):
+                    fail(f"page: the {what} of point {i} on the frame is cut: no outline at "
+                         f"({beyond[0]:.0f}, {beyond[1]:.0f})")
             # The outline above and below the centre at the radius (where the frame does not
             # clip it or run through), and nothing dark between: a grid line may run through
             # the middle.

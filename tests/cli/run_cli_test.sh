@@ -203,6 +203,10 @@ case $name in
     same_as_golden REPORTS.TXT report_performance.txt
     [[ $(tr -cd '\f' <REPORTS.TXT | wc -c) == 2 ]] || fail "REPORTS.TXT: expected two form feeds"
     check 0 report_performance.txt report --routine performance PERF.VX SPEED.VX
+    # -o - is standard output, as for plot; the raw bytes too. No file is named "-".
+    check 0 report_performance.txt report --routine performance -o - PERF.VX SPEED.VX
+    check 0 report_gas.prn report --routine gas --raw -o - MIXED.VX
+    [[ -e - ]] && fail "report -o - wrote a file named -"
     # No report at all leaves the file named by -o as it was.
     echo "earlier reports" >OLD.TXT
     last_args="report --routine design -o OLD.TXT DAMAGED.VX NOSUCH.VX"
@@ -222,6 +226,11 @@ case $name in
     sleep 1
     "$velox" report --pdf --routine performance -o again.pdf PERF.VX
     cmp -s perf.pdf again.pdf || fail "the same report made another PDF file"
+    # The same document on standard output with -o -.
+    run report --pdf --routine performance -o - PERF.VX
+    expect_rc 0
+    cmp -s out perf.pdf || fail "report --pdf -o -: not the document of -o perf.pdf"
+    [[ -e - ]] && fail "report --pdf -o - wrote a file named -"
     "$velox" report --routine performance PERF.VX >perf.txt
     pdftotext -layout -fixed 6.02 -f 1 -l 1 perf.pdf page1.txt
     same_text perf.txt page1.txt
@@ -231,6 +240,20 @@ case $name in
     pdftoppm -gray -r 150 -f 2 -l 2 perf.pdf page
     python3 "$src/tests/cli/plot_check.py" pgm page-2.pgm curves.csv 2>check.txt ||
       fail "the plot page: $(cat check.txt)"
+    # The y axis has its title, and its labels the decimals of the grid lines' values
+    # (30.12 to 40.00 psia in tenths: 31.11, 32.10, ...), which the screen rounds away.
+    pdftotext -f 2 -l 2 perf.pdf page2.txt
+    for text in "Discharge Pressure \[psia\]" "^31.11$" "^35.06$" "^40.00$"; do
+      grep -q "$text" page2.txt || fail "the plot page: no \"$text\": $(tr '\n' '|' <page2.txt)"
+    done
+    # Every page: the title block of the case and its number in the document.
+    for page in 1 2 3; do
+      pdftotext -layout -f $page -l $page perf.pdf title.txt
+      for text in "Company: ACME COMPRESSORS *Project: OFF DESIGN *Compressor: CURVE" \
+        "Case: PERF *Performance Analysis *Date of the run: 03-15-1990" "page $page of 3"; do
+        grep -q "$text" title.txt || fail "page $page: no \"$text\": $(head -3 title.txt)"
+      done
+    done
     pdftotext -layout -f 3 -l 3 perf.pdf page3.txt
     for input in "Inputs of the run: Performance Analysis" "Polytropic efficiency *0.77" \
       "Absolute temperature *F + 460 R" "Inlet pressure \[psia\] *14.69 *12$"; do
@@ -246,7 +269,8 @@ case $name in
     grep -q "┌──*┐" design1.txt || fail "design.pdf: no box drawing on page one"
     pdftotext -f 2 -l 2 design.pdf design2.txt
     for input in "Standard conditions of SCFM" "14.7 psia, 520 R" "Stage 2, discharge / suction" \
-      "F + 459.69" "R - 459.67" "Interstage temperature"; do
+      "F + 459.69" "R - 459.67" "Interstage temperature" "Gas Horsepower (page one)" \
+      "HP, 1 HP = 33000 ft.lbf/min" "page 2 of 2"; do
       grep -q "$input" design2.txt || fail "design inputs: no \"$input\""
     done
     ;;
@@ -259,6 +283,7 @@ case $name in
     [[ $(pdf_pages tests.pdf) == 6 ]] || fail "tests.pdf: $(pdf_pages tests.pdf) pages, expected 6"
     pdftotext -layout -f 5 -l 5 tests.pdf page5.txt
     grep -q "TEST PERFORMANCE CURVE" page5.txt || fail "page five is not the second test plot"
+    grep -q "page 5 of 6" page5.txt || fail "page five is not numbered in the document"
     # No report at all leaves the file named by -o as it was.
     echo "earlier" >OLD.PDF
     run report --pdf --routine design -o OLD.PDF DAMAGED.VX
@@ -540,7 +565,7 @@ SETTINGS
     done
     grep -q "^velox: --size .*: expected WIDTHxHEIGHT, each 64 to 8192$" err || fail "stderr: $(cat err)"
     usage_error report --pdf --routine design COMPR.VX
-    grep -q "^velox: --pdf writes a file: name it with -o FILE.pdf$" err || fail "stderr: $(cat err)"
+    grep -q "^velox: --pdf writes a file: name it with -o FILE.pdf (- for standard output)$" err || fail "stderr: $(cat err)"
     usage_error report --pdf --raw --routine design -o X.PDF COMPR.VX
     usage_error report --paper a4 --routine design -o X.TXT COMPR.VX
     usage_error report --pdf --paper a5 --routine design -o X.PDF COMPR.VX
@@ -666,6 +691,33 @@ SETTINGS
     [[ $(cat velox4.dta) == "my gases" ]] || fail "init replaced velox4.dta"
     ;;
 
+  init_examples)
+    # An empty folder gets the database and the example cases, byte for byte; a file that
+    # is there already is named and kept, the others still copied.
+    mkdir empty && cd empty || exit 1
+    run init --examples
+    expect_rc 0
+    for f in VELOX4.DTA COMPR.VX PERF.VX SPEED.VX FIELD.VX; do
+      want=$cases/$f
+      [[ $f == VELOX4.DTA ]] && want=$src/data/VELOX4.DTA
+      cmp -s "$f" "$want" || fail "init --examples: $f is not the delivered one"
+    done
+    [[ $(ls | grep -cvx "out\|err") == 5 ]] || fail "init --examples left: $(ls)"
+    rm COMPR.VX FIELD.VX
+    echo "my case" >perf.vx
+    rm PERF.VX
+    run init --examples
+    expect_rc 1
+    [[ $(cat perf.vx) == "my case" && ! -e PERF.VX ]] || fail "init --examples replaced perf.vx"
+    grep -qx "velox: init: perf.vx is here already; nothing was copied" err ||
+      fail "init --examples: stderr: $(cat err)"
+    grep -qx "velox: init: VELOX4.DTA is here already; nothing was copied" err ||
+      fail "init --examples: stderr: $(cat err)"
+    cmp -s COMPR.VX "$cases/COMPR.VX" && cmp -s FIELD.VX "$cases/FIELD.VX" ||
+      fail "init --examples did not copy the missing examples"
+    cd ..
+    ;;
+
   plot)
     run plot --routine performance -o curve.png PERF.VX
     expect_rc 0
@@ -734,6 +786,26 @@ SETTINGS
       [[ -s err ]] && fail "velox import $f.json $f: stderr: $(cat err)"
       cmp -s "$f" "again/$f" || fail "export and import of $f did not give its bytes"
     done
+    # The named forms make the bytes of the file's forms.
+    zeros=$(printf ',0%.0s' {1..19})
+    echo '{"company": "N", "volPercent": [80, 20'"$zeros"'], "inletTempR": 539.69, "flowUnits": "2",
+      "gasDataMode": "2", "stageChoice": "A", "interstageTempR": 559.69}' >file.json
+    echo '{"company": "N", "volPercent": {"methane": 80, "ETHANE": 20}, "inletTempF": 80,
+      "flowUnits": "LB/MIN", "gasDataMode": "composition", "stageChoice": "auto",
+      "interstageTempF": 100}' >named.json
+    for form in file named; do
+      last_args="import $form.json"
+      run import $form.json "$form.VX"
+      expect_rc 0
+    done
+    tail -n +2 file.VX >file.rest
+    tail -n +2 named.VX >named.rest
+    cmp -s file.rest named.rest || fail "the named forms did not make the file's bytes: $(diff file.rest named.rest)"
+    echo '{"stageChoice": 3, "flowUnits": null}' >named.json
+    run import named.json NAMED.VX
+    expect_rc 0
+    run export NAMED.VX
+    grep -q '"stageChoice": "3",' out || fail "stageChoice 3 is not \"3\": $(grep stageChoice out)"
     grep -q '"stageDischACFM": \[' HIGH.VX.json || fail "no stage table in the export of HIGH.VX"
     grep -A1 '"stageDischACFM": \[' HIGH.VX.json | grep -q '[1-9]' || fail "an empty stage table in the export of HIGH.VX"
     ;;
@@ -753,8 +825,24 @@ SETTINGS
         fail "velox $last_args: stderr: $(cat err)"
       [[ $(fingerprint | grep -v ' ./bad.json$') == "$before" ]] || fail "velox $last_args changed a file"
     done <<'EDITS'
-"inletPressure": 0.0|"inletPressure": -1|$.inletPressure: a negative input
-"flowUnits": ""|"flowUnits": "4"|$.flowUnits: flow units "4" is not one of 123
+"inletPressure": 0.0|"inletPressure": -1|$.inletPressure: a negative input (0 to 9999.99)
+"inletPressure": 0.0|"inletPressure": 1e308|$.inletPressure: 1E+308 is more than its field holds (0 to 9999.99)
+"inletPressure": 0.0|"inletPressure": 1e400|$.inletPressure: 1e400 is too large a number
+"inletFlow": 0.0|"inletFlow": 1000000|$.inletFlow: 1000000 is more than its field holds (0 to 999999.99)
+"actualSpeed": 6000.0|"actualSpeed": 100000|$.actualSpeed: 100000 is more than its field holds (0 to 99999.99)
+"inletTempR": 0.0|"inletTempF": 60, "inletTempR": 519.69|$.inletTempF: inletTempR is the same input
+"flowUnits": ""|"flowUnits": "4"|$.flowUnits: flow units "4" is not one of ICFM, lb/min, SCFM (1, 2, 3 in the file)
+"stageChoice": ""|"stageChoice": 5|$.stageChoice: stage choice 5 is not one of 1, 2, 3, 4, auto (A in the file)
+"company": "ACME COMPRESSORS"|"company": "A", "company": "B"|$.company: the key is given twice
+"company": "ACME COMPRESSORS"|"company": "€uro"|$.company: U+20AC (€) is not a character of code page 437
+"company": "ACME COMPRESSORS"|"company": "😀"|$.company: U+1F600 (😀) is not a character of code page 437
+"company": "ACME COMPRESSORS"|"company": "x→y"|$.company: U+2192 (→) is a control character of code page 437, which a case file cannot hold
+"company": "ACME COMPRESSORS"|"company": "say \\"hi\\""|$.company: U+0022 (") is a double quote, which a case file cannot hold
+"company": "ACME COMPRESSORS"|"company": "a\\u0000b"|$.company: U+0000 is a control character, which a case file cannot hold
+"company": "ACME COMPRESSORS"|"company": "a\\tb"|$.company: U+0009 is a control character, which a case file cannot hold
+"engineer": "J. SMITH"|"engineer": "a\\nb"|$.engineer: U+000A is a control character, which a case file cannot hold
+"engineer": "J. SMITH"|"engineer": "a\\fb\\rc"|$.engineer: U+000C is a control character, which a case file cannot hold
+"volPercent": \[|"volPercent": {"NOSUCHGAS": 100}, "x": \[|$.volPercent.NOSUCHGAS: no gas of that name in the gas database
 "company": "ACME COMPRESSORS"|"company": "ACME COMPRESSORS OF THE NORTH"|$.company: a text longer than 25 characters
 "curvePointCount": 3|"curvePointCount": 11|$.curvePointCount: 11 curve points, 0 to 10 allowed
 "curvePointCount": 3|"curvePointCount": 2|$.designCurve: 3 rows for 2 curve points
@@ -805,6 +893,66 @@ EDITS
     grep -q '"outletPressure": 250.0,' out || fail "--save did not keep --set: $(grep outletPressure out)"
     ;;
 
+  set_inputs_si)
+    # Under --units si the values of --set are read in SI, as those of --vary are: the same
+    # design whether an input is set or swept, and each refusal names the SI range.
+    json_value() { python3 -c "import json,sys; print(json.load(open('out'))[0]$1)"; }
+    run design --json --units si COMPR.VX --set inletTemp=15 --set outletPressure=700
+    expect_rc 0
+    [[ $(json_value '["inputs"]["inletTemp_C"]') == 15.0 ]] || fail "inletTemp=15 in SI: $(json_value '["inputs"]')"
+    [[ $(json_value '["inputs"]["outletPressure_kPa"]') == 700.0 ]] ||
+      fail "outletPressure=700 in SI: $(json_value '["inputs"]')"
+    run design --json --units si COMPR.VX --set flowUnits=2 --set inletFlow=5
+    expect_rc 0
+    [[ $(json_value '["results"]["massFlow_kg_s"]') == 5.0 ]] ||
+      fail "inletFlow=5 kg/s: $(json_value '["results"]')"
+    # One point set, the other swept: the same results.
+    run sweep COMPR.VX --csv --units si --set outletPressure=700 --vary inletTemp=15:15:1
+    cut -d, -f2- out >set.csv
+    run sweep COMPR.VX --csv --units si --set inletTemp=15 --vary outletPressure=700:700:1
+    cut -d, -f2- out >varied.csv
+    [[ $(wc -l <set.csv) == 2 ]] || fail "sweep of one point: $(cat set.csv)"
+    cmp -s set.csv varied.csv || fail "--set and --vary differ under SI: $(cat set.csv varied.csv)"
+    run sweep COMPR.VX --csv --units si --set flowUnits=2 --vary inletFlow=5:5:1
+    [[ $(sed -n 2p out | cut -d, -f1,2,6) == 5,kg/s,5 ]] || fail "inletFlow=5:5:1 kg/s: $(cat out)"
+    # The refusals: the range in SI, the kg/s range of a kg/s case, every spelling of a set
+    # input the sweep varies, a number too large for a double.
+    usage_error design --units si --set outletPressure=68947.6 COMPR.VX
+    grep -qx "velox: --set outletPressure=68947.6: outletPressure takes 0 to 68947.5 kPa" err ||
+      fail "stderr: $(cat err)"
+    usage_error sweep COMPR.VX --units si --set flowUnits=2 --vary inletFlow=99999999:99999999:1
+    grep -qx "velox: --vary inletFlow=99999999:99999999:1: inletFlow takes 0 to 7559.87 kg/s" err ||
+      fail "stderr: $(cat err)"
+    for pair in "inletTempF=50:60:10 inletTemp=100" "inletTemp=50:60:10 inletTempF=100" \
+      "interstageTempF=50:60:10 interstageTemp=100"; do
+      read -r vary set <<<"$pair"
+      usage_error sweep COMPR.VX --vary "$vary" --set "$set"
+      grep -q "^velox: --set $set: .* the sweep varies it" err || fail "--vary $vary --set $set: $(cat err)"
+    done
+    usage_error sweep COMPR.VX --vary inletTempF=50:60:10 --vary inletTemp=1:2:1
+    usage_error design --set inletPressure=1e400 COMPR.VX
+    grep -qx "velox: --set inletPressure=1e400: inletPressure takes 0 to 9999.99 psia" err ||
+      fail "stderr: $(cat err)"
+    # The inlet flow in a standard flow unit: SCFM at 14.7 psia and 520 R, the case's flow
+    # units SCFM; the ISO 13443 standard cubic metre is 0.23 % more gas.
+    for pair in "25MMSCFD 17361.11" "700000Sm3/d 17166.85" "700000Sm3/d-ISO 17206.13"; do
+      read -r flow scfm <<<"$pair"
+      run design --json COMPR.VX --set "inletFlow=$flow"
+      expect_rc 0
+      [[ $(python3 -c "import json; i = json.load(open('out'))[0]['inputs']; print(f\"{i['inletFlow']:.2f} {i['inletFlowUnits']}\")") == "$scfm SCFM" ]] ||
+        fail "inletFlow=$flow: $(grep -A1 '"inletFlow"' out)"
+    done
+    usage_error design --set inletFlow=1440MMSCFD COMPR.VX
+    grep -qx "velox: --set inletFlow=1440MMSCFD: inletFlow takes 0 to 1439.99 MMSCFD" err ||
+      fail "stderr: $(cat err)"
+    # A flow that one case's flow units cannot hold fails that case, not the run.
+    last_args="design --units si --set inletFlow=8000 --csv MIXED.VX COMPR.VX"
+    run design --units si --set inletFlow=8000 --csv MIXED.VX COMPR.VX
+    expect_rc 1
+    [[ $(cat err) == "velox: MIXED.VX: --set inletFlow=8000: inletFlow takes 0 to 7559.87 kg/s" ]] ||
+      fail "stderr: $(cat err)"
+    grep -q "^COMPR.VX,.*,8000,m3/h," out || fail "COMPR.VX (m3/h) not computed: $(cat out)"
+    ;;
   sweep_jobs)
     # Four threads write the bytes of one, in every form, failing points included.
     for form in --csv --json ""; do
@@ -855,6 +1003,33 @@ EDITS
       fi
     done
     set +m
+    ;;
+  sweep_without_resources)
+    # Under an address-space limit not every thread or allocation can be had: the sweep runs
+    # on the threads that could be started and says so, or ends with error 7 after whole rows;
+    # it never aborts. (The sanitizers' shadow memory does not fit under such a limit.)
+    if ldd "$velox" | grep -q libasan; then exit 0; fi
+    "$velox" sweep COMPR.VX --vary outletPressure=100:1000:0.01 --csv --jobs 1 >one
+    for limit in 250000 300000 350000 400000 450000 500000; do
+      (
+        ulimit -v $limit
+        exec "$velox" sweep COMPR.VX --vary outletPressure=100:1000:0.01 --csv --jobs 45 >grid 2>err
+      )
+      rc=$?
+      last_args="sweep --jobs 45 under ulimit -v $limit"
+      grep -v -x "velox: sweep: [0-9]* of 45 threads could be started; the points are computed on [0-9]*" err |
+        grep -v -x "velox: COMPR.VX: the sweep stopped after [0-9]* of 90001 points: out of memory (error 7 at 6500)" >other
+      [[ -s other ]] && fail "velox $last_args: stderr: $(cat err)"
+      if [[ $rc == 0 ]]; then
+        cmp -s grid one || fail "velox $last_args: not the rows of one job"
+      elif [[ $rc == 1 ]]; then
+        grep -q "out of memory (error 7 at 6500)" err || fail "velox $last_args: stderr: $(cat err)"
+        cmp -s grid <(head -c "$(wc -c <grid)" one) || fail "velox $last_args: not the first rows"
+        [[ ! -s grid || $(tail -c 1 grid | od -An -c | tr -d ' ') == '\n' ]] || fail "velox $last_args: a cut row"
+      else
+        fail "velox $last_args: exit status $rc, stderr: $(cat err)"
+      fi
+    done
     ;;
   *)
     echo "no test named $name" >&2

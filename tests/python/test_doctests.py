@@ -11,7 +11,7 @@ PUBLIC = sorted(n for n in dir(velox) if not n.startswith("_"))
 
 def test_every_public_name_has_a_worked_example():
     assert {"Case", "VeloxError", "load_case", "save_case", "design", "performance", "test",
-            "gases", "mix", "sweep"} <= set(PUBLIC)
+            "gases", "mix", "sweep", "report", "plot"} <= set(PUBLIC)
     missing = [n for n in PUBLIC if ">>>" not in (getattr(velox, n).__doc__ or "")]
     assert not missing
 

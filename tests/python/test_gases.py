@@ -26,8 +26,10 @@ def test_gases_of_a_path_and_of_the_current_folder_agree(work, tmp_path_factory)
     (b"3\n\"X\"\n", 90),        # ends early
     (b"not a number\n", 90),
 ])
-def test_gas_database_errors_are_velox_errors(work, content, error_type):
+def test_gas_database_errors_are_velox_errors(work, content, error_type, monkeypatch):
     (work / "VELOX4.DTA").unlink()
+    # Without one here the lookup goes on to VELOX_GAS_DATABASE, which names none.
+    monkeypatch.setenv("VELOX_GAS_DATABASE", str(work / "none" / "VELOX4.DTA"))
     if content is not None:
         (work / "VELOX4.DTA").write_bytes(content)
     with pytest.raises(velox.VeloxError) as raised:

@@ -69,6 +69,67 @@ def test_inputs_the_command_line_refuses_are_refused(work, inputs, error):
         velox.design(velox.load_case("COMPR.VX"), **inputs)
 
 
+@pytest.mark.parametrize("inputs, sets", [
+    ({"outletPressure": 700, "inletTemp": 15}, ["outletPressure=700", "inletTemp=15"]),
+    ({"flowUnits": "2", "inletFlow": 5}, ["flowUnits=2", "inletFlow=5"]),
+    ({"inletFlow": 8000, "interstageTempF": 40.5}, ["inletFlow=8000", "interstageTempF=40.5"]),
+])
+def test_inputs_are_in_the_units_of_the_call(work, inputs, sets):
+    args = ["design", "COMPR.VX", "--json", "--units", "si"]
+    for s in sets:
+        args += ["--set", s]
+    got = velox.design(velox.load_case("COMPR.VX"), units="si", **inputs)
+    assert [got] == cli_json(*args)
+    si = {**got["inputs"], **got["results"]}
+    for name, value in inputs.items():
+        if name == "flowUnits":
+            continue
+        key = {"outletPressure": "outletPressure_kPa", "inletTemp": "inletTemp_C",
+               "interstageTempF": "interstageTemp_C", "inletFlow": "inletFlow"}[name]
+        assert si[key] == pytest.approx(value, rel=1e-12), key
+
+
+@pytest.mark.parametrize("inputs, message", [
+    ({"outletPressure": -1.0}, "outletPressure takes 0 to 68947.5 kPa"),
+    ({"inletTemp": -18}, "inletTemp takes -17.77 to 5537.77 C"),
+    ({"inletPressure": 10**400}, "inletPressure takes 0 to 68947.5 kPa"),
+    ({"inletPressure": -10**400}, "inletPressure takes 0 to 68947.5 kPa"),
+    ({"inletPressure": float("inf")}, "inletPressure takes 0 to 68947.5 kPa"),
+    ({"designSpeed": float("nan")}, "designSpeed takes 0 to 99999.99 rpm"),
+    ({"flowUnits": "2", "inletFlow": 8000}, "inletFlow takes 0 to 7559.87 kg/s"),
+])
+def test_refusals_name_the_input_and_its_range_in_the_units_of_the_call(work, inputs, message):
+    with pytest.raises(ValueError) as raised:
+        velox.design(velox.load_case("COMPR.VX"), units="si", **inputs)
+    assert str(raised.value) == message
+
+
+@pytest.mark.parametrize("flow, text", [
+    ((25, "MMSCFD"), "25MMSCFD"), ((700000, "Sm3/d"), "700000Sm3/d"),
+    ((700000.0, "sm3/d-iso"), "700000Sm3/d-ISO"),
+])
+def test_the_inlet_flow_in_a_standard_flow_unit_is_the_command_lines(work, flow, text):
+    got = velox.design(velox.load_case("COMPR.VX"), inletFlow=flow)
+    assert [got] == cli_json("design", "COMPR.VX", "--json", "--set", f"inletFlow={text}")
+    assert got["inputs"]["inletFlowUnits"] == "SCFM"
+
+
+@pytest.mark.parametrize("flow, error", [
+    ((25, "MMSCMD"), ValueError), ((2000, "MMSCFD"), ValueError), ((25,), TypeError),
+    (("25", "MMSCFD"), TypeError),
+])
+def test_a_standard_flow_the_field_cannot_hold_is_refused(work, flow, error):
+    with pytest.raises(error):
+        velox.design(velox.load_case("COMPR.VX"), inletFlow=flow)
+
+
+def test_a_code_takes_a_digit_as_an_int(work):
+    case = velox.load_case("COMPR.VX")
+    assert velox.design(case, stageChoice=3) == velox.design(case, stageChoice="3")
+    with pytest.raises(TypeError):
+        velox.design(case, stageChoice=3.0)
+
+
 def test_units_other_than_us_and_si_are_refused(work):
     with pytest.raises(ValueError, match="units"):
         velox.design(velox.load_case("COMPR.VX"), units="imperial")
@@ -83,9 +144,26 @@ def test_a_design_that_needs_six_stages_is_a_velox_error(work):
     assert 6200 < raised.value.place < 6300
 
 
-def test_a_composition_without_its_database_is_a_velox_error(work):
+def test_a_composition_without_its_database_is_a_velox_error(work, monkeypatch):
     case = velox.load_case("MIXED.VX")
     (work / "VELOX4.DTA").unlink()
+    monkeypatch.setenv("VELOX_GAS_DATABASE", str(work / "none" / "VELOX4.DTA"))
     with pytest.raises(velox.VeloxError) as raised:
         velox.design(case)
     assert (raised.value.type, raised.value.place) == (53, 4101)
+
+
+@pytest.mark.parametrize("routine, name, inputs, named", [
+    ("performance", "PERF.VX", {"designK": 1}, "designK: the design conditions' k is 1; "),
+    ("performance", "PERF.VX", {"actualK": 0.9}, "actualK: the actual (test) conditions' k is 0.9; "),
+    ("test", "FIELD.VX", {"actualK": 1}, "actualK: the actual (test) conditions' k is 1; "),
+])
+def test_a_k_at_or_below_one_is_a_value_error_naming_the_input(work, routine, name, inputs, named):
+    with pytest.raises(ValueError) as raised:
+        ROUTINES[routine](velox.load_case(name), **inputs)
+    assert str(raised.value) == named + "k must be above 1"
+    # The command line refuses the same input, naming it the same way.
+    sets = [arg for k, v in inputs.items() for arg in ("--set", f"{k}={v}")]
+    cli = run_cli(routine, name, *sets)
+    assert cli.returncode == 1
+    assert f"{name}: {named}k must be above 1: input out of range (error 93)" in cli.stderr

@@ -39,6 +39,20 @@ class ScenarioTest : public TempFolderTest {
   static bool Has(const CellScreen& s, const std::string& text) {
     return VirtualConsole::ScreenContains(s, text);
   }
+  // The detail of the run-time error window (rows 8 and 9 of the window, screen rows 13 and
+  // 14 inside its frame), its lines joined by a blank; the error's name, in capitals, on row 8
+  // of a one-line detail is left out.
+  static std::string ErrorDetail(const CellScreen& s) {
+    std::string detail;
+    for (int row = 13; row <= 14; ++row) {
+      std::string line = s.RowText(row).substr(41, 38);
+      line.erase(0, line.find_first_not_of(' '));
+      line.erase(line.find_last_not_of(' ') + 1);
+      if (line.find_first_of("abcdefghijklmnopqrstuvwxyz") == std::string::npos) continue;
+      detail += (detail.empty() ? "" : " ") + line;
+    }
+    return detail;
+  }
   // The row of the main menu's light bar (7 is "Compressor Design"), 0 when none.
   static int BarRow(const CellScreen& s) {
     for (int r = 6; r <= 14; ++r)

@@ -201,6 +201,51 @@ TEST_F(DesignScenarioTest, ANameTypedAsTheListShowsItLoadsTheCase) {
   EXPECT_NE(Snap("error").RowText(6).find("An Error of Type  52"), std::string::npos);
 }
 
+// A field that has been left is plain window text, whether or not the name it holds was cut
+// from a typed extension; only the field being edited is in the editing colours.
+TEST_F(DesignScenarioTest, ALeftFileNameFieldIsPlainTextWithOrWithoutItsExtension) {
+  for (const char* typed : {"b.vx", "b"}) {
+    SCOPED_TRACE(typed);
+    RunDesign(std::string("kc{Up}") + typed + "{Down}{Snap:left}");
+    const CellScreen& s = Snap("left");
+    EXPECT_EQ(Cols(s, 13, 22, 29), "b       ");
+    for (int col = 22; col <= 29; ++col) EXPECT_EQ(s.Get(13, col).attr, colour::kNormal) << col;
+    EXPECT_EQ(s.Get(6, 22).attr, ColourAttr(1, 7));  // the company field, entered again
+  }
+}
+
+// Typed gas properties the design cannot take are the user's input: the error window says
+// so and asks for no report, whichever fault they give.
+TEST_F(DesignScenarioTest, TypedGasPropertiesTheDesignCannotTakeAreInputErrors) {
+  const struct {
+    const char* properties;  // molecular weight, critical temperature and pressure, k
+    const char* type;
+    const char* name;
+    const char* detail;  // the window's rows 8 and 9 (or 9 alone), joined by a blank
+  } cases[] = {
+      {"{Esc}", "An Error of Type  11", "DIVISION BY ZERO", "molecular weight 0: no gas constant"},
+      {"28.96{Down}238.4{Down}547{Down}1{Esc}", "An Error of Type  93", "INPUT OUT OF RANGE",
+       "the gas's specific heat ratio k is 1; k must be above 1"},
+      {"28.96{Down}238.4{Down}547{Down}.9{Esc}", "An Error of Type  93", "INPUT OUT OF RANGE",
+       "the gas's specific heat ratio k is 0.9; k must be above 1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.properties);
+    con_ = VirtualConsole();
+    // Gas data mode 1 (field 6 of the process screen): typed properties.
+    RunDesign(std::string("kc{Esc}{Down}{Down}{Down}{Down}{Down}{BS}1{Esc}") + c.properties +
+              "{Snap:error}");
+    const CellScreen& e = Snap("error");
+    EXPECT_TRUE(Has(e, c.type));
+    EXPECT_TRUE(Has(e, "Not a program fault: an input value"));
+    EXPECT_TRUE(Has(e, "cannot be taken. Please correct it."));
+    EXPECT_FALSE(Has(e, "(Press [F4] for address/phone)."));
+    EXPECT_TRUE(Has(e, c.name));
+    EXPECT_EQ(ErrorDetail(e), c.detail);
+    EXPECT_EQ(CaseFiles(), 0);
+  }
+}
+
 // Names outside ASCII go to the system in UTF-8: a case saved under the typed name üé (code
 // page 437 0x81 0x82) is the file üé.VX, listed and loaded as such; so is a UTF-8 name that
 // another tool made. A name that is no UTF-8, or has no code page 437 form, is not listed.
@@ -459,6 +504,32 @@ TEST_F(DesignScenarioTest, ANameTheFolderCannotHoldIsRefusedBeforeAnythingIsOpen
   EXPECT_NE(Snap("save").RowText(6).find("An Error of Type  52"), std::string::npos);
   EXPECT_EQ(CaseFiles(), 0);
   EXPECT_FALSE(std::filesystem::exists(dir_ / "...VX"));
+}
+
+// The save at the end of the routine refuses, in the error window, a name that leads to the
+// gas database and a name with two extensions; nothing is written.
+TEST_F(DesignScenarioTest, ASaveOverTheGasDatabaseOrUnderTwoExtensionsIsRefused) {
+  const std::string database = ReadFile(dir_ / "VELOX4.DTA");
+  std::filesystem::create_symlink("VELOX4.DTA", dir_ / "L.VX");
+  WriteFile(dir_ / "B.VX", "the case B");
+  struct Case {
+    const char* name;
+    const char* error;
+    const char* shown;
+    const char* detail;
+  } cases[] = {
+      {"L", "An Error of Type  70", "PERMISSION DENIED", "Cannot write L.VX: it is the gas"},
+      {"B.VX.VX", "An Error of Type  52", "BAD FILE NAME", "\"B.VX.VX\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunDesign(std::string("kcX{Up}") + c.name + "{Esc}{Esc}{Esc}{Enter}{Enter}{Enter}{Snap:save}");
+    EXPECT_NE(Snap("save").RowText(6).find(c.error), std::string::npos);
+    EXPECT_TRUE(Has(Snap("save"), c.shown));
+    EXPECT_TRUE(Has(Snap("save"), c.detail));
+  }
+  EXPECT_EQ(ReadFile(dir_ / "VELOX4.DTA"), database);
+  EXPECT_EQ(ReadFile(dir_ / "B.VX"), "the case B");
 }
 
 TEST_F(DesignScenarioTest, AFailedSaveShowsTheErrorAndKeepsThePreviousFileWhole) {

@@ -1,5 +1,6 @@
 // The gas keys of the main menu and the Gas Mixture Properties routine with its report,
 // through the whole program.
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,6 +27,46 @@ TEST_F(GasScenarioTest, AddThenDeleteFromTheMenuLeavesTheFileAsItWas) {
   EXPECT_TRUE(Has(Snap("deleted"), "[ MAIN MENU ]"));
   EXPECT_EQ(ReadFile(dir_ / "VELOX4.DTA"), delivered);
   EXPECT_EQ(program_->gas.gasCount, 21);
+}
+
+// Gas Mixture Properties with no gases says how to get a database: `velox init` where the
+// delivered one is known, which copies it into a folder without one; a file here, empty or
+// not, it never replaces.
+TEST_F(GasScenarioTest, NoGasesNameVeloxInitWhereTheDeliveredDatabaseIsKnown) {
+  const struct {
+    bool missing;  // no database here, else one with no gases
+    std::string delivered;
+    std::vector<std::string> hint;  // window rows 11 and 12, trimmed
+  } cases[] = {
+      {true, "/usr/share/velox/VELOX4.DTA",
+       {"Run velox init to copy the delivered gas database here.", ""}},
+      {false, "/usr/share/velox/VELOX4.DTA",
+       {"Move this VELOX4.DTA away, then run velox init",
+        "to copy the delivered gas database here."}},
+      {true, "", {"Copy a gas database (VELOX4.DTA) into this folder.", ""}},
+      {false, "", {"Copy a gas database (VELOX4.DTA) into this folder.", ""}},
+  };
+  auto trimmed = [](std::string text) {
+    text.erase(0, text.find_first_not_of(' '));
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.missing ? "missing" : "empty") + ", delivered " + c.delivered);
+    con_ = VirtualConsole();
+    if (c.missing) {
+      std::filesystem::remove(dir_ / "VELOX4.DTA");
+    } else {
+      WriteFile(dir_ / "VELOX4.DTA", "0\r\n");
+    }
+    Run("kg{Snap:none}x", [&](Program& p) { p.deliveredDatabase = c.delivered; });
+    const CellScreen& s = Snap("none");
+    EXPECT_TRUE(Has(s, "The gas database holds no gases."));
+    for (int row = 16; row <= 17; ++row) {
+      EXPECT_EQ(trimmed(Row(s, row).substr(3, 74)), c.hint[static_cast<std::size_t>(row - 16)])
+          << "row " << row;
+    }
+  }
 }
 
 TEST_F(GasScenarioTest, AddedGasIsInTheFileAtOnce) {
@@ -212,7 +253,9 @@ TEST_F(GasScenarioTest, FailingPrinterShowsTheErrorWindowAndRestarts) {
   const CellScreen& e = Snap("error");
   EXPECT_NE(e.RowText(6).find("An Error of Type  57"), std::string::npos);
   EXPECT_TRUE(Has(e, "DEVICE I/O ERROR"));
-  EXPECT_TRUE(Has(e, "(Press [F4] for address/phone)."));
+  // A printer that failed is no fault of the program: no report, so no address to ask for.
+  EXPECT_TRUE(Has(e, "Not a program fault, so no need"));
+  EXPECT_FALSE(Has(e, "(Press [F4] for address/phone)."));
   // Any error but file-not-found restarts the program: the title screen comes again.
   EXPECT_TRUE(Has(Snap("after"), "Press Any Key to Continue"));
   EXPECT_NE(Row(Snap("after"), 3).find("█"), std::string::npos);

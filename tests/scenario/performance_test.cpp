@@ -163,13 +163,31 @@ TEST_F(PerformanceScenarioTest, ArrowKeysWrapOnBothScreens) {
   EXPECT_EQ(BarRow(Snap("menu")), 7);
 }
 
-TEST_F(PerformanceScenarioTest, AFaultInTheConversionShowsTheErrorWindowAndSavesNothing) {
-  // An actual k of exactly 1: (k - 1) divides the exponent.
-  Run("kp" + kProject + "{Right}{Down}{Down}{Down}1{Esc}{Esc}{Snap:error}x{Snap:title}");
-  EXPECT_TRUE(Has(Snap("error"), "An Error of Type  11"));
-  EXPECT_FALSE(std::filesystem::exists(dir_ / "COMPR.VX"));
-  // Any error but file-not-found restarts the program: the title screen again.
-  EXPECT_TRUE(Has(Snap("title"), "Press Any Key to Continue"));
+// A k at or below 1 in either column is the user's input: the error window says so and
+// names the value, and asks for no report; nothing is saved.
+TEST_F(PerformanceScenarioTest, AKAtOrBelowOneIsAnInputErrorAndSavesNothing) {
+  const struct {
+    const char* keys;  // from the design column's inlet pressure
+    const char* detail;
+  } cases[] = {
+      {"{Right}{Down}{Down}{Down}1", "the actual (test) conditions' k is 1; k must be above 1"},
+      {"{Down}{Down}{Down}.9", "the design conditions' k is 0.9; k must be above 1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    con_ = VirtualConsole();
+    Run("kp" + kProject + c.keys + "{Esc}{Esc}{Snap:error}x{Snap:title}");
+    const CellScreen& e = Snap("error");
+    EXPECT_TRUE(Has(e, "An Error of Type  93"));
+    EXPECT_TRUE(Has(e, "Not a program fault: an input value"));
+    EXPECT_FALSE(Has(e, "Please tell the VELOX maintainers"));
+    EXPECT_FALSE(Has(e, "(Press [F4] for address/phone)."));
+    EXPECT_TRUE(Has(e, "INPUT OUT OF RANGE"));
+    EXPECT_EQ(ErrorDetail(e), c.detail);
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "COMPR.VX"));
+    // Any error but file-not-found restarts the program: the title screen again.
+    EXPECT_TRUE(Has(Snap("title"), "Press Any Key to Continue"));
+  }
 }
 
 TEST_F(PerformanceScenarioTest, APointWithAFlowButNoPressureAtAnotherSpeedIsNamedInTheErrorWindow) {
@@ -177,7 +195,10 @@ TEST_F(PerformanceScenarioTest, APointWithAFlowButNoPressureAtAnotherSpeedIsName
   Run("kp" + kProject + "{Up}{Enter}6600{Esc}10000{Enter}40{Enter}12000{Esc}{Snap:error}x");
   const CellScreen& e = Snap("error");
   EXPECT_TRUE(Has(e, "An Error of Type  5"));
-  EXPECT_TRUE(Has(e, "has occurred at address  6310"));
+  EXPECT_TRUE(Has(e, "has occurred at address  6910"));
+  // The curve as typed is the user's to mend: no report is asked for.
+  EXPECT_TRUE(Has(e, "Not a program fault: an input value"));
+  EXPECT_FALSE(Has(e, "(Press [F4] for address/phone)."));
   // The detail on the window's last two rows, under the error's name.
   EXPECT_NE(Row(e, 12).find("ILLEGAL FUNCTION CALL"), std::string::npos) << Row(e, 12);
   EXPECT_NE(Row(e, 13).find("point 2 has a flow but no discharge"), std::string::npos) << Row(e, 13);

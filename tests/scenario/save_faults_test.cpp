@@ -344,15 +344,20 @@ TEST_F(SaveFaultsTest, GasDatabaseAfterF3) {
             .memoryFor = TableOfFile});
 }
 
+// A report file is the printer: a refused permission is 70 as for every save, whatever else
+// fails is a device fault.
+int ReportFileErrorType(int err) {
+  return err == EACCES || err == EROFS ? kErrPermissionDenied : kErrDeviceIO;
+}
+
 TEST_F(SaveFaultsTest, ReportFileAfterF7) {
-  // A report file is the printer: whatever fails, it is a device fault.
   RunTable({.what = "F7 prints the mixture report",
             .before =
                 [] {
                   return Files{{kGasFileName, Delivered()}, {"REPORT01.TXT", "earlier"}};
                 },
             .keys = "kg{Esc}{F7}pkkkk",
-            .errorType = [](int) { return static_cast<int>(kErrDeviceIO); },
+            .errorType = ReportFileErrorType,
             // The printer names the next free report file.
             .memory = [](const Program& p) { return p.printer->Destination(); },
             .memoryFor =
@@ -371,7 +376,7 @@ TEST_F(SaveFaultsTest, PdfReportFileAfterF7) {
                   return Files{{kGasFileName, Delivered()}, {"REPORT01.PDF", "earlier"}};
                 },
             .keys = "kg{Esc}{F7}pkkkk",
-            .errorType = [](int) { return static_cast<int>(kErrDeviceIO); },
+            .errorType = ReportFileErrorType,
             .memory = [](const Program& p) { return p.printer->Destination(); },
             .memoryFor =
                 [](const Files& files) {

@@ -262,13 +262,15 @@ TEST_F(StartUpTest, DamagedDatabaseIsReportedAndNeverOverwritten) {
 // A port whose job ends with the given run-time error.
 class FailingPort : public PrinterPort {
  public:
-  FailingPort(ErrorType type, std::string detail) : type_(type), detail_(std::move(detail)) {}
+  FailingPort(ErrorType type, std::string detail, FaultPlace place = kPlacePrinter)
+      : type_(type), detail_(std::move(detail)), place_(place) {}
   std::string Destination() const override { return "nowhere"; }
-  std::string End() override { throw RunTimeError(type_, kPlacePrinter, detail_); }
+  std::string End() override { throw RunTimeError(type_, place_, detail_); }
 
  private:
   ErrorType type_;
   std::string detail_;
+  FaultPlace place_;
 };
 
 // The error window's detail is broken at blanks over the rows it has below the other texts,
@@ -324,29 +326,41 @@ TEST_F(StartUpTest, ErrorDetailIsBrokenAtBlanks) {
   }
 }
 
-// Rows 4 to 6 of the error window: a fault of the program asks for a report; an error of
-// what was typed or of the system says it is none, and its name and detail tell the rest.
+// Rows 4 to 6 of the error window: a fault of the program asks for a report and says how
+// to reach the maintainers; a value the user gave says so, even when it made an arithmetic
+// fault (the place tells); any other error of the system says it needs no report. Only a
+// report asks for the address, so the other two leave row 6 blank.
 TEST_F(StartUpTest, ErrorWindowAsksForAReportOnlyForProgramFaults) {
-  const char* const kFault = "Please tell the VELOX maintainers";
-  const char* const kNotAFault = "Not a program fault, so no need";
+  const std::vector<std::string> kFault = {"Please tell the VELOX maintainers",
+                                           "to report this error.",
+                                           "(Press [F4] for address/phone)."};
+  const std::vector<std::string> kNotAFault = {"Not a program fault, so no need",
+                                               "to report this error.", ""};
+  const std::vector<std::string> kInput = {"Not a program fault: an input value",
+                                           "cannot be taken. Please correct it.", ""};
   const struct {
     ErrorType type;
+    FaultPlace place;
     const char* detail;
-    const char* row4;
+    const std::vector<std::string>& rows;
   } cases[] = {
-      {kErrOverflow, "", kFault},
-      {kErrDivisionByZero, "", kFault},
-      {kErrIllegalFunctionCall, "", kFault},
-      {kErrOutOfMemory, "out of memory", kFault},
-      {kErrWindowLimit, "too many windows are open", kFault},
-      {kErrBadFileName, "COMPR/X.VX: bad file name", kNotAFault},
-      {kErrDamagedDataFile, "COMPR.VX: line 3: not a number", kNotAFault},
-      {kErrPermissionDenied, "Cannot write COMPR.VX: read-only", kNotAFault},
-      {kErrDiskFull, "Cannot write COMPR.VX: disk full", kNotAFault},
-      {kErrPathAccess, "font Lat15-VGA8.psf.gz not found: install console-setup-linux", kNotAFault},
-      {kErrDeviceIO, "printer off line", kNotAFault},
-      {kErrOutOfPaper, "printer out of paper", kNotAFault},
-      {kErrTooManyStages, "", kNotAFault},
+      {kErrOverflow, kPlaceDesign + 19, "", kFault},
+      {kErrDivisionByZero, kPlacePerformance + 2, "", kFault},
+      {kErrIllegalFunctionCall, kPlaceCompressibility + 3, "", kFault},
+      {kErrOutOfMemory, kPlaceMainLine, "out of memory", kFault},
+      {kErrWindowLimit, kPlaceOpenWindow, "too many windows are open", kFault},
+      {kErrBadFileName, kPlaceCaseSave, "COMPR/X.VX: bad file name", kNotAFault},
+      {kErrDamagedDataFile, kPlaceCaseLoad, "COMPR.VX: line 3: not a number", kNotAFault},
+      {kErrPermissionDenied, kPlaceCaseSave, "Cannot write COMPR.VX: read-only", kNotAFault},
+      {kErrDiskFull, kPlaceCaseSave, "Cannot write COMPR.VX: disk full", kNotAFault},
+      {kErrPathAccess, kPlacePlot, "font Lat15-VGA8.psf.gz not found: install console-setup-linux",
+       kNotAFault},
+      {kErrDeviceIO, kPlacePrinter, "printer off line", kNotAFault},
+      {kErrOutOfPaper, kPlacePrinter, "printer out of paper", kNotAFault},
+      {kErrTooManyStages, kPlaceDesign + 11, "", kNotAFault},
+      {kErrDivisionByZero, kPlaceGasProperties, "molecular weight 0: no gas constant", kInput},
+      {kErrIllegalFunctionCall, kPlaceInputCurvePoint, "point 2 has a flow", kInput},
+      {kErrInputOutOfRange, kPlaceInputMixK, "k must be above 1", kInput},
   };
   auto trimmed = [](std::string text) {
     text.erase(0, text.find_first_not_of(' '));
@@ -354,14 +368,16 @@ TEST_F(StartUpTest, ErrorWindowAsksForAReportOnlyForProgramFaults) {
     return text;
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.type);
+    SCOPED_TRACE(std::to_string(c.type) + " at " + std::to_string(c.place));
     con_ = VirtualConsole();
-    Run("kg{Esc}{F7}p{Snap:error}",
-        [&c](Program& p) { p.printer = std::make_unique<FailingPort>(c.type, c.detail); });
+    Run("kg{Esc}{F7}p{Snap:error}", [&c](Program& p) {
+      p.printer = std::make_unique<FailingPort>(c.type, c.detail, c.place);
+    });
     const CellScreen& e = Snap("error");
-    EXPECT_EQ(trimmed(e.RowText(9).substr(41, 38)), c.row4);
-    EXPECT_EQ(trimmed(e.RowText(10).substr(41, 38)), "to report this error.");
-    EXPECT_EQ(trimmed(e.RowText(11).substr(41, 38)), "(Press [F4] for address/phone).");
+    for (int row = 9; row <= 11; ++row) {
+      EXPECT_EQ(trimmed(e.RowText(row).substr(41, 38)), c.rows[static_cast<std::size_t>(row - 9)])
+          << "row " << row;
+    }
     EXPECT_TRUE(Has(e, ErrorName(c.type)));
   }
 }

@@ -4,6 +4,7 @@
 # and a letter at the menu is a key the menu ignores; a locale that is not UTF-8 gets ASCII
 # and the terminal's line drawing; a terminal without an alternate screen is left clean; a signal that ends the program gives the terminal back, says so and ends the
 # program by that signal.
+# The program of the build tree, started in a folder without a database, names `velox init`.
 # With a build folder, it also installs that build under a fresh prefix and checks that
 # the installed program, started in an empty folder, names `velox init`, its delivered
 # database and the command that copies it, and starts normally once that command has run.
@@ -212,6 +213,23 @@ for sig in USR1 USR2 PIPE ALRM VTALRM PROF IO PWR RTMIN RTMIN+1 RTMAX; do
   check "SIG$sig: ended by the signal" "STATUS-$sig:$((128 + num))"
   check_terminal_restored "SIG$sig" "SHELL-$sig"
 done
+
+# The program of the build tree started in a folder without a database: the source tree's
+# is the one `velox init` copies from there, so the error window names it, and so does Gas
+# Mixture Properties with no gases.
+mkdir "$work/fresh"
+tm send-keys -t t "clear; cd $work/fresh && $velox; echo FRESH-STATUS:\$?" Enter
+check "build tree program: database not found" "FILE NOT FOUND"
+check "build tree program names velox init" "Run velox init or copy it"
+tm send-keys -t t Enter
+check "build tree program: main menu after the error" "[ MAIN MENU ]"
+tm send-keys -t t g
+check "build tree program, no gases: velox init named" \
+  "Run velox init to copy the delivered gas database here."
+tm send-keys -t t Enter
+check "build tree program: main menu after the routine" "[ MAIN MENU ]"
+exit_from_menu "build tree program" FRESH-STATUS
+tm send-keys -t t "cd $work" Enter
 
 if [ -n "${3:-}" ]; then
   # A short prefix, so that the copy command fits the error window (36 columns).

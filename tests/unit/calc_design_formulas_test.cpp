@@ -170,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
                      kErrDivisionByZero}),
     [](const ::testing::TestParamInfo<FormulaFault>& p) { return p.param.name; });
 
-// The design raises at the addresses the error window shows and users report ("error 11 at
+// The design raises at the addresses the error window shows and users report ("error 6 at
 // 6219"): they must not move when the code around them does.
 struct DesignAddress {
   const char* name;
@@ -246,8 +246,16 @@ INSTANTIATE_TEST_SUITE_P(
                                       r.stageChoice = "1";
                                     },
                                     kErrOverflow, 6217},
-                      DesignAddress{"KOfOneDividesTheHeadByZero", [](CaseRecord& r) { r.mixK = 1; },
-                                    kErrDivisionByZero, 6219}),
+                      // The least k above 1 and an efficiency no one types: an exponent ratio
+                      // of almost nothing, a head past any number.
+                      DesignAddress{"TinyExponentRatioOverflowsTheHead",
+                                    [](CaseRecord& r) {
+                                      r.mixK = 1 + 0x1p-52;
+                                      r.polytropicEff = 1e300;
+                                    },
+                                    kErrOverflow, 6219},
+                      DesignAddress{"KOfOneIsTheUsersInput", [](CaseRecord& r) { r.mixK = 1; },
+                                    kErrInputOutOfRange, 6901}),
     [](const ::testing::TestParamInfo<DesignAddress>& p) { return p.param.name; });
 
 }  // namespace

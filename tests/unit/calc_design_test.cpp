@@ -267,8 +267,9 @@ TEST_P(DesignFaultTest, RaisesAndAbandons) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, DesignFaultTest,
-    ::testing::Values(FaultCase{"KEqualsOneDividesHeadByZero", [](CaseRecord& r) { r.mixK = 1; },
-                                kErrDivisionByZero, kPlaceDesign, 1, true},
+    ::testing::Values(FaultCase{"KOfOneIsRefusedBeforeAnythingIsWritten",
+                                [](CaseRecord& r) { r.mixK = 1; }, kErrInputOutOfRange,
+                                kPlaceInputMixK, 4, false},
                       FaultCase{"CriticalPressureZero",
                                 [](CaseRecord& r) { r.mixCritPressure = 0; }, kErrDivisionByZero,
                                 kPlaceCompressibility, 4, false},

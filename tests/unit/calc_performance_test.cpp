@@ -164,9 +164,6 @@ TEST_P(PerformanceFaultTest, RaisesWhereItHappens) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, PerformanceFaultTest,
     ::testing::Values(
-        FaultCase{"KEqualsOne", [](CaseRecord& r) { r.designK = 1; }, kErrDivisionByZero, 6302, 0},
-        FaultCase{"ActualKEqualsOne", [](CaseRecord& r) { r.actualK = 1; }, kErrDivisionByZero,
-                  6304, 0},
         FaultCase{"AbsoluteZeroTemperature", [](CaseRecord& r) { r.actualInletTF = -460; },
                   kErrDivisionByZero, 6302, 0},
         FaultCase{"ZeroDesignSpeed", [](CaseRecord& r) { r.designSpeed = 0; }, kErrDivisionByZero,
@@ -178,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
                     r.designCurve[3][2] = 0;
                     r.actualSpeed = 6600;
                   },
-                  kErrIllegalFunctionCall, 6310, 3},
+                  kErrIllegalFunctionCall, kPlaceInputCurvePoint, 3},
         // A discharge pressure far below the inlet pressure with the to-side needing more head.
         FaultCase{"NegativeBaseAtEqualSpeed",
                   [](CaseRecord& r) {
@@ -198,7 +195,7 @@ TEST(PerformanceCalcTest, APointWithAFlowButNoPressureAtAnotherSpeedIsNamed) {
     rec.designCurve[point][2] = 0;
     if (auto e = ExpectRunTimeError(kErrIllegalFunctionCall,
                                     [&] { PerformanceCalc(rec, Column::kDesign, Column::kActual); })) {
-      EXPECT_EQ(e->place(), kPlacePerfSpeedPressure);
+      EXPECT_EQ(e->place(), kPlaceInputCurvePoint);
       EXPECT_EQ(e->detail(),
                 "point " + std::to_string(point) + " has a flow but no discharge pressure");
     }

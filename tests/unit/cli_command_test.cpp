@@ -171,7 +171,7 @@ TEST_F(CommandTest, CurvesThatCannotBeConvertedNameTheirFault) {
        "velox: NEGPRESS.VX: line 34: a negative curve pressure: damaged data file (error 90)"},
       {"NOPRESS.VX", "SPEED.VX", 34, "12000,0,0,0,0",
        "velox: NOPRESS.VX: point 2 has a flow but no discharge pressure: illegal function call "
-       "(error 5 at 6310)"},
+       "(error 5)"},  // the user's curve, no program fault: no place to report
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);

@@ -30,6 +30,19 @@ TEST(ErrorLineTest, SaysEachThingOnce) {
        "A.VX: cannot write: permission denied (error 70)"},
       // A fault of the program keeps where it happened, for the bug report.
       {kErrDivisionByZero, kPlaceCaseLoad, "", "A.VX: division by zero (error 11 at 5601)"},
+      // The user's input is no program fault, even when it made an arithmetic one: it is
+      // named, and where it happened is left out.
+      {kErrInputOutOfRange, kPlaceInputDesignK, "the design conditions' k is 1; k must be above 1",
+       "A.VX: designK: the design conditions' k is 1; k must be above 1: input out of range "
+       "(error 93)"},
+      {kErrInputOutOfRange, kPlaceInputMixK, "the gas's specific heat ratio k is 0.9; k must be "
+       "above 1", "A.VX: mixK: the gas's specific heat ratio k is 0.9; k must be above 1: input "
+       "out of range (error 93)"},
+      {kErrDivisionByZero, kPlaceGasProperties, "molecular weight 0: no gas constant",
+       "A.VX: mixMolWeight: molecular weight 0: no gas constant: division by zero (error 11)"},
+      {kErrIllegalFunctionCall, kPlaceInputCurvePoint,
+       "point 2 has a flow but no discharge pressure",
+       "A.VX: point 2 has a flow but no discharge pressure: illegal function call (error 5)"},
   };
   for (const Case& c : cases) {
     const std::string line = c.line;

@@ -3,10 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
+#include <memory>
+#include <new>
 #include <sstream>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
+#include "cli/InputText.h"
 #include "cli/Sweep.h"
 #include "engine/InputRules.h"
 #include "support/WorkedCases.h"
@@ -78,6 +84,76 @@ TEST(SweepJobs, AStopEndsTheSweepAfterWholeRows) {
     EXPECT_TRUE(o.stopped);
     ASSERT_GT(json.size(), 3u);
     EXPECT_EQ(json.substr(json.size() - 3), "\n]\n");
+  }
+}
+
+// Threads the system will not start are done without: the sweep runs on those that could be
+// started, writes the same bytes, and says so.
+TEST(SweepJobs, RunsOnTheThreadsThatCouldBeStarted) {
+  struct Case {
+    int startable;
+    const char* said;
+  } cases[] = {
+      {3, "velox: sweep: 3 of 8 threads could be started; the points are computed on 3\n"},
+      {0, "velox: sweep: 1 of 8 threads could be started; the points are computed on 1\n"},
+      {8, ""},
+  };
+  for (const Format format : {Format::kCsv, Format::kJson}) {
+    const std::string alone = Sweep(format, 1);
+    for (const Case& c : cases) {
+      std::ostringstream out, messages;
+      SweepOptions options;
+      options.jobs = 8;
+      options.messages = &messages;
+      auto started = std::make_shared<std::atomic<int>>(0);
+      options.start = [started, limit = c.startable](std::function<void()> work) {
+        if (started->fetch_add(1) >= limit) {
+          throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+        }
+        return std::thread(std::move(work));
+      };
+      const SweepOutcome o = RunSweep(Base(), Grid(), ApplyProcessDefaults, format, out, options);
+      EXPECT_EQ(out.str(), alone) << c.startable;
+      EXPECT_EQ(messages.str(), c.said);
+      EXPECT_EQ(o.written, GridPoints());
+    }
+  }
+}
+
+std::atomic<std::int64_t> pointsBeforeNoMemory{0};
+void RuleWithoutMemory(CaseRecord& rec) {
+  if (pointsBeforeNoMemory.fetch_sub(1) <= 0) throw std::bad_alloc();
+  ApplyProcessDefaults(rec);
+}
+
+// Memory that cannot be had, on any thread, is error 7: the rows written stay whole, the
+// JSON array is closed, and the error names the points written.
+TEST(SweepJobs, NoMemoryIsAnErrorAfterWholeRows) {
+  for (const int jobs : {1, 4}) {
+    for (const Format format : {Format::kCsv, Format::kJson}) {
+      pointsBeforeNoMemory = 1000;
+      std::ostringstream out;
+      SweepOptions options;
+      options.jobs = jobs;
+      try {
+        RunSweep(Base(), Grid(), RuleWithoutMemory, format, out, options);
+        ADD_FAILURE() << "no error";
+      } catch (const RunTimeError& e) {
+        EXPECT_EQ(e.type(), kErrOutOfMemory);
+        EXPECT_NE(e.detail().find(" of " + std::to_string(GridPoints()) + " points"), std::string::npos) << e.detail();
+      }
+      const std::string text = out.str();
+      const std::string all = Sweep(format, 1);
+      ASSERT_FALSE(text.empty());
+      if (format == Format::kCsv) {
+        EXPECT_EQ(all.compare(0, text.size(), text), 0) << "jobs " << jobs;
+        EXPECT_EQ(text.back(), '\n');
+      } else if (text != "[]\n") {  // with threads, the failure may come before any row
+        EXPECT_EQ(text.substr(text.size() - 3), "\n]\n") << "jobs " << jobs;
+        // The rows before the end are those of the whole sweep.
+        EXPECT_EQ(all.compare(0, text.size() - 3, text, 0, text.size() - 3), 0);
+      }
+    }
   }
 }
 

@@ -13,6 +13,7 @@
 
 #include "calc/Design.h"
 #include "engine/InputRules.h"
+#include "cli/InputText.h"
 #include "cli/Sweep.h"
 #include "format/NumberFormat.h"
 #include "support/WorkedCases.h"

@@ -4,9 +4,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <map>
 
 #include "calc/Performance.h"
 #include "engine/CaseFile.h"
+#include "engine/FileNames.h"
+#include "files/Host.h"
+#include "format/Letters.h"
 #include "model/RunTimeError.h"
 #include "support/VeloxTest.h"
 #include "support/WorkedCases.h"
@@ -253,6 +258,21 @@ TEST(CaseFileTest, ADamagedFileChangesNothingAndNamesItsLine) {
       {"a company of 26", with(1, "\"" + std::string(26, 'x') + "\",\"\",\"\",\"\",\"\",\"\""), 2,
        "longer than 25"},
       {"a date of 11", with(1, "\"\",\"\",\"\",\"\",\"\",\"03-15-19901\""), 2, "longer than 10"},
+      {"a company with a tab", with(1, "\"a\tb\",\"\",\"\",\"\",\"\",\"\""), 2,
+       "a control character (byte 9)"},
+      {"a title with byte 127", with(1, "\"\",\"\",\"\",\"\",\"a\x7f\",\"\""), 2, "byte 127"},
+      {"a date with a quote inside", with(1, "\"\",\"\",\"\",\"\",\"\",ab\"c"), 2,
+       "a double quote"},
+      {"a percentage of 1000", with(3, "1000"), 4, "1000 is more than its field holds (0 to 999.99)"},
+      {"an inlet pressure of 1E+308", with(25, "1E+308,519.69,12345.67,\"3\",9999.99,\"1\""), 26,
+       "more than its field holds (0 to 9999.99)"},
+      {"an inlet temperature above 9999.99 F",
+       with(25, "14.69,10459.7,12345.67,\"3\",9999.99,\"1\""), 26, "(0 to 10459.68)"},
+      {"an inlet flow of a million", with(25, "14.69,519.69,1000000,\"3\",9999.99,\"1\""), 26,
+       "(0 to 999999.99)"},
+      {"a molecular weight of 10000", with(24, "647.2,472.2,10000,1.238,56.6"), 25, "(0 to 9999.99)"},
+      {"a speed of 100000", with(36, "6000,100000,1,.98"), 37, "(0 to 99999.99)"},
+      {"a test flow of 1E+10", with(39, "1E+10,10.25"), 40, "(0 to 9999999.99)"},
       {"a negative percentage", with(3, "-60.5"), 4, "negative"},
       {"a negative pressure", with(25, "-14.69,519.69,12345.67,\"3\",9999.99,\"1\""), 26,
        "negative"},
@@ -452,6 +472,111 @@ TEST_F(CaseFileFolderTest, AFailedSaveLeavesThePreviousFileWholeAndNoTemporary) 
   }
   EXPECT_EQ(ReadFile(dir_ / "COMPR.VX"), "the previous case");
   EXPECT_EQ(Names(), std::vector<std::string>{"COMPR.VX"});
+}
+
+// The screens take ".VX" off a typed name once and the save looks again: only one ".VX" is
+// ever the extension, so "B.VX.VX" is the name "B.VX", refused as a name with a dot, and
+// never saved over B.VX.
+TEST_F(CaseFileFolderTest, OnlyOneVxIsTheExtension) {
+  WriteFile(dir_ / "B.VX", "the case B");
+  for (const char* typed : {"B.VX.VX", "b.vx.VX", "B.VX.vx  ", "B.VX .VX"}) {
+    SCOPED_TRACE(typed);
+    const std::string once = WithoutCaseFileExt(typed);
+    EXPECT_FALSE(IsCaseFileName(once));
+    CaseRecord r = FullRecord(1, 0);
+    r.caseFileName = once;
+    ExpectRunTimeError(kErrBadFileName, [&] { SaveCase(r, gas); });
+  }
+  EXPECT_EQ(ReadFile(dir_ / "B.VX"), "the case B");
+  EXPECT_EQ(Names(), std::vector<std::string>{"B.VX"});
+}
+
+// Every name a case is saved under is listed in "Available Data Files"; a name that could
+// not be listed is refused when it is typed (52), before anything is written.
+TEST_F(CaseFileFolderTest, EveryNameSavedIsListedAndNoOtherIsSaved) {
+  LinuxHost host;
+  for (const char* name : {"a b", "Pump 2", "A+B", "x,y;z", "[1]=2", "a<b>|c", "\x81 \x82"}) {
+    SCOPED_TRACE(name);
+    CaseRecord r = FullRecord(1, 0);
+    r.caseFileName = name;
+    SaveCase(r, gas);
+    DataFileList list;
+    ListDataFiles(host, [] { return false; }, "*.VX", list);
+    std::vector<std::string> listed;
+    for (int i = 1; i <= list.fileListCount; ++i) listed.push_back(list.fileList[i]);
+    EXPECT_NE(std::find(listed.begin(), listed.end(), UpperAscii(Trim(name)) + ".VX"),
+              listed.end());
+  }
+  for (const std::string& saved : Names()) std::filesystem::remove(dir_ / saved);
+  for (const char* name : {"a*b", "a?b", "a\\b", "c:x", "a\"b"}) {
+    SCOPED_TRACE(name);
+    CaseRecord r = FullRecord(1, 0);
+    r.caseFileName = name;
+    ExpectRunTimeError(kErrBadFileName, [&] { SaveCase(r, gas); });
+  }
+  EXPECT_TRUE(Names().empty());
+}
+
+// No save writes a case over a gas database, whatever leads to it; nothing is written then.
+TEST_F(CaseFileFolderTest, ACaseIsNeverSavedOverAGasDatabase) {
+  namespace fs = std::filesystem;
+  const std::string database = ReadFile(DeliveredDatabase());
+  fs::create_directory(dir_ / "other");
+  struct Case {
+    const char* what;
+    std::function<void()> make;  // makes L.VX lead to a database
+  } cases[] = {
+      {"a link to the database", [&] { fs::create_symlink("VELOX4.DTA", dir_ / "L.VX"); }},
+      {"a chain of links to it in another letter case",
+       [&] {
+         fs::rename(dir_ / "VELOX4.DTA", dir_ / "velox4.dta");
+         fs::create_symlink("M.VX", dir_ / "L.VX");
+         fs::create_symlink("velox4.dta", dir_ / "M.VX");
+       }},
+      {"a link to another folder's database",
+       [&] {
+         WriteFile(dir_ / "other" / "VELOX4.DTA", database);
+         fs::create_symlink(dir_ / "other" / "VELOX4.DTA", dir_ / "l.vx");
+       }},
+      {"a hard link to the database", [&] { fs::create_hard_link(dir_ / "VELOX4.DTA", dir_ / "L.VX"); }},
+      {"a hard link to a damaged database",
+       [&] {
+         WriteFile(dir_ / "VELOX4.DTA", "3\r\n\"cut");
+         fs::create_hard_link(dir_ / "VELOX4.DTA", dir_ / "L.VX");
+       }},
+      {"a link to a database under another name",
+       [&] {
+         WriteFile(dir_ / "other" / "GASES.DTA", database);
+         fs::create_symlink(dir_ / "other" / "GASES.DTA", dir_ / "L.VX");
+       }},
+      {"a copy of a database", [&] { WriteFile(dir_ / "L.VX", database); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& e : fs::directory_iterator(dir_)) fs::remove_all(e.path());
+    fs::create_directory(dir_ / "other");
+    WriteFile(dir_ / "VELOX4.DTA", database);
+    c.make();
+    std::map<std::string, std::string> before;
+    for (const auto& e : fs::recursive_directory_iterator(dir_))
+      if (fs::is_regular_file(e.path())) before[e.path().string()] = ReadFile(e.path());
+    CaseRecord r = FullRecord(1, 0);
+    r.caseFileName = "L";
+    if (auto e = ExpectRunTimeError(kErrPermissionDenied, [&] { SaveCase(r, gas); })) {
+      EXPECT_NE(e->detail().find("gas database"), std::string::npos) << e->detail();
+    }
+    for (const auto& [file, bytes] : before) EXPECT_EQ(ReadFile(file), bytes) << file;
+  }
+  // A link to a case file is followed as ever: the case it leads to is replaced.
+  for (const auto& e : fs::directory_iterator(dir_)) fs::remove_all(e.path());
+  WriteFile(dir_ / "VELOX4.DTA", database);
+  WriteFile(dir_ / "REAL.VX", "\"REAL\"\r\n");
+  fs::create_symlink("REAL.VX", dir_ / "L.VX");
+  CaseRecord r = FullRecord(1, 0);
+  r.caseFileName = "L";
+  SaveCase(r, gas);
+  EXPECT_EQ(ReadFile(dir_ / "REAL.VX"), CaseFileBytes(r, gas.gasCount));
+  EXPECT_TRUE(fs::is_symlink(dir_ / "L.VX"));
 }
 
 TEST(WantsCaseLoadTest, OnlyANameWithTheFirstThreeTextsEmpty) {

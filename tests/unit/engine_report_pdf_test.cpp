@@ -2,6 +2,7 @@
 // each routine, and the plot drawn as vectors in the line style of each part.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <limits>
 #include <optional>
@@ -282,6 +283,31 @@ TEST(ReportPdfTest, EachRoutineHasItsPages) {
   EXPECT_EQ(pdf.find("841.8898"), std::string::npos);  // every page Letter
 }
 
+TEST(ReportPdfTest, TheTitleBlockNamesWhatTheCaseHas) {
+  CaseRecord full = Curve(false);
+  full.company = "ACME";
+  full.projectTitle = "PLANT 7";
+  full.compressorTitle = "K-101";
+  full.caseFileName = "PERF";
+  full.caseDate = "03-15-1990";
+  CaseRecord bare = full;
+  bare.company = bare.projectTitle = bare.compressorTitle = bare.caseFileName = "";
+  struct Case {
+    const char* what;
+    CaseRecord rec;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"every field", full,
+       {"Company: ACME   Project: PLANT 7   Compressor: K-101",
+        "Case: PERF   Performance Analysis   Date of the run: 03-15-1990"}},
+      {"no texts and no file", bare, {"Performance Analysis   Date of the run: 03-15-1990"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ReportTitleLines(c.rec, Routine::kPerformanceAnalysis), c.lines) << c.what;
+  }
+  EXPECT_EQ(PageNumberText(2, 3), "page 2 of 3");
+}
+
 TEST(ReportPdfTest, AReportThatFailsAddsNoPage) {
   CaseRecord huge = Curve(false);
   huge.designCurve[1][1] = -std::numeric_limits<double>::max();
@@ -327,6 +353,34 @@ TEST(VectorPlotTest, EachPartHasItsLineStyleAndTheMarkersAreSolid) {
   EXPECT_EQ(closedDashed, 0);  // the squares of the dashed curve are solid
   EXPECT_EQ(PlotLayerPen(PlotLayer::kSecondCurve).dash, 3);
   EXPECT_EQ(PlotLayerPen(PlotLayer::kFirstCurve).dash, 0);
+}
+
+// The vector plot's y labels show each grid line's value to the decimals the axis needs,
+// where the screen's mask rounds them all to whole numbers.
+TEST(VectorPlotTest, AxisValuesShowTheDecimalsTheyNeed) {
+  struct Case {
+    double min, step;
+    std::string first, second, last;
+  } cases[] = {
+      {0, 100, "0", "100", "1000"},                 // whole numbers stay whole
+      {30, 1, "30", "31", "40"},
+      {100, 0.1, "100.0", "100.1", "101.0"},       // one decimal, not two
+      {100, 2.5, "100.0", "102.5", "125.0"},
+      {40, 0.25, "40.00", "40.25", "42.50"},
+      {30.12, 0.988, "30.12", "31.11", "40.00"},   // no exact decimals: the step to two digits
+      {-1, 0.2, "-1.0", "-0.8", "1.0"},
+      {-0.1, 0.01, "-0.10", "-0.09", "0.00"},      // no "-0.00"
+      {1e-12, 1e-12, "1e-12", "2e-12", "1.1e-11"},  // beyond nine decimals
+      {5e15, 1e15, "5e+15", "6e+15", "1.5e+16"},    // too long for its digits
+  };
+  for (const Case& c : cases) {
+    std::array<double, 11> values{};
+    for (int k = 0; k <= 10; ++k) values[static_cast<std::size_t>(k)] = c.min + c.step * k;
+    const std::array<std::string, 11> t = AxisValueTexts(values);
+    EXPECT_EQ(t[0], c.first) << c.min << " by " << c.step;
+    EXPECT_EQ(t[1], c.second) << c.min << " by " << c.step;
+    EXPECT_EQ(t[10], c.last) << c.min << " by " << c.step;
+  }
 }
 
 }  // namespace

@@ -24,8 +24,10 @@ TEST(ShortNameTest, NamesThePcCanHold) {
       {"a.vxxx", nullptr},                                   // extension of 4
       {"two.dots.vx", nullptr},  {".vx", nullptr},
       {"a.", nullptr},           {"", nullptr},
-      {"my case.vx", nullptr},   {"a\"b.vx", nullptr},
-      {"a\tb.vx", nullptr},      {"a*.vx", nullptr},
+      {"my case.vx", "MY CASE.VX"}, {"a+b;c=d.vx", "A+B;C=D.VX"},  // case names
+      {" ab.vx", nullptr},       {"ab .vx", nullptr},  // blanks only inside
+      {"a\"b.vx", nullptr},      {"a?b.vx", nullptr},   {"a:b.vx", nullptr},
+      {"a\\b.vx", nullptr},      {"a\tb.vx", nullptr},  {"a*.vx", nullptr},
       {"\xe9t\xe9.vx", nullptr},  // bytes above 126 that are no UTF-8
       // UTF-8 names come back in code page 437, a to z in upper case.
       {"\xc3\xbc\xc3\xa9.vx", "\x81\x82.VX"},           // üé.vx

@@ -108,6 +108,33 @@ TEST_F(GasEditTest, TwentyNinthGasFillsTheTableAndThenItIsFull) {
   EXPECT_EQ(ReadFile("VELOX4.DTA"), file);
 }
 
+// Two programs on one 29-gas file: whether there is room is what the file holds when F2 is
+// pressed, not what either table held.
+TEST_F(GasEditTest, RoomForAGasIsWhatTheFileHoldsNow) {
+  FillTo(29);
+  GasTable other;  // the second program, which read the file at 29 gases
+  LoadGasDatabase(other);
+  CaseRecord otherRec;
+  auto addInOther = [&](const std::string& script) {
+    con.AddScript(script);
+    AddGasScreen(ui, other, otherRec);
+    EXPECT_TRUE(con.ScriptDone());
+  };
+  Add("a{Esc}");  // the first program fills the file
+  ASSERT_EQ(gas.gasCount, 30);
+  addInOther("{Snap:full}x");
+  EXPECT_EQ(Cells(Snap("full"), 12, 20, 36), "Maximum Number of Gases in Database.");
+  Delete("a{Esc}");  // and makes room again
+  ASSERT_EQ(gas.gasCount, 29);
+  addInOther("b{Esc}{Snap:told}x");
+  EXPECT_TRUE(VirtualConsole::ScreenContains(Snap("told"), "B is added as gas 30."));
+  ASSERT_EQ(other.gasCount, 30);
+  EXPECT_EQ(other.gases[30].name, "B");
+  GasTable file;
+  LoadGasDatabase(file);
+  ExpectSameTable(file, other);
+}
+
 TEST_F(GasEditTest, EmptyNameAddsNothing) {
   const GasTable before = gas;
   const std::string file = ReadFile("VELOX4.DTA");
@@ -163,6 +190,24 @@ TEST_F(GasEditTest, LowerCaseCoreNameIsNeverMatched) {
   const GasTable before = gas;
   Delete("Methane{Esc}");  // silently: no message waits for a key
   ExpectSameTable(gas, before);
+}
+
+// A database may hold a user gas with a core gas's name: the delete screen lists it, and it
+// is that record, not the core gas, that its name deletes.
+TEST_F(GasEditTest, AUserGasWithACoreGasNameIsDeleted) {
+  const GasTable core = gas;
+  FillTo(23);
+  gas.gases[22].name = "METHANE";
+  SaveGasDatabase(gas);
+  const GasRecord kept = gas.gases[23];
+  Delete("methane{Esc}");
+  ASSERT_EQ(gas.gasCount, 22);
+  for (std::size_t i = 1; i <= 21; ++i) EXPECT_EQ(gas.gases[i], core.gases[i]) << i;
+  EXPECT_EQ(gas.gases[22], kept);
+  ExpectTableIsFile();
+  Delete("{Snap:msg}methane{Esc}{Snap:msg}x");  // only the core gas is left with the name
+  EXPECT_EQ(Cells(Snap("msg"), 12, 20, 31), "You can't delete gases from the");
+  EXPECT_EQ(gas.gasCount, 22);
 }
 
 TEST_F(GasEditTest, DeletingRecord23Of25MovesTheLaterGasesDown) {

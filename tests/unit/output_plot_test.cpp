@@ -19,6 +19,7 @@
 #include "picture/ConsoleFont.h"
 #include "picture/PicturePng.h"
 #include "picture/PictureView.h"
+#include "terminal/TermWriter.h"
 #include "terminal/VirtualConsole.h"
 #include "support/VeloxTest.h"
 #include "support/WorkedCases.h"
@@ -263,6 +264,54 @@ TEST(PlotTest, BrailleInColourOfAKnownPlotMatchesTheReviewedBlock) {
   ExpectGolden(ShownGlyphsAndColours(g), "plot_braille_colour.txt");
 }
 
+// Where both curves' markers fall in one cell, the cell shows a character of its own, in
+// white and in colour, and the legend says what it is; the pixels keep both markers whole,
+// so the legend is no text of the picture (a saved picture has none).
+TEST(PlotTest, BothMarkersInOneCellShowAsOneCharacterOfTheirOwnSaidInTheLegend) {
+  struct Case {
+    const char* what;
+    CurveTable curve;
+    int points;
+    int shared;  // cells showing both markers
+    int circles, squares;
+  } cases[] = {
+      {"equal curves", Curve({{4000, 120, 120}, {6000, 110, 110}, {8000, 100, 100}}), 3, 3, 0, 0},
+      {"one point shared", Curve({{4000, 120, 120}, {8000, 100, 90}}), 2, 1, 1, 1},
+      {"apart", kPerformance, 5, 0, 5, 5},
+      {"no second curve", Curve({{4000, 120, 0}, {8000, 100, 0}}), 2, 0, 2, 0},
+  };
+  CellScreen layer;
+  layer.cells().fill(kSeeThrough);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GraphicsScreen g = Drawn(c.curve, c.points);
+    for (const bool coloured : {false, true}) {
+      g.SetColoured(coloured);
+      int shared = 0, circles = 0, squares = 0;
+      for (int i = 0; i < 21 * kScreenCols; ++i) {
+        if (i % kScreenCols < 25) continue;  // the plot area: rows 1 to 21, columns 26 to 76
+        const DisplayCell d = PictureCell(g, layer, i);
+        shared += d.glyph == kBothMarkers;
+        circles += d.glyph == 'o';
+        squares += d.glyph == 254;
+        if (d.glyph == kBothMarkers) {
+          EXPECT_EQ(d.attr, coloured ? LayerAttr(PictureLayer::kText) : kPictureAttr);
+        }
+      }
+      EXPECT_EQ(shared, c.shared) << coloured;
+      EXPECT_EQ(circles, c.circles) << coloured;
+      EXPECT_EQ(squares, c.squares) << coloured;
+      std::string legend;
+      for (int col = 1; col <= static_cast<int>(kBothMarkersLegend.size()); ++col)
+        legend += static_cast<char>(PictureCell(g, layer, CellScreen::Index(14, col)).glyph);
+      EXPECT_EQ(legend, c.shared > 0 ? std::string(kBothMarkersLegend)
+                                     : std::string(kBothMarkersLegend.size(), ' '))
+          << coloured;
+    }
+    EXPECT_EQ(TextOf(g, 14, 1, 18), std::string(18, '.'));
+  }
+}
+
 TEST(PlotTest, PointsAreJoinedInTableOrderOnAnAxisFromSmallestToLargest) {
   // Flows entered out of order: 8000, 4000, 6000.
   const CurveTable curve = Curve({{8000, 100, 0}, {4000, 140, 0}, {6000, 130, 0}});
@@ -465,8 +514,24 @@ TEST_F(PlotOnConsole, VideoModeChoosesColourOrTheWhitePicture) {
         c.coloured ? ShownGlyphsAndColours(*plot.picture) : ShownGlyphs(*plot.picture);
     EXPECT_EQ(TextDiff(shown, ReadFile(GoldenPath(c.golden))), "") << c.videoMode;
     if (!c.coloured) {
-      for (int i = 0; i < 24 * kScreenCols; ++i)
-        ASSERT_EQ(PictureCell(*plot.picture, plot.screen, i).attr, kPictureAttr) << i;
+      // White on black but the grid plain where the colour form has it dim, the rest bright,
+      // so that a monochrome terminal shows the grid dimmer than the curves.
+      GraphicsScreen colour = *plot.picture;
+      colour.SetColoured(true);
+      int grid = 0;
+      for (int i = 0; i < 24 * kScreenCols; ++i) {
+        const DisplayCell d = PictureCell(*plot.picture, plot.screen, i);
+        const bool isGrid = d.glyph != 32 &&
+                            PictureCell(colour, plot.screen, i).attr == LayerAttr(PictureLayer::kGrid);
+        grid += isGrid;
+        ASSERT_EQ(d.attr, isGrid ? kPictureGridAttr : kPictureAttr) << i;
+      }
+      EXPECT_GT(grid, 400);
+      // A monochrome terminal (bold, no dim, as a VT100) tells the two apart: bold curves,
+      // a plain grid.
+      const TermWriter mono(ColourDepth::kMono);
+      EXPECT_TRUE(mono.StyleOf(kPictureAttr).bold);
+      EXPECT_EQ(mono.StyleOf(kPictureGridAttr), TermStyle{});
     }
     // The key line lies over the picture in its own colours in either form.
     EXPECT_EQ(PictureCell(*plot.picture, plot.screen, CellScreen::Index(25, 1)),

@@ -286,6 +286,10 @@ TEST(GraphicsTest, MarksAreKeptInTheViewportAndTheLaterLayerWins) {
   g.Mark('o');
   EXPECT_EQ(g.MarkAt(11, 51), 254);
   EXPECT_EQ(g.MarkLayer(11, 51), L::kSecondCurve);
+  // Both layers are known to have marked it, the hidden one too.
+  EXPECT_EQ(g.MarkedBy(11, 51),
+            GraphicsScreen::LayerBit(L::kFirstCurve) | GraphicsScreen::LayerBit(L::kSecondCurve));
+  EXPECT_EQ(g.MarkedBy(11, 52), 0);
   // Outside the viewport (below the plot area, left of it): no mark.
   g.Point(50, -10);
   g.Mark('o');
@@ -296,17 +300,26 @@ TEST(GraphicsTest, MarksAreKeptInTheViewportAndTheLaterLayerWins) {
       if (row != 11 || col != 51) {
         ASSERT_EQ(g.MarkAt(row, col), -1) << row << "," << col;
       }
-  // Text takes the mark away.
+  // Text takes the mark away, with the layers that marked the cell.
   g.Text(11, 51, "x");
   EXPECT_EQ(g.MarkAt(11, 51), -1);
+  EXPECT_EQ(g.MarkedBy(11, 51), 0);
+  // A cell named by its row and column is marked wherever it is, the viewport's outside too.
+  g.MarkCell(14, 1, ':');
+  EXPECT_EQ(g.MarkAt(14, 1), ':');
+  EXPECT_EQ(g.MarkedBy(14, 1), GraphicsScreen::LayerBit(L::kFirstCurve));
+  g.MarkCell(26, 1, ':');  // off the grid: nothing
+  g.MarkCell(14, 1, ' ');
   g.Point(0, 100);  // pixel (200, 4), the corner of the viewport
   g.Mark('o');
   EXPECT_EQ(g.MarkAt(1, 26), 'o');
   g.Clear();
   EXPECT_EQ(g.MarkAt(1, 26), -1);
+  EXPECT_EQ(g.MarkedBy(14, 1), 0);
 }
 
-// One screen with a cell of each kind, seen in white and in colour.
+// One screen with a cell of each kind, seen in white and in colour. A marker shows as its
+// character in both; in white the grid alone is plain white, the rest bright.
 TEST(GraphicsTest, PictureCellsInColourTakeTheTopmostLayerOfTheirDotsTextOrMarker) {
   using L = PictureLayer;
   GraphicsScreen g;
@@ -342,12 +355,12 @@ TEST(GraphicsTest, PictureCellsInColourTakeTheTopmostLayerOfTheirDotsTextOrMarke
       {1, {braille(1), kPictureAttr}, {braille(1), 0x0B}},
       {2, {braille(2), kPictureAttr}, {braille(2), 0x07}},
       {3, {braille(3), kPictureAttr}, {braille(3), 0x0E}},
-      {4, {braille(4), kPictureAttr}, {'o', 0x0E}},
+      {4, {'o', kPictureAttr}, {'o', 0x0E}},
       {5, {'D', kPictureAttr}, {'D', 0x0E}},
-      {6, {braille(6), kPictureAttr}, {254, 0x0B}},
+      {6, {254, kPictureAttr}, {254, 0x0B}},
       {7, {'T', kPictureAttr}, {'T', 0x0F}},
       {8, {'W', 0x1F}, {'W', 0x1F}},
-      {9, {braille(9), kPictureAttr}, {braille(9), 0x08}},
+      {9, {braille(9), kPictureGridAttr}, {braille(9), 0x08}},
       {11, {' ', kPictureAttr}, {' ', kBlankColourAttr}},
   };
   for (const Case& c : cases) {

@@ -150,6 +150,50 @@ TEST_F(VectorPictureTest, TextCellsHideWhatWasDrawnBeforeAndAreNotClipped) {
   EXPECT_TRUE(g.dark(636, Row(11)));
 }
 
+TEST_F(VectorPictureTest, MarkersCentredInTheViewportAreDrawnWholeOverItsEdge) {
+  PlotArea();
+  screen_.SetPen({.width = 1});
+  screen_.Circle(0, 50, 1);     // on the left edge: x 200, 4 pixels across each way
+  screen_.Square(100, 50);      // on the right edge: x 600
+  screen_.Circle(-3, 25, 1);    // centred outside: cut at the edge
+  const Grey g = Picture();
+  const int row = Row(84), low = Row(124);
+  EXPECT_TRUE(g.dark(196, row) || g.dark(195, row) || g.dark(197, row)) << "circle cut";
+  EXPECT_TRUE(g.dark(204, row) || g.dark(203, row) || g.dark(205, row));
+  EXPECT_TRUE(g.dark(604, row) || g.dark(603, row) || g.dark(605, row)) << "square cut";
+  for (int x = 180; x < 199; ++x) EXPECT_TRUE(g.white(x, low)) << "drawn outside at " << x;
+}
+
+TEST_F(VectorPictureTest, UpwardTextStaysInItsLane) {
+  screen_.SetPen({.width = 1});
+  screen_.TextUp(18, 19, 1, 21, "Discharge Pressure [psia]");
+  const Grey g = Picture();
+  int inside = 0;
+  for (int y = 0; y < g.height; ++y) {
+    for (int x = 0; x < g.width; ++x) {
+      if (!g.dark(x, y)) continue;
+      EXPECT_TRUE(x >= 17 * 8 && x < 19 * 8) << "ink outside columns 18 and 19 at " << x;
+      EXPECT_TRUE(y >= 0 && y < Row(168)) << "ink below row 21 at " << y;
+      ++inside;
+    }
+  }
+  EXPECT_GT(inside, 100);
+}
+
+// The same drawing is the same file, whatever was drawn before in the same process.
+TEST(VectorDocumentTest, TheSameDrawingIsTheSameBytes) {
+  for (VectorFormat f : {VectorFormat::kPdf, VectorFormat::kSvg, VectorFormat::kPng}) {
+    auto draw = [f] {
+      VectorDocument doc(f, 200, 100, kPlace);
+      doc.Line(0, 0, 200, 100);
+      doc.Text(10, 50, "same", 10);
+      return doc.Finish();
+    };
+    const std::string first = draw();
+    EXPECT_EQ(draw(), first) << static_cast<int>(f);
+  }
+}
+
 TEST(VectorDocumentTest, MalformedTextLeavesTheDocumentWhole) {
   for (VectorFormat f : {VectorFormat::kPdf, VectorFormat::kSvg, VectorFormat::kPng}) {
     VectorDocument doc(f, 200, 100, kPlace);

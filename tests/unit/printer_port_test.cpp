@@ -3,9 +3,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <memory>
 #include <string>
 
+#include "files/Files.h"
 #include "model/RunTimeError.h"
 #include "printer/Printer.h"
 #include "support/VeloxTest.h"
@@ -209,6 +212,39 @@ TEST_F(PrinterTest, FailedPdfJobLeavesNoFile) {
   }
   EXPECT_TRUE(Names().empty());
   ExpectRunTimeError(kErrDeviceIO, [] { PdfFilePrinter("no-such-directory").PrintJob("x"); });
+}
+
+// A folder that takes no new file refuses a report file as it refuses every save (70
+// permission denied); every other failure of the file is the printer's (57).
+TEST_F(PrinterTest, ReportFileRefusedByItsFolderIsPermissionDenied) {
+  struct Case {
+    int err;
+    int type;
+  } cases[] = {{EACCES, kErrPermissionDenied},
+               {EROFS, kErrPermissionDenied},
+               {EPERM, kErrPermissionDenied},
+               {EIO, kErrDeviceIO},
+               {ENOSPC, kErrDeviceIO}};
+  for (const Case& c : cases) {
+    for (bool pdf : {false, true}) {
+      SCOPED_TRACE(std::string(pdf ? "PDF" : "text") + " report, errno " + std::to_string(c.err));
+      FileCalls calls;
+      const int err = c.err;
+      calls.open = [err](const char*, int, mode_t) {
+        errno = err;
+        return -1;
+      };
+      ScopedFileCalls refused(calls);
+      std::unique_ptr<PrinterPort> port;
+      if (pdf) {
+        port = std::make_unique<PdfFilePrinter>();
+      } else {
+        port = std::make_unique<ReportFilePrinter>();
+      }
+      ExpectRunTimeError(c.type, [&] { port->PrintJob(kJob); });
+      EXPECT_TRUE(Names().empty());
+    }
+  }
 }
 
 TEST_F(PrinterTest, FileGetsTheRawBytesAppended) {

@@ -571,7 +571,7 @@ std::string RowText(const testing::Emulator& emu, int row) {
 
 // The message is broken over the rows of a small terminal, at the ends of its sentences
 // where they fit, between words where they do not; no row runs past the width, and a
-// terminal with too few rows shows the first ones.
+// terminal with too few rows or columns for it gets a shorter wording that keeps its size.
 TEST(TerminalConsole, TooSmallMessageIsBrokenOverRows) {
   struct Case {
     int rows, cols;
@@ -586,8 +586,13 @@ TEST(TerminalConsole, TooSmallMessageIsBrokenOverRows) {
       {8,
        20,
        {"VELOX needs at least", "80 x 25; this", "terminal is 20 x 8.", "Please enlarge it."}},
-      {2, 40, {"VELOX needs at least 80 x 25;", "this terminal is 40 x 2."}},
-      {6, 4, {"VELO", "need", "at", "leas", "80 x", "25;"}},
+      // Too few rows or too narrow for the full wording: a shorter one, the size kept.
+      {2, 40, {"VELOX needs 80 x 25; this is 40 x 2.", "Please enlarge it."}},
+      {4, 12, {"12 x 4:", "enlarge to", "80 x 25."}},
+      {1, 30, {"30 x 1: enlarge to 80 x 25."}},
+      {3, 9, {"9x3<80x25"}},
+      {6, 4, {"4x6"}},
+      {1, 2, {"2x"}},
   };
   for (const Case& c : cases) {
     Pty pty(c.rows, c.cols);
