@@ -5,7 +5,6 @@
 
 #include "engine/CaseFile.h"
 #include "engine/FileNames.h"
-#include "engine/Steps.h"
 #include "format/Cp437.h"
 #include "format/Letters.h"
 #include "engine/GasFile.h"
@@ -42,49 +41,20 @@ LoadedCase ReadCase(const std::string& path, GasDatabase& db) {
   return c;
 }
 
-namespace {
-
-// Runs `steps` with every screen left as it stands and writes what they say to `notices`.
-template <class Steps>
-void RunAsTheyStand(LoadedCase& c, GasDatabase& db, std::ostream& notices, Steps steps) {
-  InputsAsTheyStand inputs([&db]() -> const GasTable& { return db.Require(); }, c.fileGasCount);
-  steps(c.rec, inputs);
-  for (const Notice& n : inputs.notices()) notices << NoticeText(n) << '\n';
+std::string NoticeLines(const std::vector<Notice>& notices) {
+  std::string lines;
+  for (const Notice& n : notices) lines += NoticeText(n) + '\n';
+  return lines;
 }
 
-}  // namespace
-
-void DesignInputSteps(LoadedCase& c, GasDatabase& db, std::ostream& notices) {
-  RunAsTheyStand(c, db, notices, velox::DesignInputSteps);
-}
-
-void DesignSteps(LoadedCase& c, GasDatabase& db, std::ostream& notices) {
-  RunAsTheyStand(c, db, notices, velox::DesignSteps);
-}
-
-void GasSteps(LoadedCase& c, GasDatabase& db, std::ostream& notices) {
-  RunAsTheyStand(c, db, notices, velox::GasSteps);
-}
-
-// The curve routines take no gas from the database.
-void PerformanceSteps(LoadedCase& c) {
-  InputsAsTheyStand inputs;
-  velox::PerformanceSteps(c.rec, inputs);
-}
-
-void TestSteps(LoadedCase& c) {
-  InputsAsTheyStand inputs;
-  velox::TestSteps(c.rec, inputs);
-}
-
-void SaveCaseTo(const std::string& path, LoadedCase& c, GasDatabase& db) {
-  if (c.rec.caseFileName.empty()) {
+void SaveCaseTo(const std::string& path, const RoutineRun& run, GasDatabase& db) {
+  if (run.rec.caseFileName.empty()) {
     throw RunTimeError(kErrBadFileName, kPlaceCaseSave,
                        "not a case file name (at most 8 characters and .VX); not saved");
   }
   // As the routine saves: as many percentages as the database has gases.
-  const int gasCount = db.Available() ? db.TableOrEmpty().gasCount : c.fileGasCount;
-  WriteCaseFile(path, CaseFileBytes(c.rec, gasCount));
+  const int gasCount = db.Available() ? db.TableOrEmpty().gasCount : run.fileGasCount;
+  WriteCaseFile(path, CaseFileBytes(run.rec, gasCount));
 }
 
 }  // namespace velox::cli

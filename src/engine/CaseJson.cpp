@@ -199,7 +199,8 @@ struct FromJson {
     if (!v.is_number()) RefuseType(path, "not a number");
     const double n = v.get<double>();
     if (const std::string why = NumberRefusal(n, range); !why.empty()) Refuse(path, why);
-    return n;
+    // As the case's file holds it, so a run of the case is the run of its saved file.
+    return FileNumber(n);
   }
   void Text(const char* key, std::string& text, std::size_t width) {
     const nlohmann::json* v = Find(key);
@@ -263,7 +264,7 @@ struct FromJson {
     if (r != nullptr) valueR = NumberOf(*r, Key(keyR), case_range::kProcessTempR);
     if (f != nullptr) {
       const double fahrenheit = NumberOf(*f, Key(keyF), case_range::kProcessTempF);
-      valueR = fahrenheit == 0 ? 0 : fahrenheit + kRankineOffsetTyped;
+      valueR = fahrenheit == 0 ? 0 : FileNumber(fahrenheit + kRankineOffsetTyped);
     }
   }
   template <class N>

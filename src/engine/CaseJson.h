@@ -46,7 +46,9 @@ struct CaseJsonRefusal : std::runtime_error {
 };
 
 // The case of JSON text, as the loader reads a file: every value checked by the rules of
-// CaseRules.h and every table for its length. Either form above, for each field; a key left
+// CaseRules.h and every table for its length, and every number held as the case's file
+// holds it (FileNumber: 0.1 + 0.2 is held as 0.3), so a case from JSON is the case its file
+// reads back as. Either form above, for each field; a key left
 // out is 0, an empty text or an empty table. A composition by gas name needs `gases`, whose
 // count is then the case's gas count. Throws CaseJsonRefusal for the first value refused in
 // the file's order: a key that is no field, a key given twice (when read by ParseCaseJson), a

@@ -154,6 +154,13 @@ std::string NumberText(double value) {
   return (d.negative ? "-" : "") + LayOut(d);
 }
 
+double FileNumber(double value) {
+  if (!std::isfinite(value)) return value;
+  double back = value;
+  ParseNumber(NumberText(value), back);
+  return back;
+}
+
 bool ParseNumber(std::string_view text, double& value) {
   std::size_t i = 0;
   const std::size_t n = text.size();

@@ -49,6 +49,11 @@ std::string NumberToText(double value);
 // NaN give "INF", "-INF" and "NAN", which do not read back as numbers.
 std::string NumberText(double value);
 
+// The number a data file gives back for `value`: NumberText read again, which is `value`
+// itself when its shortest digits are at most 16, else its 16-digit rounding (0.1 + 0.2 gives
+// 0.3). Infinities and NaN are returned as they are.
+double FileNumber(double value);
+
 // Converts decimal text (optional sign, digits with an optional point, optional exponent
 // introduced by E or D, either case, with an optional sign and at least one digit). Nothing
 // else is allowed, not even blanks. Returns false when the text is not a number or its value

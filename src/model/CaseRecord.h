@@ -94,6 +94,9 @@ struct CaseRecord {
   std::array<std::array<double, kCurveConvertedHead + 1>, kCurvePoints + 1> designCurve{};
   std::array<std::array<double, kTestPressure + 1>, kCurvePoints + 1> testCurve{};
   std::int16_t curvePointCount = 0;
+
+  // Field by field, every number by its value.
+  bool operator==(const CaseRecord&) const = default;
 };
 
 // The curve points the result screens, the plot, the report and the data moves take:

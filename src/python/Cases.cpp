@@ -170,7 +170,9 @@ gives it. Pressures are in psia, flows in the case's flow units, ``mixCritTempR`
 stage temperatures in R. Fields are read and set as attributes; a value the case file would
 not take (a negative pressure, more than its screen's field holds, a text with a character
 outside code page 437, a table not as long as its count) raises ValueError naming the field
-and its range (TypeError for a value of the wrong type) and leaves the case as it was.
+and its range (TypeError for a value of the wrong type) and leaves the case as it was. A
+number is held as the case file holds it, to 16 significant digits (0.1 + 0.2 is held as
+0.3), so a case computes as its saved file does.
 Tables are lists of their rows in use: the stage tables ``stageCount`` numbers,
 ``designCurve`` and ``testCurve`` ``curvePointCount`` rows. ``case.to_dict()`` and
 ``velox.Case(d)`` convert to and from a dict; a dict of ``velox export`` (the file's forms:

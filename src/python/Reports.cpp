@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/CaseFile.h"
@@ -11,6 +12,7 @@
 #include "engine/GasFile.h"
 #include "engine/ReportFiles.h"
 #include "engine/ReportPdf.h"
+#include "engine/RoutineRun.h"
 #include "engine/Steps.h"
 #include "engine/VectorPlot.h"
 #include "files/Files.h"
@@ -74,34 +76,13 @@ void RefuseDataFile(const std::string& path) {
   }
 }
 
-// The case taken through `routine` with every screen left as it stands; the gas table the
-// report shows (the database's, or none for the curve routines without one).
-GasTable RunRoutine(Routine routine, CaseRecord& rec, int fileGasCount, RunDatabase& gas) {
-  InputsAsTheyStand steps([&gas]() -> const GasTable& { return gas.Require(); }, fileGasCount);
-  switch (routine) {
-    case Routine::kCompressorDesign:
-      DesignSteps(rec, steps);
-      break;
-    case Routine::kPerformanceAnalysis:
-    case Routine::kTestingPerformance: {
-      InputsAsTheyStand curves;  // the curve routines take no gas from the database
-      if (routine == Routine::kPerformanceAnalysis) {
-        PerformanceSteps(rec, curves);
-      } else {
-        TestSteps(rec, curves);
-      }
-      try {
-        return gas.Require();
-      } catch (const RunTimeError&) {
-        return GasTable{};
-      }
-    }
-    default:
-      GasSteps(rec, steps);
-      break;
-  }
-  WarnNotices(steps.notices());
-  return gas.Require();
+// The case taken through `routine` as the command line takes it (the engine's one run), its
+// notices as warnings.
+RoutineRun RunForOutput(Routine routine, LoadedCase c, RunDatabase& gas,
+                        const std::vector<CaseSetting>& settings) {
+  RoutineRun run = RunRoutine(routine, std::move(c), gas, settings);
+  WarnNotices(run.notices);
+  return run;
 }
 
 // The bytes to `path` (replaced safely; None returned), or back to the caller: as str for
@@ -131,12 +112,14 @@ py::object Report(const PyCase& c, py::handle path, const std::string& routineNa
   // As on the command line, a report's inputs are in the units of the printed report.
   const std::vector<CaseSetting> settings = SettingsOf(inputs, UnitSystem::kUs);
   RunDatabase gas = CallDatabase(OptionalPath(gases));
-  Prepared p = Prepare(c, gas, settings);
-  const GasTable table = RunRoutine(routine, p.rec, p.fileGasCount, gas);
+  const RoutineRun run = RunForOutput(routine, Prepare(c, gas, {}), gas, settings);
+  const bool needsGas =
+      routine == Routine::kCompressorDesign || routine == Routine::kGasMixture;
+  const GasTable& table = needsGas ? gas.Require() : gas.TableOrEmpty();
   const ReportForm form = pdf ? ReportForm::kPdf : raw ? ReportForm::kPrinterBytes
                                                        : ReportForm::kText;
   ReportDocument doc(form, paper.value_or(PaperFromEnvironment()));
-  doc.Add(p.rec, table, routine);
+  doc.Add(run.rec, table, routine);
   return Deliver(doc.Finish(), path, form == ReportForm::kText, kPlacePrinter);
 }
 
@@ -170,10 +153,10 @@ py::object Plot(const PyCase& c, py::handle path, const std::string& routineName
   if (!path.is_none()) RefuseDataFile(PathText(path));
   const std::vector<CaseSetting> settings = SettingsOf(inputs, UnitSystem::kUs);
   RunDatabase gas = CallDatabase(std::nullopt);
-  Prepared p = Prepare(c, gas, settings);
-  if (!HoldsCurve(p.rec, routine)) throw py::value_error("no performance curve in the case");
-  RunRoutine(routine, p.rec, p.fileGasCount, gas);
-  return Deliver(PlotPictureBytes(p.rec, routine, format, sides), path,
+  LoadedCase held = Prepare(c, gas, {});
+  if (!HoldsCurve(held.rec, routine)) throw py::value_error("no performance curve in the case");
+  const RoutineRun run = RunForOutput(routine, std::move(held), gas, settings);
+  return Deliver(PlotPictureBytes(run.rec, routine, format, sides), path,
                  format == VectorFormat::kSvg, kPlacePlot);
 }
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/CaseFile.h"
 #include "engine/CaseSettings.h"
 #include "engine/FileNames.h"
 #include "engine/Results.h"
+#include "engine/RoutineRun.h"
 #include "engine/ResultsJson.h"
 #include "engine/Steps.h"
 #include "engine/UnitSystem.h"
@@ -96,12 +96,12 @@ std::vector<CaseSetting> SettingsOf(const py::kwargs& inputs, UnitSystem u) {
 }
 
 Prepared Prepare(const PyCase& c, RunDatabase& gas, const std::vector<CaseSetting>& settings) {
-  Prepared p;
-  // As the command line reads a case file: the name it is saved again under, the
-  // percentages the database has.
-  p.rec.caseFileName = CaseNameOf(c.path);
-  const std::string bytes = CaseBytes(c, kDefaultCaseName, gas.CountForCases());
-  p.fileGasCount = ReadCaseFile(bytes, c.path, gas.CountForCases(), p.rec);
+  // The case is held as its file would hold it (checked and rounded as the file is on every
+  // change), so it is taken as it stands: the name it is saved again under, the count of the
+  // file it came from, if any.
+  Prepared p = HeldCase(c.data.rec, c.fileGasCount ? std::optional<int>(c.data.gasCount)
+                                                   : std::nullopt,
+                        gas, CaseNameOf(c.path));
   ApplyCaseSettings(settings, p.rec);
   return p;
 }
@@ -116,30 +116,19 @@ void WarnNotices(const std::vector<Notice>& notices) {
 
 namespace {
 
-enum class Routine { kDesign, kPerformance, kTest };
-
 py::dict Run(Routine routine, const PyCase& c, const std::string& units, py::handle gases,
              const py::kwargs& inputs) {
   const UnitSystem u = UnitsArg(units);
   const std::vector<CaseSetting> settings = SettingsOf(inputs, u);
   RunDatabase gas = CallDatabase(OptionalPath(gases));
-  Prepared p = Prepare(c, gas, settings);
-  nlohmann::ordered_json result;
-  if (routine == Routine::kDesign) {
-    InputsAsTheyStand steps([&gas]() -> const GasTable& { return gas.Require(); }, p.fileGasCount);
-    DesignSteps(p.rec, steps);
-    WarnNotices(steps.notices());
-    result = DesignResultJson(c.path, DesignResultOf(p.rec), u);
-  } else {
-    InputsAsTheyStand steps;  // the curve routines take no gas from the database
-    if (routine == Routine::kPerformance) {
-      PerformanceSteps(p.rec, steps);
-      result = CurveResultJson(c.path, PerformanceResultOf(p.rec), CurveKind::kPerformance, u);
-    } else {
-      TestSteps(p.rec, steps);
-      result = CurveResultJson(c.path, TestResultOf(p.rec), CurveKind::kTest, u);
-    }
-  }
+  const RoutineRun run = RunRoutine(routine, Prepare(c, gas, {}), gas, settings);
+  WarnNotices(run.notices);
+  const nlohmann::ordered_json result =
+      run.design ? DesignResultJson(c.path, *run.design, u)
+                 : CurveResultJson(c.path, *run.curve,
+                                   routine == Routine::kTestingPerformance ? CurveKind::kTest
+                                                                           : CurveKind::kPerformance,
+                                   u);
   return ToPython(result).cast<py::dict>();
 }
 
@@ -149,7 +138,7 @@ void BindRoutines(py::module_& m) {
   m.def(
       "design",
       [](const PyCase& c, const std::string& units, py::handle gases, const py::kwargs& inputs) {
-        return Run(Routine::kDesign, c, units, gases, inputs);
+        return Run(Routine::kCompressorDesign, c, units, gases, inputs);
       },
       "case"_a, py::kw_only(), "units"_a = "us", "gases"_a = py::none(),
       R"(Compressor Design of the case, as ``velox design --json`` computes it: the dict of its
@@ -176,7 +165,7 @@ fails raises VeloxError (91: more than five stages needed).
   m.def(
       "performance",
       [](const PyCase& c, const std::string& units, const py::kwargs& inputs) {
-        return Run(Routine::kPerformance, c, units, py::none(), inputs);
+        return Run(Routine::kPerformanceAnalysis, c, units, py::none(), inputs);
       },
       "case"_a, py::kw_only(), "units"_a = "us",
       R"(Performance Analysis of the case, as ``velox performance --json`` computes it: the
@@ -191,7 +180,7 @@ as for design().
   m.def(
       "test",
       [](const PyCase& c, const std::string& units, const py::kwargs& inputs) {
-        return Run(Routine::kTest, c, units, py::none(), inputs);
+        return Run(Routine::kTestingPerformance, c, units, py::none(), inputs);
       },
       "case"_a, py::kw_only(), "units"_a = "us",
       R"(Testing Performance of the case, as ``velox test --json`` computes it: the field test

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/CaseSettings.h"
+#include "engine/RoutineRun.h"
 #include "engine/Steps.h"
 #include "engine/UnitSystem.h"
 #include "model/CaseRecord.h"
@@ -29,11 +30,9 @@ double InputNumber(pybind11::handle v, const std::string& name);
 // value of another type; the engine's refusal of a value (InputError) becomes ValueError.
 std::vector<CaseSetting> SettingsOf(const pybind11::kwargs& inputs, UnitSystem u);
 
-// A case as a record, read as the command line reads its file, with the settings applied.
-struct Prepared {
-  CaseRecord rec;
-  int fileGasCount = 0;
-};
+// The case as a run takes it (HeldCase of engine/RoutineRun.h): as the command line would read
+// the file it is saved to, named by the file it was loaded from, with the settings applied.
+using Prepared = LoadedCase;
 Prepared Prepare(const PyCase& c, RunDatabase& gas, const std::vector<CaseSetting>& settings);
 
 // The notices of the steps as UserWarnings.

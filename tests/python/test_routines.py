@@ -167,3 +167,41 @@ def test_a_k_at_or_below_one_is_a_value_error_naming_the_input(work, routine, na
     cli = run_cli(routine, name, *sets)
     assert cli.returncode == 1
     assert f"{name}: {named}k must be above 1: input out of range (error 93)" in cli.stderr
+
+
+def test_a_case_saved_with_another_gas_count_warns_as_the_command_line_does(work):
+    """The count of the file a case came from stays with it through its changes and copies;
+    a case never saved has the database's count and warns of nothing."""
+    named = velox.load_case("MIXED.VX").to_dict()  # the composition by gas name
+    exported = cli_json("export", "MIXED.VX")
+    exported["volPercent"] = exported["volPercent"] + [0.0]  # 22 gases
+    saved_with_22 = velox.Case(exported)
+    velox.save_case(saved_with_22, "MORE.VX")
+    notice = run_cli("design", "MORE.VX").stderr.splitlines()[0].split(": ", 2)[2]
+    assert "saved with 22 gases; VELOX4.DTA now holds 21" in notice
+    changed = velox.load_case("MORE.VX")
+    changed.outletPressure = 150
+    for case in (saved_with_22, velox.load_case("MORE.VX"), changed, changed.copy(),
+                 changed.replace(polytropicEff=80)):
+        with pytest.warns(UserWarning) as seen:
+            velox.design(case)
+        assert [str(w.message) for w in seen] == [notice]
+    import warnings
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        velox.design(velox.load_case("MIXED.VX"))
+        velox.design(velox.Case(named))
+
+
+def test_a_case_runs_as_its_saved_file_to_the_last_bit(work):
+    """A number of 17 digits is held as the case file holds it: the case, its saved file and
+    the command line's run of that file are one case."""
+    case = velox.load_case("COMPR.VX")
+    case.outletPressure = 100.00000000000001
+    case.inletTempF = 60.1
+    case.inletPressure = 14.690000000000001
+    velox.save_case(case, "ROUNDED.VX")
+    assert velox.load_case("ROUNDED.VX") == case.replace(caseFileName="ROUNDED")
+    assert (case.outletPressure, case.inletPressure) == (100.0, 14.69)
+    [saved] = cli_json("design", "ROUNDED.VX", "--json")
+    assert dict(velox.design(case), file=saved["file"]) == saved

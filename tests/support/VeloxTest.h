@@ -9,7 +9,7 @@
 //   Files (always):          ReadFile, WriteFile, DeliveredDatabase, TempFolder, FileSizeLimit
 //   Text (always):           TextDiff, JoinCrLf; CrLfLines (GoogleTest)
 //   Run-time errors (model): CatchRunTimeError, ExpectRunTimeError
-//   Screens (platform):      Rect, kWholeScreen, WindowText, ExpectWindowText, Cells,
+//   Screens (picture):       Rect, kWholeScreen, WindowText, ExpectWindowText, Cells,
 //                            ExpectCells, AttrText
 //   Ui (input):              TestUi
 //   Fixtures (GoogleTest):   TempFolderTest, UiTest
@@ -32,10 +32,14 @@
 
 #include "model/RunTimeError.h"
 
-#if __has_include("terminal/Console.h")
+#if __has_include("picture/CellScreen.h")
 #define VELOX_TESTKIT_SCREENS 1
-#include "terminal/Console.h"
+#include "picture/CellScreen.h"
 #include "format/Cp437.h"
+#endif
+
+#if __has_include("terminal/Console.h")
+#include "terminal/Console.h"
 #include "terminal/VirtualConsole.h"
 #endif
 

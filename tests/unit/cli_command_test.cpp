@@ -12,6 +12,7 @@
 #include "cli/CaseRun.h"
 #include "cli/CommandLine.h"
 #include "engine/InputRules.h"
+#include "engine/Steps.h"
 #include "format/NumberFormat.h"
 #include "support/VeloxTest.h"
 
@@ -71,8 +72,9 @@ TEST_F(CommandTest, EverySweepRowIsTheDesignOfItsInputs) {
   // The case as the routine would compute it with those two inputs typed.
   auto designAt = [&](double outletPressure, double inletTempF) {
     LoadedCase c = ReadCase("MIXED.VX", db);
-    std::ostringstream notices;
-    DesignInputSteps(c, db, notices);
+    InputsAsTheyStand steps([&db]() -> const GasTable& { return db.Require(); },
+                            c.fileGasCount);
+    DesignInputSteps(c.rec, steps);
     c.rec.outletPressure = outletPressure;
     c.rec.inletTempF = inletTempF;
     ApplyProcessDefaults(c.rec);

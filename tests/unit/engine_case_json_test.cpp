@@ -7,6 +7,7 @@
 
 #include "engine/CaseFile.h"
 #include "engine/CaseJson.h"
+#include "format/NumberFormat.h"
 #include "model/RunTimeError.h"
 #include "support/VeloxTest.h"
 
@@ -124,12 +125,13 @@ TEST(CaseJsonTest, CodesNotEnteredAndStageCountsHaveNamedForms) {
   }
 }
 
-// Every number of the file's F held as R comes back from the named form as the same R: the F
-// given is what the screen typed, without the bits R - 459.69 leaves.
+// Every R a file holds for a typed F comes back from the named form as the same R: the F
+// given is what the screen typed, without the bits R - 459.69 leaves; and the R of an F
+// given is the one its file reads back as.
 TEST(CaseJsonTest, TemperaturesInFKeepTheirRExactly) {
   for (int hundredths = 1; hundredths <= 999999; hundredths += 37) {
     CaseData c;
-    c.rec.inletTempR = hundredths / 100.0 + 459.69;
+    c.rec.inletTempR = FileNumber(hundredths / 100.0 + 459.69);
     const nlohmann::ordered_json named = CaseToNamedJson(c, nullptr);
     ASSERT_EQ(named["inletTempF"].get<double>(), hundredths / 100.0);
     ASSERT_EQ(CaseFromJson(nlohmann::json(named)).rec.inletTempR, c.rec.inletTempR);
