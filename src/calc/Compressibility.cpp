@@ -24,30 +24,33 @@ constexpr double kOneTwentySeventhShort = 0.037;  // 1/27 in q, to three digits
 }  // namespace
 
 double Compressibility(double T, double P, double Tc, double Pc) {
-  constexpr std::uint32_t kAt = kPlaceCompressibility;
-  const double pr = CheckedDivide(P, Pc, kAt + 1);   // reduced pressure
-  const double tau = CheckedDivide(Tc, T, kAt + 2);  // inverse reduced temperature
+  const double pr = CheckedDivide(P, Pc, kPlaceZReducedPressure);  // reduced pressure
+  const double tau = CheckedDivide(Tc, T, kPlaceZReducedTemp);     // inverse reduced temperature
 
   // The products may overflow; each is checked before it meets another, so that two
   // infinities can never cancel into a value that is not a number.
-  const double a = CheckFinite(kOmegaA * pr * CheckedPower(tau, 2.5, kAt + 3), kAt + 3);  // A
-  const double c1 = CheckFinite(-kOmegaBSquared * pr * pr * tau * tau, kAt + 4);          // -B^2
-  const double c2 = CheckFinite(-kOmegaB * tau * pr - kOneThirdShort, kAt + 5);  // -B - 1/3
-  const double p = CheckFinite((c1 + a) + c2, kAt + 6);
-  const double q = CheckFinite(
-      p / 3 - kOmegaAOmegaB * CheckedPower(tau, 3.5, kAt + 7) * pr * pr + kOneTwentySeventhShort,
-      kAt + 7);
+  const double a =
+      CheckFinite(kOmegaA * pr * CheckedPower(tau, 2.5, kPlaceZTermA), kPlaceZTermA);  // A
+  const double c1 =
+      CheckFinite(-kOmegaBSquared * pr * pr * tau * tau, kPlaceZTermBSquared);        // -B^2
+  const double c2 = CheckFinite(-kOmegaB * tau * pr - kOneThirdShort, kPlaceZTermB);  // -B - 1/3
+  const double p = CheckFinite((c1 + a) + c2, kPlaceZCubicP);
+  const double q =
+      CheckFinite(p / 3 - kOmegaAOmegaB * CheckedPower(tau, 3.5, kPlaceZCubicQ) * pr * pr +
+                      kOneTwentySeventhShort,
+                  kPlaceZCubicQ);
 
   // Discriminant q^2/4 + p^3/27, clamped to 0 where the cubic has three real roots.
-  double d =
-      CheckFinite(CheckedPower(q, 2, kAt + 8) / 4 + CheckedPower(p, 3, kAt + 8) / 27, kAt + 8);
+  double d = CheckFinite(
+      CheckedPower(q, 2, kPlaceZDiscriminant) / 4 + CheckedPower(p, 3, kPlaceZDiscriminant) / 27,
+      kPlaceZDiscriminant);
   if (d < 0) d = 0;
   // From here nothing can fault but the sums under the cube roots: d is finite and not
   // negative, and a cube root of a finite value is far from overflowing.
   const double root = std::sqrt(d);
   const double halfQ = -q / 2;
-  const double u = CheckedCubeRoot(halfQ + root, kAt + 10);
-  const double v = CheckedCubeRoot(halfQ - root, kAt + 11);
+  const double u = CheckedCubeRoot(halfQ + root, kPlaceZRootU);
+  const double v = CheckedCubeRoot(halfQ - root, kPlaceZRootV);
   return v + u + 1.0 / 3.0;
 }
 

@@ -8,7 +8,7 @@ namespace velox {
 // Z at absolute temperature T and pressure P of a gas with critical temperature Tc and
 // critical pressure Pc (T and Tc in one absolute unit, P and Pc in one unit; only P / Pc and
 // Tc / T enter). T = 0 or Pc = 0 raises a division by zero; the faults are raised at the
-// places kPlaceCompressibility + 1 to + 11.
+// steps kPlaceZReducedPressure (6101) to kPlaceZRootV (6111) of model/FaultPlace.h.
 //
 // The products of the equation's coefficients and the constants of the cubic are held to a
 // few digits (B^2 with 0.007506, A x B with 0.03704, 1/3 with 0.3333, 1/27 with 0.037), so

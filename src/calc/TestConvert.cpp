@@ -10,8 +10,6 @@ namespace {
 constexpr double kStdPressure = kTestStdPressure;  // psia
 constexpr double kStdTempF = kTestStdTempF;
 
-constexpr std::uint32_t kAt = kPlaceTestConvert;
-
 // The columns of the two curve tables.
 constexpr int kTestFlow = CaseRecord::kTestFlow;
 constexpr int kTestPressure = CaseRecord::kTestPressure;
@@ -22,8 +20,12 @@ constexpr int kPressure = CaseRecord::kCurvePressure;
 
 double ConvertVolumeFlow(double Q, double T1, double T2, double P1, double P2, double Z) {
   // Q2 = P1 / P2 x Q1 x T2 / T1 x Z, the temperatures absolute.
-  const double atP2 = (At(kAt + 1, P1) / P2) * Q * (T2 + kRankineOffsetCurves);
-  return At(kAt + 2, atP2) / (T1 + kRankineOffsetCurves) * Z;
+  const double atP2 = (At(kPlaceTestFlowPressure, P1) / P2) * Q * (T2 + kRankineOffsetCurves);
+  return At(kPlaceTestFlowTemperature, atP2) / (T1 + kRankineOffsetCurves) * Z;
+}
+
+double AbsolutePressure(double psig) {
+  return At(kPlaceTestPressure, psig) + kStdPressure;
 }
 
 void TestConvert(CaseRecord& rec) {
@@ -38,7 +40,7 @@ void TestConvert(CaseRecord& rec) {
     rec.designCurve[i][kFlow] =
         ConvertVolumeFlow(rec.testCurve[i][kTestFlow], kStdTempF, rec.actualInletTF, kStdPressure,
                           rec.actualInletP, rec.actualAvgZ);
-    rec.designCurve[i][kPressure] = At(kAt + 3, rec.testCurve[i][kTestPressure]) + kStdPressure;
+    rec.designCurve[i][kPressure] = AbsolutePressure(rec.testCurve[i][kTestPressure]);
   }
 }
 

@@ -72,6 +72,7 @@ INSTANTIATE_TEST_SUITE_P(NegativeRadicand, CompressibilityNearCriticalTest,
 struct FaultCase {
   const char* name;
   double t, p, tc, pc;
+  FaultPlace place;  // the address the error window shows
 };
 
 void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
@@ -82,14 +83,14 @@ TEST_P(CompressibilityFaultTest, IsADivisionByZero) {
   const FaultCase& c = GetParam();
   if (auto e =
           ExpectRunTimeError(kErrDivisionByZero, [&] { Compressibility(c.t, c.p, c.tc, c.pc); })) {
-    EXPECT_GT(e->place(), kPlaceCompressibility);
-    EXPECT_LT(e->place(), kPlaceCompressibility + 100);
+    EXPECT_EQ(e->place(), c.place);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, CompressibilityFaultTest,
-                         ::testing::Values(FaultCase{"CriticalPressureZero", 519.69, 14.69, 343, 0},
-                                           FaultCase{"TemperatureZero", 0, 14.69, 343, 668}),
+                         ::testing::Values(FaultCase{"CriticalPressureZero", 519.69, 14.69, 343, 0,
+                                                     6101},
+                                           FaultCase{"TemperatureZero", 0, 14.69, 343, 668, 6102}),
                          [](const ::testing::TestParamInfo<FaultCase>& p) { return p.param.name; });
 
 }  // namespace

@@ -141,6 +141,7 @@ struct FaultCase {
   const char* name;
   void (*setUp)(CaseRecord&);
   int error;
+  FaultPlace place;   // the address the error window shows
   int pointsWritten;  // points whose column 3 was written before the fault
 };
 
@@ -153,11 +154,7 @@ TEST_P(PerformanceFaultTest, RaisesWhereItHappens) {
   GetParam().setUp(rec);
   if (auto e = ExpectRunTimeError(
           GetParam().error, [&] { PerformanceCalc(rec, Column::kDesign, Column::kActual); })) {
-    // A point with a flow and no pressure is the curve's input, not a fault of the formulas.
-    if (e->place() != kPlaceInputCurvePoint) {
-      EXPECT_GT(e->place(), kPlacePerformance);
-      EXPECT_LT(e->place(), kPlacePerformance + 100);
-    }
+    EXPECT_EQ(e->place(), GetParam().place);
   }
   for (int i = GetParam().pointsWritten + 1; i <= 3; ++i) {
     EXPECT_EQ(rec.designCurve[i][3], kMarker) << i;
@@ -168,9 +165,9 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, PerformanceFaultTest,
     ::testing::Values(
         FaultCase{"AbsoluteZeroTemperature", [](CaseRecord& r) { r.actualInletTF = -460; },
-                  kErrDivisionByZero, 0},
+                  kErrDivisionByZero, 6302, 0},
         FaultCase{"ZeroDesignSpeed", [](CaseRecord& r) { r.designSpeed = 0; }, kErrDivisionByZero,
-                  3},
+                  6308, 3},
         // Point 3 with no discharge pressure at a speed change: its head is negative, the
         // base of the discharge pressure below zero.
         FaultCase{"NegativeBaseAtSpeedChange",
@@ -178,14 +175,14 @@ INSTANTIATE_TEST_SUITE_P(
                     r.designCurve[3][2] = 0;
                     r.actualSpeed = 6600;
                   },
-                  kErrIllegalFunctionCall, 3},
+                  kErrIllegalFunctionCall, kPlaceInputCurvePoint, 3},
         // A discharge pressure far below the inlet pressure with the to-side needing more head.
         FaultCase{"NegativeBaseAtEqualSpeed",
                   [](CaseRecord& r) {
                     r.designCurve[2][2] = 0.01;
                     r.actualMolWeight = 30;
                   },
-                  kErrIllegalFunctionCall, 1}),
+                  kErrIllegalFunctionCall, 6305, 1}),
     [](const ::testing::TestParamInfo<FaultCase>& p) { return p.param.name; });
 
 // A point with a flow but no discharge pressure at another speed: the fault of step 3's power
@@ -267,8 +264,7 @@ TEST(TestConvertTest, ZeroTestPressureIsADivisionByZero) {
   rec.actualInletP = 0;
   rec.testCurve[1] = {0, 1000, 25};
   if (auto e = ExpectRunTimeError(kErrDivisionByZero, [&] { TestConvert(rec); })) {
-    EXPECT_GT(e->place(), kPlaceTestConvert);
-    EXPECT_LT(e->place(), kPlaceTestConvert + 100);
+    EXPECT_EQ(e->place(), 6401u);
   }
   EXPECT_EQ(rec.designCurve[1][1], 10000);
 }
