@@ -16,7 +16,7 @@ TEST(ThermoModels, NamesRoundTrip) {
     EXPECT_EQ(PropertyMethodNamed(PropertyMethodName(m)), m);
   }
   EXPECT_FALSE(PropertyMethodNamed("GERG-2008").has_value());
-  EXPECT_FALSE(PropertyMethodNamed("description").has_value());
+  EXPECT_FALSE(PropertyMethodNamed("redlich-kwong").has_value());
 }
 
 // A natural gas with air in it, by the database's names and unnormalised percentages, is
