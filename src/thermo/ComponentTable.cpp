@@ -7,8 +7,11 @@
 //   B. E. Poling, J. M. Prausnitz, J. P. O'Connell, "The Properties of Gases and Liquids",
 //   5th ed., McGraw-Hill 2001, Appendix A (Section A, property data bank; Section C, ideal-gas
 //   heat capacities). The book prints a1 x 10^3, a2 x 10^5, a3 x 10^8, a4 x 10^11; here they
-//   are written with those powers. Hydrogen is the book's normal hydrogen. Its critical
-//   pressures (bar) are written here in kPa.
+//   are written with those powers. Its critical pressures (bar) are written here in kPa.
+//   Hydrogen's critical point (32.98 K, 12.93 bar) lies 0.5 % and 0.3 % below that of normal
+//   hydrogen (J. W. Leachman et al., J. Phys. Chem. Ref. Data 38 (2009) 721: 33.145 K,
+//   1.2964 MPa); at compressor states that moves the Peng-Robinson Z by about 2e-4 at 4 MPa,
+//   against that equation's own error for hydrogen of about 0.6 % in density there.
 // - GERG-2008 numbering: O. Kunz, W. Wagner, "The GERG-2008 Wide-Range Equation of State for
 //   Natural Gases and Other Mixtures", J. Chem. Eng. Data 57 (2012) 3032, Table 1.
 // - AIR is no component of its own: its row is the mole-fraction mean of its nitrogen, oxygen
