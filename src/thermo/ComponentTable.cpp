@@ -7,8 +7,11 @@
 //   B. E. Poling, J. M. Prausnitz, J. P. O'Connell, "The Properties of Gases and Liquids",
 //   5th ed., McGraw-Hill 2001, Appendix A (Section A, property data bank; Section C, ideal-gas
 //   heat capacities). The book prints a1 x 10^3, a2 x 10^5, a3 x 10^8, a4 x 10^11; here they
-//   are written with those powers. Hydrogen is the book's normal hydrogen. Its critical
-//   pressures (bar) are written here in kPa.
+//   are written with those powers. Its critical pressures (bar) are written here in kPa.
+//   Hydrogen's critical point (32.98 K, 12.93 bar) lies 0.5 % and 0.3 % below that of normal
+//   hydrogen (J. W. Leachman et al., J. Phys. Chem. Ref. Data 38 (2009) 721: 33.145 K,
+//   1.2964 MPa); at compressor states that moves the Peng-Robinson Z by about 2e-4 at 4 MPa,
+//   against that equation's own error for hydrogen of about 0.6 % in density there.
 // - GERG-2008 numbering: O. Kunz, W. Wagner, "The GERG-2008 Wide-Range Equation of State for
 //   Natural Gases and Other Mixtures", J. Chem. Eng. Data 57 (2012) 3032, Table 1.
 // - AIR is no component of its own: its row is the mole-fraction mean of its nitrogen, oxygen
@@ -67,7 +70,7 @@ std::array<ComponentData, 24> MakeTable() {
           {{3.539, -0.261e-3, 0.007e-5, 0.157e-8, -0.099e-11}, 50, 1000}, 2, "nitrogen");
   const ComponentData o2 =
       Row("OXYGEN", 31.999, 154.58, 50.43, 0.022,
-          {{3.630, -1.794e-3, 0.658e-5, -0.601e-8, 0.179e-11}, 50, 1000}, 16, "oxygen");
+          {{3.630, -1.794e-3, 0.658e-5, -0.600e-8, 0.179e-11}, 50, 1000}, 16, "oxygen");
   const ComponentData ar =
       Row("ARGON", 39.948, 150.86, 48.98, -0.002, {{2.500, 0, 0, 0, 0}, 50, 1000}, 21, "argon");
   return {
@@ -78,7 +81,7 @@ std::array<ComponentData, 24> MakeTable() {
       Row("PROPANE", 44.097, 369.83, 42.48, 0.152,
           {{3.847, 5.131e-3, 6.011e-5, -7.893e-8, 3.079e-11}, 50, 1000}, 5, "propane"),
       Row("I-BUTANE", 58.123, 407.85, 36.40, 0.186,
-          {{3.351, 17.883e-3, 5.477e-5, -8.099e-8, 3.243e-11}, 50, 1000}, 7, "isobutane"),
+          {{3.351, 17.883e-3, 5.477e-5, -8.100e-8, 3.243e-11}, 50, 1000}, 7, "isobutane"),
       Row("N-BUTANE", 58.123, 425.12, 37.96, 0.200,
           {{5.547, 5.536e-3, 8.057e-5, -10.571e-8, 4.134e-11}, 200, 1000}, 6, "n-butane"),
       Row("I-PENTANE", 72.150, 460.39, 33.81, 0.229,
@@ -103,7 +106,7 @@ std::array<ComponentData, 24> MakeTable() {
       Row("HYDROGEN", 2.016, 32.98, 12.93, -0.217,
           {{2.883, 3.681e-3, -0.772e-5, 0.692e-8, -0.213e-11}, 50, 1000}, 15, "hydrogen"),
       Row("CARBON MONOXIDE", 28.010, 132.85, 34.94, 0.045,
-          {{3.912, -3.913e-3, 1.182e-5, -1.302e-8, 0.515e-11}, 50, 1000}, 17, "carbon monoxide"),
+          {{3.912, -3.913e-3, 1.182e-5, -1.300e-8, 0.515e-11}, 50, 1000}, 17, "carbon monoxide"),
       Row("WATER VAPOR", 18.015, 647.14, 220.64, 0.344,
           {{4.395, -4.186e-3, 1.405e-5, -1.564e-8, 0.632e-11}, 50, 1000}, 18, "water"),
       Row("HELIUM", 4.003, 5.19, 2.27, -0.390, {{2.500, 0, 0, 0, 0}, 50, 1000}, 20, "helium"),
@@ -111,7 +114,7 @@ std::array<ComponentData, 24> MakeTable() {
       Row("N-OCTANE", 114.231, 568.70, 24.90, 0.399,
           {{10.824, 4.983e-3, 17.751e-5, -23.137e-8, 8.980e-11}, 200, 1000}, 12, "n-octane"),
       Row("N-NONANE", 128.258, 594.60, 22.90, 0.445,
-          {{12.152, 4.575e-3, 20.416e-5, -26.770e-8, 10.465e-11}, 200, 1000}, 13, "n-nonane"),
+          {{12.152, 4.575e-3, 20.416e-5, -26.777e-8, 10.465e-11}, 200, 1000}, 13, "n-nonane"),
       Row("N-DECANE", 142.285, 617.70, 21.10, 0.490,
           {{13.467, 4.139e-3, 23.127e-5, -30.477e-8, 11.970e-11}, 200, 1000}, 14, "n-decane"),
   };

@@ -11,29 +11,119 @@ namespace velox::thermo {
 
 namespace {
 
-// Binary interaction parameters k_ij of the Peng-Robinson equation with van der Waals mixing:
-// H. Knapp, R. Doring, L. Oellrich, U. Plocker, J. M. Prausnitz, "Vapor-Liquid Equilibria
-// for Mixtures of Low Boiling Substances", DECHEMA Chemistry Data Series, Vol. VI, 1982
-// (the Peng-Robinson table). Pairs the table does not hold are 0.
+// Binary interaction parameters k_ij of the Peng-Robinson equation with van der Waals mixing,
+// from the Peng-Robinson tables of H. Knapp, R. Doring, L. Oellrich, U. Plocker,
+// J. M. Prausnitz, "Vapor-Liquid Equilibria for Mixtures of Low Boiling Substances", DECHEMA
+// Chemistry Data Series, Vol. VI, Frankfurt 1982, as the ChemSep databank (H. A. Kooijman,
+// R. Taylor, ChemSep, its Peng-Robinson interaction parameter file) reproduces them, each
+// with the page of that volume it comes from (the number after each row). Every pair of the
+// component table that the databank holds is here, as printed there; pairs it does not hold
+// (methane with hydrogen sulfide and every pair with water but carbon dioxide and hydrogen
+// sulfide among them) and pairs it gives as 0 are 0.
 struct KijRow {
   const char* a;
   const char* b;
   double kij;
 };
 constexpr KijRow kKij[] = {
-    {"METHANE", "ETHANE", -0.0026},         {"METHANE", "PROPANE", 0.0140},
-    {"METHANE", "I-BUTANE", 0.0256},        {"METHANE", "N-BUTANE", 0.0133},
-    {"METHANE", "N-PENTANE", 0.0230},       {"METHANE", "N-HEXANE", 0.0422},
-    {"METHANE", "N-HEPTANE", 0.0352},       {"METHANE", "NITROGEN", 0.0311},
-    {"METHANE", "CARBON DIOXIDE", 0.0919},  {"METHANE", "H2 SULFIDE", 0.0850},
-    {"ETHANE", "PROPANE", 0.0011},          {"ETHANE", "N-BUTANE", 0.0096},
-    {"ETHANE", "NITROGEN", 0.0515},         {"ETHANE", "CARBON DIOXIDE", 0.1322},
-    {"ETHANE", "H2 SULFIDE", 0.0833},       {"PROPANE", "N-BUTANE", 0.0033},
-    {"PROPANE", "NITROGEN", 0.0852},        {"PROPANE", "CARBON DIOXIDE", 0.1241},
-    {"PROPANE", "H2 SULFIDE", 0.0878},      {"I-BUTANE", "NITROGEN", 0.1033},
-    {"I-BUTANE", "CARBON DIOXIDE", 0.1200}, {"N-BUTANE", "NITROGEN", 0.0800},
-    {"N-BUTANE", "CARBON DIOXIDE", 0.1333}, {"NITROGEN", "CARBON DIOXIDE", -0.0170},
-    {"NITROGEN", "H2 SULFIDE", 0.1676},     {"CARBON DIOXIDE", "H2 SULFIDE", 0.0967},
+    {"METHANE", "ETHANE", -0.0059},             // p. 390
+    {"METHANE", "PROPANE", 0.0119},             // p. 413
+    {"METHANE", "I-BUTANE", 0.0256},            // p. 419
+    {"METHANE", "N-BUTANE", 0.0185},            // p. 425
+    {"METHANE", "I-PENTANE", -0.0056},          // p. 436
+    {"METHANE", "N-PENTANE", 0.0230},           // p. 438
+    {"METHANE", "N-HEXANE", 0.0400},            // p. 453
+    {"METHANE", "N-HEPTANE", 0.0300},           // p. 471
+    {"METHANE", "N-OCTANE", 0.0496},            // p. 477
+    {"METHANE", "N-NONANE", 0.0474},            // p. 481
+    {"METHANE", "N-DECANE", 0.0411},            // p. 486
+    {"METHANE", "ETHYLENE", 0.0244},            // p. 383
+    {"METHANE", "PROPYLENE", 0.0330},           // p. 412
+    {"METHANE", "NITROGEN", 0.0289},            // p. 285
+    {"METHANE", "CARBON DIOXIDE", 0.0978},      // p. 399
+    {"METHANE", "HYDROGEN", -0.0044},           // p. 225
+    {"METHANE", "CARBON MONOXIDE", 0.0300},     // p. 353
+    {"METHANE", "ARGON", 0.0152},               // p. 364
+    {"ETHANE", "PROPANE", 0.0011},              // p. 539
+    {"ETHANE", "I-BUTANE", -0.0067},            // p. 542
+    {"ETHANE", "N-BUTANE", 0.0089},             // p. 544
+    {"ETHANE", "N-PENTANE", 0.0078},            // p. 550
+    {"ETHANE", "N-HEXANE", -0.0400},            // p. 557
+    {"ETHANE", "N-HEPTANE", 0.0033},            // p. 568
+    {"ETHANE", "N-OCTANE", 0.0185},             // p. 570
+    {"ETHANE", "N-DECANE", 0.0144},             // p. 572
+    {"ETHANE", "ETHYLENE", 0.0078},             // p. 507
+    {"ETHANE", "PROPYLENE", 0.0089},            // p. 537
+    {"ETHANE", "NITROGEN", 0.0533},             // p. 302
+    {"ETHANE", "CARBON DIOXIDE", 0.1300},       // p. 527
+    {"ETHANE", "H2 SULFIDE", 0.0952},           // p. 535
+    {"ETHANE", "HYDROGEN", -0.0781},            // p. 235
+    {"ETHANE", "CARBON MONOXIDE", -0.0226},     // p. 354
+    {"PROPANE", "I-BUTANE", -0.0078},           // p. 663
+    {"PROPANE", "N-BUTANE", 0.0033},            // p. 666
+    {"PROPANE", "I-PENTANE", 0.0111},           // p. 668
+    {"PROPANE", "N-PENTANE", 0.0267},           // p. 671
+    {"PROPANE", "N-HEXANE", 0.0007},            // p. 674
+    {"PROPANE", "N-HEPTANE", 0.0056},           // p. 681
+    {"PROPANE", "PROPYLENE", 0.0078},           // p. 656
+    {"PROPANE", "NITROGEN", 0.0878},            // p. 322
+    {"PROPANE", "CARBON DIOXIDE", 0.1315},      // p. 589
+    {"PROPANE", "H2 SULFIDE", 0.0878},          // p. 644
+    {"PROPANE", "HYDROGEN", -0.1311},           // p. 245
+    {"PROPANE", "CARBON MONOXIDE", 0.0259},     // p. 358
+    {"I-BUTANE", "N-BUTANE", -0.0004},          // p. 694
+    {"I-BUTANE", "PROPYLENE", -0.0144},         // p. 660
+    {"I-BUTANE", "NITROGEN", 0.1033},           // p. 330
+    {"I-BUTANE", "CARBON DIOXIDE", 0.1300},     // p. 601
+    {"I-BUTANE", "H2 SULFIDE", 0.0474},         // p. 645
+    {"N-BUTANE", "N-PENTANE", 0.0174},          // p. 704
+    {"N-BUTANE", "N-HEXANE", -0.0056},          // p. 706
+    {"N-BUTANE", "N-HEPTANE", 0.0033},          // p. 707
+    {"N-BUTANE", "N-OCTANE", 0.0074},           // p. 708
+    {"N-BUTANE", "N-DECANE", 0.0078},           // p. 710
+    {"N-BUTANE", "ETHYLENE", 0.0922},           // p. 518
+    {"N-BUTANE", "NITROGEN", 0.0711},           // p. 333
+    {"N-BUTANE", "CARBON DIOXIDE", 0.1352},     // p. 607
+    {"N-BUTANE", "HYDROGEN", -0.3970},          // p. 247
+    {"I-PENTANE", "NITROGEN", 0.0922},          // p. 336
+    {"I-PENTANE", "CARBON DIOXIDE", 0.1219},    // p. 612
+    {"N-PENTANE", "N-HEPTANE", 0.0074},         // p. 720
+    {"N-PENTANE", "NITROGEN", 0.1000},          // p. 338
+    {"N-PENTANE", "CARBON DIOXIDE", 0.1252},    // p. 617
+    {"N-PENTANE", "H2 SULFIDE", 0.0630},        // p. 647
+    {"N-HEXANE", "N-HEPTANE", -0.0078},         // p. 745
+    {"N-HEXANE", "NITROGEN", 0.1496},           // p. 341
+    {"N-HEXANE", "CARBON DIOXIDE", 0.1100},     // p. 625
+    {"N-HEXANE", "HYDROGEN", -0.0300},          // p. 250
+    {"N-HEPTANE", "NITROGEN", 0.1441},          // p. 344
+    {"N-HEPTANE", "CARBON DIOXIDE", 0.1000},    // p. 631
+    {"N-HEPTANE", "HYDROGEN", -0.1167},         // p. 253
+    {"ETHYLENE", "N-HEPTANE", 0.0144},          // p. 522
+    {"ETHYLENE", "N-DECANE", 0.0253},           // p. 524
+    {"ETHYLENE", "NITROGEN", 0.0856},           // p. 298
+    {"ETHYLENE", "CARBON DIOXIDE", 0.0541},     // p. 516
+    {"ETHYLENE", "HYDROGEN", 0.0633},           // p. 229
+    {"PROPYLENE", "NITROGEN", 0.0900},          // p. 320
+    {"PROPYLENE", "CARBON DIOXIDE", 0.0933},    // p. 587
+    {"PROPYLENE", "HYDROGEN", -0.1037},         // p. 244
+    {"NITROGEN", "OXYGEN", -0.0159},            // p. 277
+    {"NITROGEN", "CARBON DIOXIDE", -0.0122},    // p. 312
+    {"NITROGEN", "H2 SULFIDE", 0.1652},         // p. 318
+    {"NITROGEN", "HYDROGEN", 0.0711},           // p. 210
+    {"NITROGEN", "CARBON MONOXIDE", 0.0300},    // p. 267
+    {"NITROGEN", "ARGON", -0.0004},             // p. 271
+    {"NITROGEN", "N-OCTANE", -0.4000},          // p. 347
+    {"NITROGEN", "N-DECANE", 0.1122},           // p. 349
+    {"OXYGEN", "ARGON", 0.0089},                // p. 362
+    {"CARBON DIOXIDE", "H2 SULFIDE", 0.0967},   // p. 583
+    {"CARBON DIOXIDE", "HYDROGEN", -0.1622},    // p. 242
+    {"CARBON DIOXIDE", "WATER VAPOR", 0.0952},  // p. 635
+    {"CARBON DIOXIDE", "N-DECANE", 0.1141},     // p. 638
+    {"H2 SULFIDE", "CARBON MONOXIDE", 0.0544},  // p. 356
+    {"H2 SULFIDE", "WATER VAPOR", 0.0394},      // p. 648
+    {"H2 SULFIDE", "N-DECANE", 0.0333},         // p. 652
+    {"HYDROGEN", "CARBON MONOXIDE", 0.0919},    // p. 215
+    {"CARBON MONOXIDE", "HELIUM", 0.5463},      // p. 203
 };
 
 constexpr double kR = kMolarGasConstant;  // J/(mol K), also kPa dm3/(mol K)

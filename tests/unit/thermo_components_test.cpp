@@ -105,6 +105,38 @@ INSTANTIATE_TEST_SUITE_P(
       return n;
     });
 
+// The heat-capacity polynomials as printed in Poling, Prausnitz and O'Connell, "The Properties
+// of Gases and Liquids", 5th ed., 2001, Appendix A, Section C (a1 x 10^3 ... a4 x 10^11 there),
+// for the gases whose coefficients have the most digits to mistype. A slip of one unit in the
+// last printed digit is a fault this catches; the tolerance is far below that.
+struct PolingCpCase {
+  const char* name;
+  double a[5];
+  double tMin;
+};
+TEST(ThermoComponents, HeatCapacityCoefficientsAreThoseOfTheBook) {
+  const PolingCpCase cases[] = {
+      {"METHANE", {4.568, -8.975e-3, 3.631e-5, -3.407e-8, 1.091e-11}, 50},
+      {"I-BUTANE", {3.351, 17.883e-3, 5.477e-5, -8.100e-8, 3.243e-11}, 50},
+      {"N-BUTANE", {5.547, 5.536e-3, 8.057e-5, -10.571e-8, 4.134e-11}, 200},
+      {"N-NONANE", {12.152, 4.575e-3, 20.416e-5, -26.777e-8, 10.465e-11}, 200},
+      {"N-DECANE", {13.467, 4.139e-3, 23.127e-5, -30.477e-8, 11.970e-11}, 200},
+      {"OXYGEN", {3.630, -1.794e-3, 0.658e-5, -0.600e-8, 0.179e-11}, 50},
+      {"CARBON MONOXIDE", {3.912, -3.913e-3, 1.182e-5, -1.300e-8, 0.515e-11}, 50},
+      {"CARBON DIOXIDE", {3.259, 1.356e-3, 1.502e-5, -2.374e-8, 1.056e-11}, 50},
+      {"HYDROGEN", {2.883, 3.681e-3, -0.772e-5, 0.692e-8, -0.213e-11}, 50},
+      {"NITROGEN", {3.539, -0.261e-3, 0.007e-5, 0.157e-8, -0.099e-11}, 50},
+  };
+  for (const PolingCpCase& k : cases) {
+    SCOPED_TRACE(k.name);
+    const ComponentData* c = FindComponent(k.name);
+    ASSERT_NE(c, nullptr);
+    for (int i = 0; i < 5; ++i) EXPECT_NEAR(c->cp.a[i], k.a[i], 1e-6 * std::fabs(k.a[i])) << i;
+    EXPECT_EQ(c->cp.tMin, k.tMin);
+    EXPECT_EQ(c->cp.tMax, 1000);
+  }
+}
+
 // h and s are the integrals of Cp: their slopes are Cp and Cp/T at every temperature, inside
 // the polynomial's range and outside it, where Cp is held at the end's value.
 TEST(ThermoComponents, EnthalpyAndEntropyAreTheIntegralsOfCp) {

@@ -256,11 +256,39 @@ TEST(ThermoPengRobinson, FaultsAreThermoErrors) {
   EXPECT_STREQ(m->Name(), "Peng-Robinson");
 }
 
-TEST(ThermoPengRobinson, BinaryParametersAreSymmetricAndZeroWhereTheTableHasNone) {
-  EXPECT_EQ(PengRobinsonKij("METHANE", "CARBON DIOXIDE"), 0.0919);
-  EXPECT_EQ(PengRobinsonKij("CARBON DIOXIDE", "METHANE"), 0.0919);
-  EXPECT_EQ(PengRobinsonKij("METHANE", "METHANE"), 0);
-  EXPECT_EQ(PengRobinsonKij("HELIUM", "ETHYLENE"), 0);
+// Binary parameters as the Peng-Robinson tables of Knapp, Doring, Oellrich, Plocker and
+// Prausnitz (DECHEMA Chemistry Data Series VI, 1982) print them, by the page of that volume
+// the ChemSep databank gives for each: the pairs of a natural gas, a sour gas and a
+// hydrogen-rich gas. Either order of the two names gives the value; a gas with itself, and a
+// pair the tables do not hold, give 0.
+TEST(ThermoPengRobinson, BinaryParametersAreThoseOfThePublishedTable) {
+  struct Pair {
+    const char* a;
+    const char* b;
+    double kij;
+  };
+  const Pair published[] = {
+      {"METHANE", "CARBON DIOXIDE", 0.0978},     // p. 399
+      {"METHANE", "NITROGEN", 0.0289},           // p. 285
+      {"METHANE", "ETHANE", -0.0059},            // p. 390
+      {"METHANE", "PROPANE", 0.0119},            // p. 413
+      {"METHANE", "N-BUTANE", 0.0185},           // p. 425
+      {"METHANE", "HYDROGEN", -0.0044},          // p. 225
+      {"ETHANE", "CARBON DIOXIDE", 0.1300},      // p. 527
+      {"NITROGEN", "CARBON DIOXIDE", -0.0122},   // p. 312
+      {"NITROGEN", "H2 SULFIDE", 0.1652},        // p. 318
+      {"CARBON DIOXIDE", "H2 SULFIDE", 0.0967},  // p. 583
+      {"CARBON DIOXIDE", "HYDROGEN", -0.1622},   // p. 242
+      {"HYDROGEN", "CARBON MONOXIDE", 0.0919},   // p. 215
+      {"METHANE", "H2 SULFIDE", 0},              // not in the tables
+      {"METHANE", "WATER VAPOR", 0},             // not in the tables
+      {"HELIUM", "ETHYLENE", 0},                 // not in the tables
+      {"METHANE", "METHANE", 0},
+  };
+  for (const Pair& p : published) {
+    EXPECT_EQ(PengRobinsonKij(p.a, p.b), p.kij) << p.a << " / " << p.b;
+    EXPECT_EQ(PengRobinsonKij(p.b, p.a), p.kij) << p.b << " / " << p.a;
+  }
 }
 
 }  // namespace
