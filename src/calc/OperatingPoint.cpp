@@ -82,11 +82,11 @@ OperatingPoint PointAt(const CompressorMap& map, const CompressionPathFn& path,
   p.head = r.head;
   p.eff = r.eff;
   if (dischargeP > 0) {
-    const PathResult c = path.Compress(suction, dischargeP, r.eff);
+    const PathEnd c = path.Compress(suction, dischargeP, r.eff);
     p.dischargeP = dischargeP;
     p.dischargeT = c.T2;
   } else {
-    const PathResult d = path.Discharge(suction, r.head, r.eff);
+    const PathEnd d = path.Discharge(suction, r.head, r.eff);
     p.dischargeP = d.P2;
     p.dischargeT = d.T2;
   }
@@ -145,7 +145,7 @@ double SurgeMargin(double flow, double surgeFlow) {
   return (flow - surgeFlow) / flow * 100;
 }
 
-PathResult CompressionPathFn::Discharge(const SuctionState& suction, double head,
+PathEnd CompressionPathFn::Discharge(const SuctionState& suction, double head,
                                         double etaP) const {
   if (!(head > 0)) {
     throw MapError{"a head of " + Num(head) + " J/kg gives no discharge pressure"};
@@ -169,7 +169,7 @@ PathResult CompressionPathFn::Discharge(const SuctionState& suction, double head
   return Compress(suction, suction.P * std::exp(lnR), etaP);
 }
 
-PathResult IdealGasPolytropicPath::Compress(const SuctionState& suction, double P2,
+PathEnd IdealGasPolytropicPath::Compress(const SuctionState& suction, double P2,
                                             double etaP) const {
   const double m = ExponentRatio(suction.k, etaP);
   const double rm = std::pow(P2 / suction.P, m);
@@ -177,7 +177,7 @@ PathResult IdealGasPolytropicPath::Compress(const SuctionState& suction, double 
   return {P2, zrt / m * (rm - 1), suction.T * rm};
 }
 
-PathResult IdealGasPolytropicPath::Discharge(const SuctionState& suction, double head,
+PathEnd IdealGasPolytropicPath::Discharge(const SuctionState& suction, double head,
                                              double etaP) const {
   const double m = ExponentRatio(suction.k, etaP);
   const double zrt = suction.Z * GasConstant(suction.molarMass) * suction.T;

@@ -28,7 +28,7 @@ double SuctionDensity(const SuctionState& s);
 
 // One compression from a suction state: the discharge pressure, the polytropic head and the
 // discharge temperature.
-struct PathResult {
+struct PathEnd {
   double P2 = 0;    // [kPa]
   double head = 0;  // [J/kg]
   double T2 = 0;    // [K]
@@ -41,11 +41,11 @@ class CompressionPathFn {
   virtual ~CompressionPathFn() = default;
   // The head and discharge temperature of compressing the suction gas to P2 at polytropic
   // efficiency etaP (a fraction).
-  virtual PathResult Compress(const SuctionState& suction, double P2, double etaP) const = 0;
+  virtual PathEnd Compress(const SuctionState& suction, double P2, double etaP) const = 0;
   // The discharge pressure (and temperature) a head gives at etaP. This one solves Compress
   // for P2 (a bracket in the pressure ratio, then Brent's method); a path with a closed form
   // gives that instead. Throws MapError when no pressure gives the head.
-  virtual PathResult Discharge(const SuctionState& suction, double head, double etaP) const;
+  virtual PathEnd Discharge(const SuctionState& suction, double head, double etaP) const;
 };
 
 // The ideal-gas polytropic path with the suction Z, k and molar mass:
@@ -53,8 +53,8 @@ class CompressionPathFn {
 // R = molar gas constant / molar mass; its inverse in closed form.
 class IdealGasPolytropicPath final : public CompressionPathFn {
  public:
-  PathResult Compress(const SuctionState& suction, double P2, double etaP) const override;
-  PathResult Discharge(const SuctionState& suction, double head, double etaP) const override;
+  PathEnd Compress(const SuctionState& suction, double P2, double etaP) const override;
+  PathEnd Discharge(const SuctionState& suction, double head, double etaP) const override;
 };
 
 // The surge margin [%] at the operating speed, as a share of the operating flow:

@@ -9,6 +9,7 @@
 //   plot                         PlotCommand.cpp
 //   sweep                        SweepCommand.cpp
 //   export, import               ExportImport.cpp
+//   map                          MapCommand.cpp
 #include <CLI/CLI.hpp>
 #include <ostream>
 
@@ -38,5 +39,8 @@ CLI::App* AddExportCommand(CLI::App& app, Request& r);
 int ExportCommand(const Request& r, std::ostream& out, Messages& msg);
 CLI::App* AddImportCommand(CLI::App& app, Request& r);
 int ImportCommand(const Request& r, Messages& msg);
+
+CLI::App* AddMapCommand(CLI::App& app, Request& r);
+int MapCommand(const Request& r, std::ostream& out, Messages& msg);
 
 }  // namespace velox::cli

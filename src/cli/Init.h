@@ -25,8 +25,10 @@ struct InitOutcome {
 InitOutcome InitGasDatabase(const std::string& from, const std::string& directory = ".");
 
 // The example cases of the README and the manual page, delivered with VELOX: a design
-// (COMPR.VX), two performance curves (PERF.VX, SPEED.VX) and a field test (FIELD.VX).
-inline constexpr const char* kExampleCases[] = {"COMPR.VX", "PERF.VX", "SPEED.VX", "FIELD.VX"};
+// (COMPR.VX), two performance curves (PERF.VX, SPEED.VX), a field test (FIELD.VX) and a
+// compressor map in its two forms (ngmap.json, ngmap.csv).
+inline constexpr const char* kExampleCases[] = {"COMPR.VX", "PERF.VX",    "SPEED.VX",
+                                                 "FIELD.VX", "ngmap.json", "ngmap.csv"};
 
 // Where the delivered example `name` is: share/velox/examples/`name` of the installation,
 // or, run from the build tree, the source tree's copy. Empty when neither is there.

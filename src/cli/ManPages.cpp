@@ -28,8 +28,9 @@ const std::map<std::string, ManPage>& Pages() {
         "used there. A VELOX4.DTA that is already there, in any letter case,\n"
         "is never replaced: nothing is copied then, and the status is 1.\n"
         "With --examples the example cases of this manual come too\n"
-        "(share/velox/examples: COMPR.VX, PERF.VX, SPEED.VX, FIELD.VX), each\n"
-        "never over a file of its name.",
+        "(share/velox/examples: COMPR.VX, PERF.VX, SPEED.VX, FIELD.VX, and\n"
+        "the map ngmap.json with its CSV form ngmap.csv), each never over a\n"
+        "file of its name.",
         "mkdir project && cd project && velox init\n"
         "mkdir try && cd try && velox init --examples && velox design COMPR.VX"}},
       {"design",
@@ -165,6 +166,37 @@ const std::map<std::string, ManPage>& Pages() {
         "not through a link.",
         "velox export COMPR.VX > compr.json\n"
         "velox import compr.json NEW.VX"}},
+      {"map",
+       {"velox map - a compressor map: its lines, an operating point, a sweep",
+        "velox map [--csv | --json] [--units us|si] MAP\n"
+        "velox map --speed N --flow Q | --mass-flow M | --discharge-pressure P\n"
+        "          [--suction-pressure P] [--suction-temp T] [--control-margin PCT]\n"
+        "          [--method METHOD [--path PATH]] [--csv | --json] MAP\n"
+        "velox map --speed-for --flow Q --discharge-pressure P MAP\n"
+        "velox map --vary NAME=FROM:TO:STEP [--vary ...] [--jobs N] MAP",
+        "Reads a compressor map (speed lines of actual inlet flow, polytropic\n"
+        "head and polytropic efficiency with the suction conditions and gas\n"
+        "they hold at; velox(1) describes the JSON and CSV forms) and, without\n"
+        "an operating input, lists its lines. With --speed and one of --flow,\n"
+        "--mass-flow and --discharge-pressure it gives the operating point: the\n"
+        "other two, the head, efficiency, discharge temperature and gas power,\n"
+        "the surge and stonewall flows at the speed and the surge margin, as a\n"
+        "share of the flow: (Q - Qsurge) / Q. Warnings (beyond surge, within the\n"
+        "control margin of surge, beyond stonewall, off the speed lines, beyond\n"
+        "the fan-law limit of 5 %) are lines on standard error beside the table\n"
+        "and a list in JSON. --speed-for gives the speed that meets a flow and a\n"
+        "discharge pressure. --vary sweeps one or two of speed, flow, massFlow,\n"
+        "dischargePressure, suctionPressure and suctionTemp on --jobs threads,\n"
+        "one row per point in order; a point that cannot be had names its\n"
+        "error in its row. The method is the program's ideal gas (the suction\n"
+        "Z, k and molecular weight of the map) unless --method names\n"
+        "peng-robinson or gerg-2008 (the map's gas by composition), along the\n"
+        "Schultz path or, with --path multistep, the multistep one.",
+        "velox map ngmap.json\n"
+        "velox map ngmap.json --speed 9500 --flow 3000\n"
+        "velox map ngmap.csv --speed 9500 --discharge-pressure 700 --method gerg-2008\n"
+        "velox map ngmap.json --speed-for --flow 3000 --discharge-pressure 700\n"
+        "velox map ngmap.json --speed 9000 --vary flow=2000:4400:100 --csv"}},
       {"sweep",
        {"velox sweep - recompute a design over a grid of inputs",
         "velox sweep --vary NAME=FROM:TO:STEP [--vary NAME=FROM:TO:STEP]\n"
@@ -232,6 +264,7 @@ const ManPage& RootManPage() {
       "  sweep        recompute a design over a grid of inputs\n"
       "  export       write a case as JSON\n"
       "  import       make a case file from JSON\n"
+      "  map          a compressor map: its lines, an operating point, a sweep\n"
       "\n"
       "velox COMMAND --help shows the help of a command. The case files are\n"
       "named on the command line. The gas database is the VELOX4.DTA of the\n"

@@ -1,6 +1,7 @@
 #pragma once
 // What a command of the command line is asked (the options as parsed) and where its messages
 // go: the pieces every command shares.
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "model/RunTimeError.h"
 
 namespace velox::cli {
+
+struct MapRequest;  // MapCommand.cpp: the options of velox map
 
 // What the command line asked for.
 struct Request {
@@ -32,6 +35,7 @@ struct Request {
   int jobs = 0;          // --jobs; 0: the cores this process may use
   std::string jsonFile;  // import: the JSON it reads (r.file: the case file it makes)
   std::string units;     // --units, or VELOX_UNITS when not given
+  std::shared_ptr<MapRequest> map;
 };
 
 // The units of the results: --units, else the environment's VELOX_UNITS, else US. Throws

@@ -16,33 +16,52 @@
 namespace velox {
 namespace {
 
-// The points of chunk `c` into slot `slot`, computed in the working record `rec`.
-void ComputeChunk(const SweepPoints& points, SweepSink& sink, std::int64_t c, int slot,
-                  CaseRecord& rec) {
-  const std::int64_t end = std::min(points.count(), (c + 1) * kSweepChunkPoints);
-  double values[2] = {0, 0};
-  SweepPoint point;
-  point.axisValues = values;
-  point.rec = &rec;
-  for (std::int64_t p = c * kSweepChunkPoints; p < end; ++p) {
-    const std::optional<RunTimeError> e = points.Compute(p, rec, values);
-    point.index = p;
-    point.error = e ? &*e : nullptr;
-    sink.Point(slot, point);
+// The points of a design sweep as a sweep's work: each worker its own working record.
+class DesignWork final : public SweepWork {
+ public:
+  DesignWork(const SweepPoints& points, SweepSink& sink) : points_(points), sink_(sink) {}
+  std::int64_t count() const override { return points_.count(); }
+  std::unique_ptr<Worker> NewWorker() const override {
+    return std::make_unique<DesignWorker>(points_, sink_);
   }
-}
 
-std::int64_t ChunkEnd(const SweepPoints& points, std::int64_t c) {
-  return std::min(points.count(), (c + 1) * kSweepChunkPoints);
+ private:
+  class DesignWorker final : public Worker {
+   public:
+    DesignWorker(const SweepPoints& points, SweepSink& sink) : points_(points), sink_(sink) {}
+    void Compute(std::int64_t first, std::int64_t end, int slot) override {
+      double values[2] = {0, 0};
+      SweepPoint point;
+      point.axisValues = values;
+      point.rec = &rec_;
+      for (std::int64_t p = first; p < end; ++p) {
+        const std::optional<RunTimeError> e = points_.Compute(p, rec_, values);
+        point.index = p;
+        point.error = e ? &*e : nullptr;
+        sink_.Point(slot, point);
+      }
+    }
+
+   private:
+    const SweepPoints& points_;
+    SweepSink& sink_;
+    CaseRecord rec_;
+  };
+  const SweepPoints& points_;
+  SweepSink& sink_;
+};
+
+std::int64_t ChunkEnd(const SweepWork& work, std::int64_t c) {
+  return std::min(work.count(), (c + 1) * kSweepChunkPoints);
 }
 
 // The whole sweep on the calling thread.
-void RunAlone(const SweepPoints& points, SweepSink& sink, std::int64_t chunks,
+void RunAlone(const SweepWork& work, SweepChunks& sink, std::int64_t chunks,
               SweepRunOutcome& outcome) {
-  CaseRecord rec;
+  const std::unique_ptr<SweepWork::Worker> worker = work.NewWorker();
   for (std::int64_t c = 0; c < chunks; ++c) {
-    ComputeChunk(points, sink, c, 0, rec);
-    outcome.done = ChunkEnd(points, c);
+    outcome.done = ChunkEnd(work, c);
+    worker->Compute(c * kSweepChunkPoints, outcome.done, 0);
     if (!sink.Chunk(0, c * kSweepChunkPoints, outcome.done - c * kSweepChunkPoints)) {
       outcome.ended = c + 1 < chunks;
       return;
@@ -59,8 +78,8 @@ void RunAlone(const SweepPoints& points, SweepSink& sink, std::int64_t chunks,
 // that no thread runs more than the ring ahead of the sink.
 class Pool {
  public:
-  Pool(const SweepPoints& points, SweepSink& sink, std::int64_t chunks, int asked)
-      : points_(points),
+  Pool(const SweepWork& work, SweepChunks& sink, std::int64_t chunks, int asked)
+      : work_(work),
         sink_(sink),
         chunks_(chunks),
         slots_(2 * asked + 2),
@@ -129,7 +148,7 @@ class Pool {
         if (failed_.load()) return;
         slot.ready.wait(r);
       }
-      outcome.done = ChunkEnd(points_, c);
+      outcome.done = ChunkEnd(work_, c);
       if (!sink_.Chunk(s, c * kSweepChunkPoints, outcome.done - c * kSweepChunkPoints)) {
         outcome.ended = c + 1 < chunks_;
         return;
@@ -158,7 +177,7 @@ class Pool {
     if (!works) return;
     go_.wait(false);
     try {
-      CaseRecord rec;
+      const std::unique_ptr<SweepWork::Worker> worker = work_.NewWorker();
       for (std::int64_t c; !quit_.load() && (c = next_.fetch_add(1)) < chunks_;) {
         const int s = static_cast<int>(c % slots_);
         Slot& slot = ring_[static_cast<std::size_t>(s)];
@@ -166,7 +185,7 @@ class Pool {
           if (quit_.load()) return;
           slot.free.wait(f);
         }
-        ComputeChunk(points_, sink_, c, s, rec);
+        worker->Compute(c * kSweepChunkPoints, ChunkEnd(work_, c), s);
         slot.ready.store(c);
         slot.ready.notify_all();
       }
@@ -199,8 +218,8 @@ class Pool {
     }
   }
 
-  const SweepPoints& points_;
-  SweepSink& sink_;
+  const SweepWork& work_;
+  SweepChunks& sink_;
   const std::int64_t chunks_;
   const int slots_;
   std::vector<Slot> ring_;
@@ -243,12 +262,18 @@ std::optional<std::uint64_t> LimitLeft(int resource, std::optional<std::uint64_t
 
 SweepRunOutcome RunSweepPoints(const SweepPoints& points, SweepSink& sink,
                                const SweepRunOptions& options) {
-  const std::int64_t chunks = (points.count() + kSweepChunkPoints - 1) / kSweepChunkPoints;
+  const DesignWork work(points, sink);
+  return RunSweepWork(work, sink, options);
+}
+
+SweepRunOutcome RunSweepWork(const SweepWork& work, SweepChunks& sink,
+                             const SweepRunOptions& options) {
+  const std::int64_t chunks = (work.count() + kSweepChunkPoints - 1) / kSweepChunkPoints;
   SweepRunOutcome outcome;
   outcome.asked = static_cast<int>(
       std::max<std::int64_t>(1, std::min<std::int64_t>(std::max(options.jobs, 1), chunks)));
   if (outcome.asked > 1) {
-    Pool pool(points, sink, chunks, outcome.asked);
+    Pool pool(work, sink, chunks, outcome.asked);
     outcome.threads = pool.Start(outcome.asked, options.start);
     if (outcome.threads > 0) {
       try {
@@ -263,7 +288,7 @@ SweepRunOutcome RunSweepPoints(const SweepPoints& points, SweepSink& sink,
   }
   outcome.threads = 1;
   sink.Start(1, outcome.asked, 1);
-  RunAlone(points, sink, chunks, outcome);
+  RunAlone(work, sink, chunks, outcome);
   return outcome;
 }
 

@@ -5,6 +5,7 @@
 // two sinks of the one computation.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <thread>
 
@@ -22,13 +23,13 @@ struct SweepPoint {
   const RunTimeError* error = nullptr;  // the error of a design that failed, or null
 };
 
-// What receives the points of a sweep. The chunks of the grid are numbered in the order of
+// What receives the chunks of a sweep. The chunks of the grid are numbered in the order of
 // their points; each is computed whole by one thread into a slot (0 to slots - 1) that holds
 // it until Chunk has taken it: a slot is never written by two threads at once, and Chunk(s)
 // returns before slot s is filled again.
-class SweepSink {
+class SweepChunks {
  public:
-  virtual ~SweepSink() = default;
+  virtual ~SweepChunks() = default;
   // Before any point, on the calling thread: the threads that compute (those that could be
   // started: at least 1, perhaps fewer than `asked`) and the slots of the chunks.
   virtual void Start(int threads, int asked, int slots) {
@@ -36,14 +37,36 @@ class SweepSink {
     (void)asked;
     (void)slots;
   }
-  // A point of the chunk in slot `slot`, on the thread computing that chunk, in the order of
-  // the chunk's points.
-  virtual void Point(int slot, const SweepPoint& point) = 0;
   // Chunk [first, first + count), complete in slot `slot`, on the calling thread, chunks in
   // order. False ends the sweep after it (an output that can no longer be written).
   virtual bool Chunk(int slot, std::int64_t first, std::int64_t count) = 0;
   // Asked on the calling thread after each chunk but the last; true ends the sweep there.
   virtual bool Cancelled() { return false; }
+};
+
+// What receives the points of a design sweep, chunk by chunk.
+class SweepSink : public SweepChunks {
+ public:
+  // A point of the chunk in slot `slot`, on the thread computing that chunk, in the order of
+  // the chunk's points.
+  virtual void Point(int slot, const SweepPoint& point) = 0;
+};
+
+// Any grid a sweep computes in chunks (the design's points, a map's operating points): each
+// thread of the run has a worker of its own, which computes whole chunks into their slots
+// and hands their points to its own sink.
+class SweepWork {
+ public:
+  class Worker {
+   public:
+    virtual ~Worker() = default;
+    // Points [first, end), into slot `slot`.
+    virtual void Compute(std::int64_t first, std::int64_t end, int slot) = 0;
+  };
+  virtual ~SweepWork() = default;
+  virtual std::int64_t count() const = 0;
+  // A worker for one thread; called on that thread.
+  virtual std::unique_ptr<Worker> NewWorker() const = 0;
 };
 
 // Starts a thread running `work`; throws std::system_error when it cannot (the thread limit
@@ -74,6 +97,10 @@ inline constexpr std::int64_t kSweepChunkPoints = 256;
 // all ended.
 SweepRunOutcome RunSweepPoints(const SweepPoints& points, SweepSink& sink,
                                const SweepRunOptions& options);
+
+// Computes every point of `work`, the chunks delivered to `sink` as RunSweepPoints does.
+SweepRunOutcome RunSweepWork(const SweepWork& work, SweepChunks& sink,
+                             const SweepRunOptions& options);
 
 // The cores this process may run on (its affinity); at least 1.
 int UsableCores();

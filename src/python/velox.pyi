@@ -110,3 +110,28 @@ def plot(case: Case, path: Optional[PathArg] = None, *, routine: str = "performa
 def sweep(case: Case, vary: Mapping[str, Tuple[float, float, float]], *,
           jobs: Optional[int] = None, units: str = "us", gases: Optional[PathArg] = None,
           **inputs: Union[float, str, Tuple[float, str]]) -> dict[str, numpy.ndarray]: ...
+
+# A map: a path to a map file (JSON or CSV) or a dict of the JSON form.
+MapArg = Union["Map", str, os.PathLike[str], dict[str, Any]]
+Number = float
+class Map:
+    title: str
+    conditions: dict[str, Any]
+    def __init__(self, source: Union[str, os.PathLike[str], dict[str, Any]]) -> None: ...
+    def lines(self, *, units: str = "us") -> list[dict[str, Any]]: ...
+def operating_point(map: MapArg, *, speed: Optional[Number] = None, flow: Optional[Number] = None,
+                    mass_flow: Optional[Number] = None, discharge_pressure: Optional[Number] = None,
+                    suction_pressure: Optional[Number] = None, suction_temp: Optional[Number] = None,
+                    control_margin: Optional[Number] = None, units: str = "us",
+                    method: str = "ideal-gas", path: Optional[str] = None) -> Result: ...
+def speed_for(map: MapArg, *, flow: Number, discharge_pressure: Number,
+              suction_pressure: Optional[Number] = None, suction_temp: Optional[Number] = None,
+              control_margin: Optional[Number] = None, units: str = "us",
+              method: str = "ideal-gas", path: Optional[str] = None) -> Result: ...
+def map_sweep(map: MapArg, *, vary: Mapping[str, Tuple[float, float, float]],
+              speed: Optional[Number] = None, flow: Optional[Number] = None,
+              mass_flow: Optional[Number] = None, discharge_pressure: Optional[Number] = None,
+              suction_pressure: Optional[Number] = None, suction_temp: Optional[Number] = None,
+              control_margin: Optional[Number] = None, units: str = "us",
+              method: str = "ideal-gas", path: Optional[str] = None,
+              jobs: Optional[int] = None) -> dict[str, numpy.ndarray]: ...

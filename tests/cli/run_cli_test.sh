@@ -15,7 +15,7 @@ golden=$src/tests/cli/golden
 
 work=$(mktemp -d /tmp/velox-cli-XXXXXX)
 trap 'rm -rf "$work"' EXIT
-cp "$cases"/*.VX "$work"/
+cp "$cases"/*.VX "$cases"/ngmap.* "$work"/
 cp "$src/data/VELOX4.DTA" "$work"/
 cd "$work" || exit 1
 # The units of the results come from the options of each test alone.
@@ -697,12 +697,12 @@ SETTINGS
     mkdir empty && cd empty || exit 1
     run init --examples
     expect_rc 0
-    for f in VELOX4.DTA COMPR.VX PERF.VX SPEED.VX FIELD.VX; do
+    for f in VELOX4.DTA COMPR.VX PERF.VX SPEED.VX FIELD.VX ngmap.json ngmap.csv; do
       want=$cases/$f
       [[ $f == VELOX4.DTA ]] && want=$src/data/VELOX4.DTA
       cmp -s "$f" "$want" || fail "init --examples: $f is not the delivered one"
     done
-    [[ $(ls | grep -cvx "out\|err") == 5 ]] || fail "init --examples left: $(ls)"
+    [[ $(ls | grep -cvx "out\|err") == 7 ]] || fail "init --examples left: $(ls)"
     rm COMPR.VX FIELD.VX
     echo "my case" >perf.vx
     rm PERF.VX
@@ -1030,6 +1030,111 @@ EDITS
         fail "velox $last_args: exit status $rc, stderr: $(cat err)"
       fi
     done
+    ;;
+  map_lines) check 0 map_lines.txt map ngmap.json ;;
+  map_lines_json) check 0 map_lines.json map ngmap.json --json --units si ;;
+  map_point)
+    # The point at a speed and a flow, its warnings on standard error in the table.
+    check 0 map_point.json map ngmap.json --speed 9500 --flow 2400 --json
+    run map ngmap.json --speed 9500 --flow 2400
+    expect_rc 0
+    grep -qx "warning: near surge: the surge margin of 5 % is within the 10 % control margin at 9500 rpm" err ||
+      fail "velox map: stderr: $(cat err)"
+    ;;
+  map_point_given)
+    # The mass flow and the discharge pressure of a point give it back; SI input, SI output.
+    run map ngmap.json --speed 9500 --flow 6000 --csv --units si
+    expect_rc 0
+    flow=$(tail -1 out | cut -d, -f2) mass=$(tail -1 out | cut -d, -f3) pd=$(tail -1 out | cut -d, -f6)
+    for args in "--mass-flow $mass" "--discharge-pressure $pd"; do
+      last_args="map ngmap.json --speed 9500 $args --units si --csv"
+      run map ngmap.json --speed 9500 $args --units si --csv
+      expect_rc 0
+      python3 - "$flow" "$(tail -1 out | cut -d, -f2)" <<'PY' || fail "velox $last_args: flow $(tail -1 out | cut -d, -f2), not $flow"
+import sys
+a, b = map(float, sys.argv[1:])
+sys.exit(0 if abs(a - b) <= 1e-6 * a else 1)
+PY
+    done
+    ;;
+  map_csv_form)
+    # The CSV form of a map is the same map as its JSON form.
+    for args in "" "--speed 9100 --flow 3300 --json" "--speed-for --flow 3000 --discharge-pressure 700 --json"; do
+      last_args="map ngmap.* $args"
+      "$velox" map ngmap.json $args >a.out 2>&1
+      "$velox" map ngmap.csv $args >b.out 2>&1
+      cmp -s a.out b.out || fail "velox map $args: the CSV map differs: $(diff a.out b.out | head -5)"
+    done
+    ;;
+  map_speed_for) check 0 map_speed_for.json map ngmap.json --speed-for --flow 3000 --discharge-pressure 700 --json ;;
+  map_real_gas) check 0 map_real_gas.json map ngmap.json --speed 9500 --flow 3000 --method gerg-2008 --path multistep --json ;;
+  map_sweep)
+    check 0 map_sweep.csv map ngmap.json --speed 9000 --vary flow=2000:4200:400 --csv
+    check 0 map_sweep.json map ngmap.json --vary speed=8000:10000:1000 --discharge-pressure 650 --json --units si
+    # The rows are the same on one thread and on many.
+    "$velox" map ngmap.json --vary speed=8000:10000:1 --flow 3000 --csv --jobs 1 >one
+    "$velox" map ngmap.json --vary speed=8000:10000:1 --flow 3000 --csv --jobs 7 >many
+    cmp -s one many || fail "velox map --vary: the rows depend on --jobs"
+    [[ $(wc -l <one) == 2002 ]] || fail "velox map --vary speed=8000:10000:1: $(wc -l <one) lines"
+    ;;
+  map_schema)
+    # The delivered maps are what the map file's schema describes.
+    python3 "$src/tests/cli/validate_json.py" "$src/data/velox-map.schema.json" ngmap.json ||
+      fail "ngmap.json does not match data/velox-map.schema.json"
+    ;;
+  map_refused)
+    # A map that cannot be used is named by the place of its fault, JSON path or CSV line.
+    bad() {
+      local file=$1 want=$2
+      last_args="map $file"
+      run map "$file"
+      expect_rc 1
+      grep -qxF "velox: $file: $want" err || fail "velox map $file: stderr: $(cat err), expected: $want"
+    }
+    python3 - <<'PY'
+import json
+m = json.load(open("ngmap.json"))
+def write(name, change):
+    d = json.loads(json.dumps(m))
+    change(d)
+    json.dump(d, open(name, "w"))
+write("head.json", lambda d: d["lines"][1]["head_ft"].__setitem__(2, -5))
+write("flows.json", lambda d: d["lines"][0]["flow_ICFM"].__setitem__(3, 2000))
+write("gas.json", lambda d: d["gas"].__setitem__("UNOBTAINIUM", 1))
+write("key.json", lambda d: d.__setitem__("speed", 1))
+write("count.json", lambda d: d["lines"][2]["efficiency_percent"].pop())
+write("eff.json", lambda d: d["lines"][2]["efficiency_percent"].__setitem__(0, 176))
+write("same.json", lambda d: d["lines"][2].__setitem__("speed_rpm", 8000))
+write("nogas.json", lambda d: d.pop("gas"))
+PY
+    bad head.json "lines[1].head_ft[2]: the head must be above 0"
+    bad flows.json "lines[0].flow_ICFM[3]: the flows of a line must rise, from the surge end on"
+    bad gas.json "gas.UNOBTAINIUM: no gas UNOBTAINIUM in the component table"
+    bad key.json "speed: no such key in a map"
+    bad count.json "lines[2].efficiency_percent: 4 efficiencies for 5 flows"
+    bad eff.json "lines[2].efficiency_percent[0]: the efficiency must be above 0 and at most 100 %"
+    bad same.json "lines[2]: the same speed as lines[0]"
+    bad nogas.json "the gas is missing: gas, or molecularWeight and k"
+    sed 's/^9000,3060,24790,82$/9000,3060,x,82/' ngmap.csv >row.csv
+    bad row.csv 'line 14: the head "x" is no number'
+    sed 's/^# suctionTemp_F: 80$/# suctionTemp_R: 540/' ngmap.csv >key.csv
+    bad key.csv "line 3: no such key in a map: suctionTemp_R"
+    # Every refused JSON map is refused by the schema too, but for the gas's name, the
+    # flows' order and the count of a column, which a schema cannot see.
+    for f in head.json key.json eff.json nogas.json; do
+      python3 "$src/tests/cli/validate_json.py" "$src/data/velox-map.schema.json" $f 2>/dev/null &&
+        fail "$f matches data/velox-map.schema.json"
+    done
+    # Options the engine refuses are named as options.
+    last_args="map ngmap.json --speed -5 --flow 3000"
+    run map ngmap.json --speed -5 --flow 3000
+    expect_rc 2
+    grep -qx "velox: --speed: speed must be above 0" err || fail "velox $last_args: stderr: $(cat err)"
+    last_args="map ngmap.json --vary speed=9000:8000:100 --flow 3000"
+    run map ngmap.json --vary speed=9000:8000:100 --flow 3000
+    expect_rc 2
+    grep -qx "velox: --vary speed=9000:8000:100: speed: the step points away from TO" err ||
+      fail "velox $last_args: stderr: $(cat err)"
     ;;
   *)
     echo "no test named $name" >&2

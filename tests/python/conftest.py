@@ -19,7 +19,7 @@ BINARY = os.environ.get("VELOX_BINARY", "velox")
 @pytest.fixture
 def work(tmp_path, monkeypatch):
     """A folder with the fixture cases and VELOX4.DTA, made the current one."""
-    for case in CASES.glob("*.VX"):
+    for case in [*CASES.glob("*.VX"), *CASES.glob("ngmap.*")]:
         shutil.copy(case, tmp_path)
     shutil.copy(SOURCE / "data" / "VELOX4.DTA", tmp_path)
     monkeypatch.chdir(tmp_path)

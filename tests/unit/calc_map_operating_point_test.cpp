@@ -38,10 +38,10 @@ TEST(IdealGasPath, GivesThePolytropicHeadAndItsInverse) {
   for (const PathCase& c :
        {PathCase{Air(), 300, 0.8, 115873.40, 444.14186},
         PathCase{{2000, 320, 18, 0.95, 1.3}, 5000, 0.75, 148637.20, 424.22187}}) {
-    const PathResult r = path.Compress(c.suction, c.P2, c.eta);
+    const PathEnd r = path.Compress(c.suction, c.P2, c.eta);
     EXPECT_NEAR(r.head, c.head, 0.01) << c.P2;
     EXPECT_NEAR(r.T2, c.T2, 1e-5) << c.P2;
-    const PathResult back = path.Discharge(c.suction, c.head, c.eta);
+    const PathEnd back = path.Discharge(c.suction, c.head, c.eta);
     EXPECT_NEAR(back.P2, c.P2, 1e-6 * c.P2) << c.P2;
     EXPECT_NEAR(back.T2, c.T2, 1e-4) << c.P2;  // from the head to its two decimals
   }
@@ -67,7 +67,7 @@ TEST(IdealGasPath, AgreesWithTheOneStageDesign) {
     const double rSI = rec.mixGasConstant * kJPerKgPerFt * 1.8;  // ft.lbf/(lb R) to J/(kg K)
     const SuctionState s{rec.inletPressure * kKPaPerPsi, rec.inletTempR / 1.8, 8314.462618 / rSI,
                          rec.stageAvgZ[1], c.k};
-    const PathResult r = IdealGasPolytropicPath().Compress(s, c.Pd * kKPaPerPsi, c.eff / 100);
+    const PathEnd r = IdealGasPolytropicPath().Compress(s, c.Pd * kKPaPerPsi, c.eff / 100);
     EXPECT_NEAR(r.head, rec.stageHead[1] * kJPerKgPerFt, 1e-9 * r.head) << c.Pd;
     EXPECT_NEAR(r.T2, rec.stageDischTR[1] / 1.8, 1e-9 * r.T2) << c.Pd;
   }
@@ -76,7 +76,7 @@ TEST(IdealGasPath, AgreesWithTheOneStageDesign) {
 // A path that only knows Compress: the discharge pressure of a head is solved for.
 class CompressOnly : public CompressionPathFn {
  public:
-  PathResult Compress(const SuctionState& s, double P2, double etaP) const override {
+  PathEnd Compress(const SuctionState& s, double P2, double etaP) const override {
     return IdealGasPolytropicPath().Compress(s, P2, etaP);
   }
 };
@@ -85,8 +85,8 @@ TEST(CompressionPath, SolvesForTheDischargePressureOfAHead) {
   const CompressOnly solved;
   const IdealGasPolytropicPath closed;
   for (double head : {50.0, 2000.0, 60000.0, 400000.0, 3e6}) {
-    const PathResult a = solved.Discharge(Air(), head, 0.78);
-    const PathResult b = closed.Discharge(Air(), head, 0.78);
+    const PathEnd a = solved.Discharge(Air(), head, 0.78);
+    const PathEnd b = closed.Discharge(Air(), head, 0.78);
     EXPECT_NEAR(a.P2, b.P2, 1e-9 * b.P2) << head;
     EXPECT_NEAR(a.head, head, 1e-9 * head) << head;
     EXPECT_NEAR(a.T2, b.T2, 1e-9 * b.T2) << head;
@@ -115,7 +115,7 @@ TEST(OperatingPoint, EachInputGivesTheSamePoint) {
   EXPECT_NEAR(byFlow.eff, 0.815, 1e-12);
   EXPECT_NEAR(byFlow.massFlow, 2.4 * kAirDensity, 1e-8);
   EXPECT_NEAR(byFlow.gasPower, 2.4 * kAirDensity * 37120 / 0.815, 1e-3);
-  const PathResult d = path.Discharge(Air(), 37120, 0.815);
+  const PathEnd d = path.Discharge(Air(), 37120, 0.815);
   EXPECT_NEAR(byFlow.dischargeP, d.P2, 1e-9 * d.P2);
   EXPECT_NEAR(byFlow.dischargeT, d.T2, 1e-9 * d.T2);
   EXPECT_GT(byFlow.dischargeP, 100);

@@ -1,0 +1,390 @@
+// velox.Map, velox.operating_point, velox.speed_for and velox.map_sweep: the engine's map run
+// (engine/MapRun.h) for scripts. A point is the dict of the command line's `velox map --json`;
+// a sweep gives NumPy arrays, computed on every core without the interpreter lock.
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/CaseSettings.h"
+#include "engine/MapFile.h"
+#include "engine/MapRun.h"
+#include "engine/SweepRun.h"
+#include "python/Bindings.h"
+#include "python/Convert.h"
+
+namespace py = pybind11;
+using namespace pybind11::literals;
+
+namespace velox::python {
+namespace {
+
+// A map as the module holds it: the file, and its run for each method and path asked for
+// (built once: a real-gas model is built when it is first asked for).
+class PyMap {
+ public:
+  explicit PyMap(MapFile file) : file_(std::move(file)) {}
+  const MapFile& file() const { return file_; }
+  const MapRun& Run(const MapMethod& m) {
+    for (const auto& r : runs_) {
+      if (r.first.method == m.method && r.first.path == m.path) return *r.second;
+    }
+    runs_.emplace_back(m, std::make_unique<MapRun>(file_, m));
+    return *runs_.back().second;
+  }
+
+ private:
+  MapFile file_;
+  std::vector<std::pair<MapMethod, std::unique_ptr<MapRun>>> runs_;
+};
+
+UnitSystem UnitsArg(const std::string& units) {
+  const std::optional<UnitSystem> u = UnitSystemNamed(units);
+  if (!u) throw py::value_error("units: \"us\" or \"si\", not \"" + units + "\"");
+  return *u;
+}
+
+MapMethod MethodArg(const std::string& method, const std::optional<std::string>& path) {
+  return MapMethod{method, path.value_or("")};
+}
+
+// The keyword of an input the engine names.
+std::string KeywordOf(const std::string& input) {
+  if (input == "massFlow") return "mass_flow";
+  if (input == "dischargePressure") return "discharge_pressure";
+  if (input == "suctionPressure") return "suction_pressure";
+  if (input == "suctionTemp") return "suction_temp";
+  if (input == "controlMargin") return "control_margin";
+  return input;
+}
+
+// Runs `f`, the engine's refusals as ValueError naming the keyword.
+template <typename F>
+auto Refused(F f) -> decltype(f()) {
+  try {
+    return f();
+  } catch (const MapFileError& e) {
+    throw py::value_error(e.what());
+  } catch (const MapError& e) {
+    throw py::value_error(e.what);
+  } catch (const InputError& e) {
+    const std::string what = e.what();
+    const std::string kw = KeywordOf(e.input);
+    throw py::value_error(what.rfind(e.input, 0) == 0 ? kw + what.substr(e.input.size()) : kw + ": " + what);
+  }
+}
+
+PyMap MapOf(py::handle source) {
+  if (py::isinstance<py::dict>(source)) {
+    const nlohmann::ordered_json j = FromPython(source);
+    return Refused([&] { return PyMap(MapFromJson(j)); });
+  }
+  const std::string path = PathText(source);
+  return Refused([&] { return PyMap(ReadMapFile(path)); });
+}
+
+struct PointArgs {
+  MapInputs in;
+  int given = 0;
+};
+
+PointArgs ArgsOf(py::handle speed, py::handle flow, py::handle massFlow, py::handle dischargeP,
+                 py::handle suctionP, py::handle suctionT, py::handle margin) {
+  PointArgs a;
+  if (!speed.is_none()) a.in.speed = NumberArg(speed, "speed");
+  const struct {
+    py::handle v;
+    OperatingInput g;
+    const char* name;
+  } inputs[] = {{flow, OperatingInput::kInletFlow, "flow"},
+                {massFlow, OperatingInput::kMassFlow, "mass_flow"},
+                {dischargeP, OperatingInput::kDischargePressure, "discharge_pressure"}};
+  for (const auto& i : inputs) {
+    if (i.v.is_none()) continue;
+    ++a.given;
+    a.in.given = i.g;
+    a.in.value = NumberArg(i.v, i.name);
+  }
+  if (!suctionP.is_none()) a.in.suctionP = NumberArg(suctionP, "suction_pressure");
+  if (!suctionT.is_none()) a.in.suctionT = NumberArg(suctionT, "suction_temp");
+  if (!margin.is_none()) a.in.controlMargin = NumberArg(margin, "control_margin");
+  return a;
+}
+
+// The columns of a map sweep: a float64 array per number, a bool array for onMap, and the
+// warnings' bits and the errors' texts made into Python objects after the points.
+class ArraySink final : public MapSweepSink {
+ public:
+  ArraySink(std::int64_t n) : n_(n), values_(kMapPointValues, std::vector<double>()), onMap_(), bits_(), failed_() {
+    for (auto& v : values_) v.assign(static_cast<std::size_t>(n), std::numeric_limits<double>::quiet_NaN());
+    onMap_.assign(static_cast<std::size_t>(n), 0);
+    bits_.assign(static_cast<std::size_t>(n), 0);
+    errors_.resize(static_cast<std::size_t>(n));
+  }
+  void Start(int, int, int) override {}
+  void Point(int, const MapSweepPoint& p) override {
+    const auto i = static_cast<std::size_t>(p.index);
+    if (p.point == nullptr) {
+      errors_[i] = *p.error;
+      return;
+    }
+    double v[kMapPointValues];
+    MapPointValues(*p.point, *p.suction, units, v);
+    for (std::size_t k = 0; k < kMapPointValues; ++k) values_[k][i] = v[k];
+    onMap_[i] = p.point->onMap ? 1 : 0;
+    bits_[i] = p.point->warnings.bits;
+  }
+  bool Chunk(int, std::int64_t, std::int64_t) override { return true; }
+
+  UnitSystem units = UnitSystem::kUs;
+  std::int64_t n_;
+  std::vector<std::vector<double>> values_;
+  std::vector<std::uint8_t> onMap_, bits_, failed_;
+  std::vector<std::string> errors_;
+};
+
+constexpr const char* kMapDoc = R"(A compressor map, read from a map file (JSON or CSV) or a dict.
+
+The dict has the keys of the JSON form: the suction conditions and the gas, and the
+speed lines of actual inlet flow, polytropic head and efficiency, each key naming its
+unit (velox(1) describes them). ValueError names the place of a fault.
+
+>>> m = velox.Map("ngmap.json")
+>>> [line["speed_rpm"] for line in m.lines()]
+[8000.0, 9000.0, 10000.0]
+>>> m.conditions["suctionPressure_psia"], round(m.conditions["Z"], 4)
+(400.0, 0.9309)
+>>> velox.Map({"suctionPressure_psia": 400, "suctionTemp_F": 80, "molecularWeight": 18,
+...            "k": 1.28, "lines": [{"speed_rpm": 9000, "flow_ICFM": [2000, 1800],
+...            "head_ft": [25000, 20000], "efficiency_percent": [78, 80]}]})
+Traceback (most recent call last):
+...
+ValueError: lines[0].flow_ICFM[1]: the flows of a line must rise, from the surge end on
+)";
+
+constexpr const char* kPointDoc = R"(The operating point of a map at a speed and one of flow
+(actual inlet: ICFM, m3/h), mass_flow (lb/min, kg/s) or discharge_pressure (psia, kPa),
+in the units of `units`; the suction at the map's conditions unless suction_pressure or
+suction_temp (F, C) are given. method: "ideal-gas" (the default), "peng-robinson" or
+"gerg-2008"; path: "schultz" (the default of a real-gas method) or "multistep".
+
+The dict has the keys of `velox map --speed N --flow Q --json`.
+
+>>> p = velox.operating_point("ngmap.json", speed=9500, flow=3000)
+>>> round(p["dischargePressure_psia"], 1), round(p["surgeMargin_percent"], 1)
+(729.0, 24.0)
+>>> [w["code"] for w in velox.operating_point("ngmap.json", speed=9500, flow=2400)["warnings"]]
+['near-surge']
+>>> round(velox.operating_point("ngmap.json", speed=9500, flow=3000,
+...                             method="peng-robinson")["dischargeTemp_F"], 1)
+175.7
+)";
+
+constexpr const char* kSpeedForDoc = R"(The speed at which a map meets a flow and a discharge
+pressure, with its operating point: the dict of velox.operating_point.
+
+>>> round(velox.speed_for("ngmap.json", flow=3000, discharge_pressure=700)["speed_rpm"])
+9197
+)";
+
+constexpr const char* kSweepDoc = R"(Operating points of a map over one or two ranges of
+its operating inputs, on every core: vary maps speed, flow, mass_flow,
+discharge_pressure, suction_pressure or suction_temp to (FROM, TO, STEP), the first
+outermost; the other inputs as velox.operating_point takes them. A dict of NumPy arrays
+under the keys of velox.operating_point (NaN where a point has no value), onMap and
+warnings (the codes of each point, ';' between) and error (the error of a point that
+failed, or '').
+
+>>> s = velox.map_sweep("ngmap.json", vary={"speed": (8000, 10000, 500)}, flow=3000)
+>>> s["speed_rpm"].tolist()
+[8000.0, 8500.0, 9000.0, 9500.0, 10000.0]
+>>> [round(x) for x in s["dischargePressure_psia"]]
+[597, 638, 682, 729, 780]
+)";
+
+const char* AxisName(const std::string& keyword) {
+  static const std::pair<const char*, const char*> kNames[] = {
+      {"speed", "speed"},
+      {"flow", "flow"},
+      {"mass_flow", "massFlow"},
+      {"discharge_pressure", "dischargePressure"},
+      {"suction_pressure", "suctionPressure"},
+      {"suction_temp", "suctionTemp"}};
+  for (const auto& [kw, name] : kNames) {
+    if (keyword == kw) return name;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void BindMaps(py::module_& m) {
+  py::class_<PyMap>(m, "Map", kMapDoc)
+      .def(py::init([](py::handle source) { return MapOf(source); }), "source"_a)
+      .def_property_readonly("title", [](const PyMap& p) { return p.file().title; })
+      .def_property_readonly("conditions",
+                             [](const PyMap& p) {
+                               const MapConditions& c = p.file().data.conditions;
+                               py::dict d;
+                               d["suctionPressure_psia"] = c.P / kKpaPerPsi;
+                               d["suctionTemp_F"] = std::round((c.T * 1.8 - 459.67) * 1e10) / 1e10;
+                               d["molecularWeight"] = c.molarMass;
+                               d["Z"] = c.Z;
+                               d["k"] = c.k;
+                               py::dict gas;
+                               for (const auto& part : p.file().gas) gas[py::str(part.name)] = part.x * 100;
+                               d["gas"] = gas;
+                               d["controlMargin_percent"] = p.file().controlMargin;
+                               return d;
+                             })
+      .def(
+          "lines",
+          [](const PyMap& p, const std::string& units) { return ToPython(MapLinesJson(p.file(), UnitsArg(units))); },
+          py::kw_only(), "units"_a = "us",
+          "The speed lines as dicts, in the units of `units`.\n\n>>> velox.Map(\"ngmap.json\").lines()[0][\"points\"]\n5\n");
+
+  auto mapArg = [](py::handle map) -> PyMap* {
+    if (py::isinstance<PyMap>(map)) return &map.cast<PyMap&>();
+    return nullptr;
+  };
+
+  m.def(
+      "operating_point",
+      [mapArg](py::handle map, py::handle speed, py::handle flow, py::handle mass_flow, py::handle discharge_pressure,
+               py::handle suction_pressure, py::handle suction_temp, py::handle control_margin,
+               const std::string& units, const std::string& method, const std::optional<std::string>& path) {
+        std::optional<PyMap> own;
+        PyMap* pm = mapArg(map);
+        if (pm == nullptr) pm = &own.emplace(MapOf(map));
+        const PointArgs a = ArgsOf(speed, flow, mass_flow, discharge_pressure, suction_pressure, suction_temp,
+                                   control_margin);
+        if (speed.is_none()) throw py::type_error("operating_point: speed is needed");
+        if (a.given != 1) {
+          throw py::type_error("operating_point: one of flow, mass_flow and discharge_pressure is needed");
+        }
+        const UnitSystem u = UnitsArg(units);
+        return Refused([&] {
+          const MapRun& run = pm->Run(MethodArg(method, path));
+          const OperatingRequest r = run.Request(a.in, u);
+          const OperatingPoint p = OperatingPointOn(run.map(), run.path(), r);
+          return ToPython(MapPointJson(run, p, r.suction, u));
+        });
+      },
+      kPointDoc, "map"_a, py::kw_only(), "speed"_a = py::none(), "flow"_a = py::none(), "mass_flow"_a = py::none(),
+      "discharge_pressure"_a = py::none(), "suction_pressure"_a = py::none(), "suction_temp"_a = py::none(),
+      "control_margin"_a = py::none(), "units"_a = "us", "method"_a = "ideal-gas", "path"_a = py::none());
+
+  m.def(
+      "speed_for",
+      [mapArg](py::handle map, py::handle flow, py::handle discharge_pressure, py::handle suction_pressure,
+               py::handle suction_temp, py::handle control_margin, const std::string& units,
+               const std::string& method, const std::optional<std::string>& path) {
+        std::optional<PyMap> own;
+        PyMap* pm = mapArg(map);
+        if (pm == nullptr) pm = &own.emplace(MapOf(map));
+        const PointArgs a =
+            ArgsOf(py::none(), flow, py::none(), py::none(), suction_pressure, suction_temp, control_margin);
+        const double pd = NumberArg(discharge_pressure, "discharge_pressure");
+        const UnitSystem u = UnitsArg(units);
+        return Refused([&] {
+          const MapRun& run = pm->Run(MethodArg(method, path));
+          MapInputs q = a.in;
+          q.speed = run.map().MinSpeed();
+          const OperatingRequest r = run.Request(q, u);
+          const OperatingPoint p = run.SpeedFor(a.in, pd, u);
+          return ToPython(MapPointJson(run, p, r.suction, u));
+        });
+      },
+      kSpeedForDoc, "map"_a, py::kw_only(), "flow"_a, "discharge_pressure"_a, "suction_pressure"_a = py::none(),
+      "suction_temp"_a = py::none(), "control_margin"_a = py::none(), "units"_a = "us", "method"_a = "ideal-gas",
+      "path"_a = py::none());
+
+  m.def(
+      "map_sweep",
+      [mapArg](py::handle map, const py::dict& vary, py::handle speed, py::handle flow, py::handle mass_flow,
+               py::handle discharge_pressure, py::handle suction_pressure, py::handle suction_temp,
+               py::handle control_margin, const std::string& units, const std::string& method,
+               const std::optional<std::string>& path, std::optional<int> jobs) {
+        std::optional<PyMap> own;
+        PyMap* pm = mapArg(map);
+        if (pm == nullptr) pm = &own.emplace(MapOf(map));
+        const PointArgs a = ArgsOf(speed, flow, mass_flow, discharge_pressure, suction_pressure, suction_temp,
+                                   control_margin);
+        if (a.given > 1) throw py::type_error("map_sweep: at most one of flow, mass_flow and discharge_pressure");
+        std::vector<SweepRange> ranges;
+        for (const auto& [key, value] : vary) {
+          const std::string kw = py::str(key).cast<std::string>();
+          const char* name = AxisName(kw);
+          if (name == nullptr) {
+            throw py::value_error("vary: no input " + kw +
+                                  ": speed, flow, mass_flow, discharge_pressure, suction_pressure, suction_temp");
+          }
+          const py::tuple t = py::tuple(py::reinterpret_borrow<py::object>(value));
+          if (t.size() != 3) throw py::type_error("vary[" + kw + "]: (FROM, TO, STEP)");
+          const double from = NumberArg(t[0], "vary[" + kw + "]"), to = NumberArg(t[1], "vary[" + kw + "]"),
+                       step = NumberArg(t[2], "vary[" + kw + "]");
+          ranges.push_back({name, from, to, step, DecimalsOfNumbers({from, to, step})});
+        }
+        const UnitSystem u = UnitsArg(units);
+        if (jobs && *jobs < 1) throw py::value_error("jobs: 1 or more");
+        return Refused([&] {
+          const MapRun& run = pm->Run(MethodArg(method, path));
+          const MapSweepPlan plan(ranges, a.in, a.given == 1, u);
+          ArraySink sink(plan.count());
+          sink.units = u;
+          {
+            const py::gil_scoped_release release;
+            SweepRunOptions options;
+            options.jobs = jobs.value_or(UsableCores());
+            RunMapSweep(run, plan, sink, options);
+          }
+          py::dict out;
+          const std::vector<std::string> keys = MapPointKeys(u);
+          // Inputs of a point that failed: those of its axes and of the call.
+          std::vector<double> axisValues(2);
+          for (std::size_t i = 0; i < static_cast<std::size_t>(plan.count()); ++i) {
+            if (sink.errors_[i].empty()) continue;
+            const MapInputs in = plan.InputsOf(static_cast<std::int64_t>(i), axisValues.data());
+            sink.values_[0][i] = in.speed;
+            if (in.given == OperatingInput::kInletFlow) sink.values_[1][i] = in.value;
+            if (in.given == OperatingInput::kMassFlow) sink.values_[2][i] = in.value;
+            if (in.given == OperatingInput::kDischargePressure) sink.values_[5][i] = in.value;
+          }
+          for (std::size_t k = 0; k < kMapPointValues; ++k) {
+            py::array_t<double> arr(static_cast<py::ssize_t>(plan.count()));
+            std::copy(sink.values_[k].begin(), sink.values_[k].end(), arr.mutable_data());
+            out[py::str(keys[k])] = arr;
+          }
+          py::array_t<bool> onMap(static_cast<py::ssize_t>(plan.count()));
+          for (std::size_t i = 0; i < sink.onMap_.size(); ++i) onMap.mutable_data()[i] = sink.onMap_[i] != 0;
+          out["onMap"] = onMap;
+          py::list warnings, errors;
+          const py::str empty("");
+          for (std::size_t i = 0; i < sink.bits_.size(); ++i) {
+            std::string codes;
+            for (std::uint8_t bit = 1; bit <= 16; bit = static_cast<std::uint8_t>(bit << 1)) {
+              if ((sink.bits_[i] & bit) != 0) {
+                codes += (codes.empty() ? "" : ";") + std::string(MapWarningCode(static_cast<MapWarning>(bit)));
+              }
+            }
+            warnings.append(codes.empty() ? empty : py::str(codes));
+            errors.append(sink.errors_[i].empty() ? empty : py::str(sink.errors_[i]));
+          }
+          out["warnings"] = py::module_::import("numpy").attr("array")(warnings, "dtype"_a = "O");
+          out["error"] = py::module_::import("numpy").attr("array")(errors, "dtype"_a = "O");
+          return out;
+        });
+      },
+      kSweepDoc, "map"_a, py::kw_only(), "vary"_a, "speed"_a = py::none(), "flow"_a = py::none(),
+      "mass_flow"_a = py::none(), "discharge_pressure"_a = py::none(), "suction_pressure"_a = py::none(),
+      "suction_temp"_a = py::none(), "control_margin"_a = py::none(), "units"_a = "us", "method"_a = "ideal-gas",
+      "path"_a = py::none(), "jobs"_a = py::none());
+}
+
+}  // namespace velox::python

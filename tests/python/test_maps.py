@@ -1,0 +1,97 @@
+"""velox.Map, velox.operating_point, velox.speed_for and velox.map_sweep: the numbers and keys
+of `velox map --json`, the refusals in Python's words, and a sweep's arrays the single points of
+their inputs."""
+import json
+import math
+
+import numpy
+import pytest
+
+import velox
+
+from conftest import cli_json
+
+
+@pytest.mark.parametrize("args, kwargs", [
+    (["--speed", "9500", "--flow", "3000"], dict(speed=9500, flow=3000)),
+    (["--speed", "9100", "--mass-flow", "60", "--units", "si"], dict(speed=9100, mass_flow=60, units="si")),
+    (["--speed", "8600", "--discharge-pressure", "600", "--suction-temp", "95"],
+     dict(speed=8600, discharge_pressure=600, suction_temp=95)),
+    (["--speed", "9500", "--flow", "3000", "--method", "gerg-2008"], dict(speed=9500, flow=3000, method="gerg-2008")),
+])
+def test_a_point_is_the_command_lines(work, args, kwargs):
+    want = cli_json("map", "ngmap.json", "--json", *args)[0]
+    got = velox.operating_point("ngmap.json", **kwargs)
+    assert got == want
+
+
+def test_the_map_from_a_dict_is_the_map_from_its_file(work):
+    with open("ngmap.json") as f:
+        d = json.load(f)
+    m = velox.Map(d)
+    assert m.lines(units="si") == velox.Map("ngmap.csv").lines(units="si")
+    assert velox.operating_point(m, speed=9000, flow=2900) == velox.operating_point("ngmap.csv", speed=9000, flow=2900)
+    assert m.title == "Natural gas export compressor, 3 speed lines"
+    assert math.isclose(sum(m.conditions["gas"].values()), 100)
+
+
+@pytest.mark.parametrize("change, error, words", [
+    (lambda d: d["lines"][1]["head_ft"].__setitem__(2, 0), ValueError, r"^lines\[1\]\.head_ft\[2\]: the head must be above 0$"),
+    (lambda d: d.pop("suctionTemp_F"), ValueError, "suction temperature is missing"),
+    (lambda d: d["gas"].__setitem__("KRYPTONITE", 2), ValueError, "^gas.KRYPTONITE: no gas KRYPTONITE"),
+])
+def test_a_map_is_refused_by_the_place_of_its_fault(work, change, error, words):
+    with open("ngmap.json") as f:
+        d = json.load(f)
+    change(d)
+    with pytest.raises(error, match=words):
+        velox.Map(d)
+
+
+@pytest.mark.parametrize("kwargs, error, words", [
+    (dict(flow=3000), TypeError, "speed is needed"),
+    (dict(speed=9000, flow=3000, mass_flow=40), TypeError, "one of flow"),
+    (dict(speed=-1, flow=3000), ValueError, "^speed must be above 0"),
+    (dict(speed=9000, flow=3000, suction_pressure=0), ValueError, "^suction_pressure must be above 0"),
+    (dict(speed=9000, flow=3000, method="ideal-gas", path="schultz"), ValueError, "^path"),
+    (dict(speed=9000, discharge_pressure=300), ValueError, "not above the suction pressure|suction pressure"),
+    (dict(speed=9000, flow="3000"), TypeError, "flow: a number"),
+])
+def test_inputs_are_refused_by_their_keyword(work, kwargs, error, words):
+    with pytest.raises(error, match=words):
+        velox.operating_point("ngmap.json", **kwargs)
+
+
+def test_the_speed_for_a_duty_meets_it(work):
+    p = velox.speed_for("ngmap.json", flow=3000, discharge_pressure=700, method="peng-robinson")
+    back = velox.operating_point("ngmap.json", speed=p["speed_rpm"], flow=3000, method="peng-robinson")
+    assert math.isclose(back["dischargePressure_psia"], 700, rel_tol=1e-6)
+    with pytest.raises(ValueError, match="highest speed"):
+        velox.speed_for("ngmap.json", flow=3000, discharge_pressure=1000)
+
+
+def test_a_sweep_holds_the_single_points(work):
+    s = velox.map_sweep("ngmap.json", vary={"speed": (8000, 10000, 250), "flow": (1800, 4600, 200)},
+                        units="si", jobs=3)
+    n = 9 * 15
+    assert all(len(a) == n for a in s.values())
+    assert s["speed_rpm"].dtype == numpy.float64 and s["onMap"].dtype == numpy.bool_
+    assert not s["onMap"].all() and s["onMap"].any()
+    for i in range(0, n, 11):
+        p = velox.operating_point("ngmap.json", speed=s["speed_rpm"][i], flow=s["inletFlow_m3_h"][i], units="si")
+        assert bool(s["onMap"][i]) == p["onMap"]
+        assert s["warnings"][i] == ";".join(w["code"] for w in p["warnings"])
+        assert s["error"][i] == ""
+        for key, value in p.items():
+            if key == "error":
+                continue
+            if key in s and isinstance(value, float):
+                assert s[key][i] == value, key
+            elif key in s and value is None:
+                assert math.isnan(s[key][i]), key
+    # A point that cannot be had names its error and keeps its inputs.
+    d = velox.map_sweep("ngmap.json", vary={"discharge_pressure": (500, 900, 400)}, speed=9000)
+    assert d["error"][0].startswith("a discharge pressure") and d["speed_rpm"][0] == 9000
+    assert d["dischargePressure_psia"].tolist() == [500, 900]
+    with pytest.raises(ValueError, match="no input pressure"):
+        velox.map_sweep("ngmap.json", vary={"pressure": (1, 2, 1)}, speed=9000)
