@@ -178,7 +178,7 @@ The dict has the keys of `velox map --speed N --flow Q --json`.
 
 >>> p = velox.operating_point("ngmap.json", speed=9500, flow=3000)
 >>> round(p["dischargePressure_psia"], 1), round(p["surgeMargin_percent"], 1)
-(729.0, 24.0)
+(729.1, 24.0)
 >>> [w["code"] for w in velox.operating_point("ngmap.json", speed=9500, flow=2400)["warnings"]]
 ['near-surge']
 >>> round(velox.operating_point("ngmap.json", speed=9500, flow=3000,
