@@ -166,6 +166,14 @@ std::string MapPictureBytes(const CompressorMap& map, const OperatingPoint* poin
                             const MapLabels* labels = nullptr,
                             const std::string& fontPath = kVectorFontPath);
 
+// What a map page of the PDF report shows (ReportPdf::AddMap).
+struct MapPage {
+  CompressorMap map;
+  std::optional<OperatingPoint> point;
+  UnitSystem units = UnitSystem::kUs;
+  MapLabels labels;
+};
+
 // A raster of dots for a terminal: each text cell 2 dots wide and 4 high, each dot the ink
 // that set it last, texts in whole cells over the dots. Canvas units are dots.
 class MapRaster final : public MapCanvas {
