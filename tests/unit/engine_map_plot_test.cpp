@@ -133,8 +133,24 @@ bool InkNear(const MapRaster& raster, double x, double y, MapRaster::Ink ink, in
   return false;
 }
 
-// A map whose lines bend between their points, as a test's lines do.
-CompressorMap BentMap() { return CompressorMap(SimilarMap({7000, 8500, 10000})); }
+// Three points a line, far apart: between them the line bends well away from its chords.
+std::vector<MapPoint> BentLine() {
+  return {{2.0, 60000, 0.72}, {3.0, 56000, 0.82}, {4.5, 30000, 0.70}};
+}
+
+// The bent line and its fan-law images at 7000 and 8500 rpm.
+CompressorMap BentMap() {
+  MapData m = SimilarMap({7000, 8500, 10000});
+  for (SpeedLine& l : m.lines) {
+    const double r = l.speed / kBaseSpeed;
+    l.points = BentLine();
+    for (MapPoint& p : l.points) {
+      p.flow *= r;
+      p.head *= r * r;
+    }
+  }
+  return CompressorMap(m);
+}
 
 IdealGasPolytropicPath kPath;
 
@@ -284,17 +300,19 @@ TEST(MapPlotTest, SpeedLinesLandInTheDotsOfTheirInterpolatedPoints) {
       const double q = lo + f * (hi - lo);
       EXPECT_TRUE(InkNear(raster, x(q), y(map.At(q, n).head), ink)) << n << " rpm at " << f;
     }
-    // Where the curve parts from the chord of its last two points the most, the chord's dots
-    // are not the line's.
-    const std::vector<MapPoint>& pts = map.data().lines[0].points;
+    // Where the curve parts from the chords of its points the most, the chord's dots are
+    // not the line's.
+    const std::vector<MapPoint> pts = BentLine();
     const double r = n / kBaseSpeed;
-    const MapPoint a = pts[pts.size() - 2], b = pts.back();
     double worst = 0, at = 0, chordHead = 0;
-    for (double t = 0.1; t < 0.95; t += 0.05) {
-      const double q = r * (a.flow + t * (b.flow - a.flow));
-      const double chord = r * r * (a.head + t * (b.head - a.head));
-      const double apart = std::fabs(y(map.At(q, n).head) - y(chord));
-      if (apart > worst) worst = apart, at = q, chordHead = chord;
+    for (std::size_t j = 0; j + 1 < pts.size(); ++j) {
+      const MapPoint a = pts[j], b = pts[j + 1];
+      for (double t = 0.1; t < 0.95; t += 0.05) {
+        const double q = r * (a.flow + t * (b.flow - a.flow));
+        const double chord = r * r * (a.head + t * (b.head - a.head));
+        const double apart = std::fabs(y(map.At(q, n).head) - y(chord));
+        if (apart > worst) worst = apart, at = q, chordHead = chord;
+      }
     }
     ASSERT_GT(worst, 4) << "the line bends too little to tell its curve from its chords";
     EXPECT_FALSE(InkNear(raster, x(at), y(chordHead), ink)) << n << " rpm";
