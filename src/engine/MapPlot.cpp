@@ -654,6 +654,10 @@ int InkRank(MapInk ink) {
   return 0;
 }
 
+// Coordinates beyond this many dots are drawn nowhere: far beyond any terminal, and a
+// segment walked dot by dot stays short.
+constexpr double kFarOff = 1e5;
+
 constexpr std::array<int, 8> kAnsiPalette = {93, 96, 92, 95, 33, 36, 32, 35};
 constexpr const char* kMarkerGlyph = "\u25CF";  // a black circle
 
@@ -726,7 +730,7 @@ void MapRaster::Polyline(const double* xy, std::size_t points) {
       break;
   }
   long step = 0;
-  const double limit = 8.0 * (cols_ + rows_) + 1e6;
+  const double limit = kFarOff;
   for (std::size_t k = 0; k + 1 < points; ++k) {
     const double fx0 = xy[2 * k], fy0 = xy[2 * k + 1], fx1 = xy[2 * k + 2], fy1 = xy[2 * k + 3];
     if (!(std::fabs(fx0) < limit && std::fabs(fy0) < limit && std::fabs(fx1) < limit &&
@@ -761,6 +765,7 @@ void MapRaster::Polyline(const double* xy, std::size_t points) {
 }
 
 void MapRaster::Marker(double x, double y) {
+  if (!(std::fabs(x) < kFarOff && std::fabs(y) < kFarOff)) return;
   const long cx = static_cast<long>(std::floor(x)), cy = static_cast<long>(std::floor(y));
   const Ink saved = ink_;
   ink_ = {MapInk::kPoint, 0};
@@ -776,7 +781,7 @@ void MapRaster::Marker(double x, double y) {
 }
 
 void MapRaster::Text(double x, double y, std::string_view utf8, TextAnchor anchor) {
-  if (!std::isfinite(x) || !std::isfinite(y)) return;
+  if (!(std::fabs(x) < kFarOff && std::fabs(y) < kFarOff)) return;
   const std::vector<std::string> chars = Characters(utf8);
   const long len = static_cast<long>(chars.size());
   const long row = static_cast<long>(std::floor(y / 4));

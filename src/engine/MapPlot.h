@@ -207,7 +207,7 @@ class MapRaster final : public MapCanvas {
     bool operator==(const Ink&) const = default;
   };
   std::optional<Ink> DotAt(int x, int y) const;
-  // The text character of a cell (its UTF-8) and its ink; nothing where no text is.
+  // The text character of a cell (its UTF-8); nothing where no text is.
   std::optional<std::string> TextAt(int col, int row) const;
 
   // The raster as lines of text: each cell its text, else the braille pattern of its dots, a
