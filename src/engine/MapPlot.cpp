@@ -41,7 +41,8 @@ std::string Fixed(double v, int decimals) {
 // A figure to four significant digits, no fewer than none and no more than three decimals.
 std::string Figure(double v) {
   const double a = std::fabs(v);
-  const int decimals = a >= 1000 || a == 0 ? 0 : std::clamp(3 - static_cast<int>(std::floor(std::log10(a))), 0, 3);
+  const int decimals =
+      a >= 1000 || a == 0 ? 0 : std::clamp(3 - static_cast<int>(std::floor(std::log10(a))), 0, 3);
   return Fixed(v, decimals);
 }
 
@@ -80,9 +81,8 @@ Curve EndCurve(const CompressorMap& map, bool surge, UnitSystem u) {
     const double n0 = map.LineSpeed(i);
     const int steps = i + 1 < map.LineCount() ? kPerGap : 1;
     for (int k = 0; k < steps; ++k) {
-      const double n = i + 1 < map.LineCount()
-                           ? n0 + (map.LineSpeed(i + 1) - n0) * k / kPerGap
-                           : n0;
+      const double n =
+          i + 1 < map.LineCount() ? n0 + (map.LineSpeed(i + 1) - n0) * k / kPerGap : n0;
       const double q = surge ? map.SurgeFlow(n) : map.StonewallFlow(n);
       const MapReading r = map.Extended(q, n);
       if (std::isfinite(r.head)) c.Add(PlotFlow(q, u), PlotHead(r.head, u), 100 * r.eff);
@@ -94,6 +94,8 @@ Curve EndCurve(const CompressorMap& map, bool surge, UnitSystem u) {
 // How near zero the heads and the flows start for their axes to start from zero.
 constexpr double kHeadZeroShare = 0.5;
 constexpr double kFlowZeroShare = 0.25;
+// How far below a line's end its label's middle is, in lines.
+constexpr double kSpeedLabelDrop = 0.4;
 
 void Widen(double& lo, double& hi, double v) {
   if (!std::isfinite(v)) return;
@@ -116,8 +118,8 @@ void DrawCurve(MapCanvas& canvas, const MapPanel& p, const std::vector<double>& 
 }
 
 void Frame(MapCanvas& canvas, const MapPanel& p) {
-  const double xy[10] = {p.left, p.top, p.right, p.top, p.right, p.bottom,
-                         p.left, p.bottom, p.left, p.top};
+  const double xy[10] = {p.left,   p.top,  p.right,  p.top,  p.right,
+                         p.bottom, p.left, p.bottom, p.left, p.top};
   canvas.Polyline(xy, 5);
 }
 
@@ -279,8 +281,8 @@ MapLayout DrawMapPlot(MapCanvas& canvas, const CompressorMap& map, const Operati
     std::string words = std::string(kMapPointLabel) + ": " + SpeedLabel(point->speed) + ", " +
                         Figure(pq) + " " + UnitText(Quantity::kInletFlow, units);
     if (pointOnMap) {
-      words += ", " + Figure(ph) + " " + UnitText(Quantity::kHead, units) + ", " +
-               Fixed(pe, 1) + " %";
+      words +=
+          ", " + Figure(ph) + " " + UnitText(Quantity::kHead, units) + ", " + Fixed(pe, 1) + " %";
     } else {
       words += ", off the map";
     }
@@ -426,12 +428,14 @@ MapLayout DrawMapPlot(MapCanvas& canvas, const CompressorMap& map, const Operati
   }
   canvas.Unclip();
 
-  // Each line's speed right of its highest-flow end.
+  // Each line's speed right of its highest-flow end, half a line lower: clear of the
+  // stonewall line, which rises to the right from there.
   for (std::size_t i = 0; i < n; ++i) {
     if (lines[i].flow.empty()) continue;
     canvas.SetInk(MapInk::kSpeedLine, i);
-    canvas.Text(hp.X(lines[i].flow.back()) + 0.5 * cw, hp.Y(lines[i].head.back()),
-                SpeedLabel(map.LineSpeed(i)), TextAnchor::kLeft);
+    canvas.Text(hp.X(lines[i].flow.back()) + 0.5 * cw,
+                hp.Y(lines[i].head.back()) + kSpeedLabelDrop * lh, SpeedLabel(map.LineSpeed(i)),
+                TextAnchor::kLeft);
   }
 
   // The efficiency panel.
@@ -604,8 +608,8 @@ Rgb MapInkColour(MapInk ink, std::size_t line) {
   return {0, 0, 0};
 }
 
-MapLayout DrawVectorMap(VectorDocument& doc, double left, double top, double width,
-                        double height, const CompressorMap& map, const OperatingPoint* point,
+MapLayout DrawVectorMap(VectorDocument& doc, double left, double top, double width, double height,
+                        const CompressorMap& map, const OperatingPoint* point,
                         const MapLabels& labels, UnitSystem units) {
   VectorMapCanvas canvas(doc, left, top, width, height);
   return DrawMapPlot(canvas, map, point, labels, units);

@@ -77,7 +77,7 @@ class MapCanvas {
 // An axis: the range from lo to hi in the axis's units, grid lines every `step` from lo.
 struct MapAxis {
   double lo = 0, hi = 1, step = 1;
-  int decimals = 0;  // of the values' texts
+  int decimals = 0;   // of the values' texts
   int Lines() const;  // grid lines from lo to hi, both ends included
   double Value(int k) const { return lo + k * step; }
 };
@@ -146,8 +146,8 @@ MapLayout DrawMapPlot(MapCanvas& canvas, const CompressorMap& map, const Operati
 Rgb MapInkColour(MapInk ink, std::size_t line);
 
 // The map drawn into the rectangle (left, top, width, height) of the document's current page.
-MapLayout DrawVectorMap(VectorDocument& doc, double left, double top, double width,
-                        double height, const CompressorMap& map, const OperatingPoint* point,
+MapLayout DrawVectorMap(VectorDocument& doc, double left, double top, double width, double height,
+                        const CompressorMap& map, const OperatingPoint* point,
                         const MapLabels& labels, UnitSystem units);
 
 // The sides of a map picture when none is asked for: pixels for PNG and SVG, points for PDF.

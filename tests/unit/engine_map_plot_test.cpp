@@ -198,8 +198,8 @@ TEST(RoundAxisTest, ValueTextsAtTheAxisDecimalsWithoutMinusZero) {
     double v;
     int decimals;
     const char* text;
-  } cases[] = {{-0.0, 0, "0"}, {-0.0001, 2, "0.00"}, {67.5, 1, "67.5"}, {12000, 0, "12000"},
-               {-2.5, 1, "-2.5"}, {0.014, 3, "0.014"}};
+  } cases[] = {{-0.0, 0, "0"},      {-0.0001, 2, "0.00"}, {67.5, 1, "67.5"},
+               {12000, 0, "12000"}, {-2.5, 1, "-2.5"},    {0.014, 3, "0.014"}};
   for (const Case& c : cases) EXPECT_EQ(AxisValueText(c.v, c.decimals), c.text) << c.v;
 }
 
@@ -236,8 +236,7 @@ TEST(MapPlotTest, PlotUnitsAreTheRunsUnits) {
 TEST(MapPlotTest, TheSuctionConditionsInTheSubtitle) {
   const CompressorMap map = BentMap();  // AIR at 100 kPa, 300 K
   EXPECT_EQ(DefaultMapLabels(map, UnitSystem::kSi).subtitle, "Suction: AIR at 100.0 kPa, 26.85 C");
-  EXPECT_EQ(DefaultMapLabels(map, UnitSystem::kUs).subtitle,
-            "Suction: AIR at 14.50 psia, 80.33 F");
+  EXPECT_EQ(DefaultMapLabels(map, UnitSystem::kUs).subtitle, "Suction: AIR at 14.50 psia, 80.33 F");
   MapData bare = SimilarMap({7000, 9000});
   bare.conditions = {};
   EXPECT_EQ(DefaultMapLabels(CompressorMap(bare), UnitSystem::kSi).subtitle, "");
@@ -275,7 +274,8 @@ TEST(MapPlotTest, SpeedLinesFollowTheMapsInterpolation) {
           ASSERT_NE(l, nullptr) << n;
           EXPECT_EQ(l->anchor, TextAnchor::kLeft);
           EXPECT_NEAR(l->x, s->x.back() + 0.5 * canvas.CharWidth(), 1e-9);
-          EXPECT_NEAR(l->y, s->y.back(), 1e-9);
+          EXPECT_GE(l->y, s->y.back());  // beside the end, not over the line
+          EXPECT_LE(l->y, s->y.back() + 0.5 * canvas.LineHeight());
           EXPECT_LE(l->x + static_cast<double>(l->text.size()) * canvas.CharWidth(), p->right);
         }
       }
@@ -328,7 +328,8 @@ TEST(MapPlotTest, SurgeAndStonewallLinesThroughTheLinesEnds) {
     MapData data = SimilarMap({7000, 8500, 10000});
     if (c.givenSurge) {
       // 10 % above each line's lowest flow (the base line starts at 2.0 m3/s at 10000 rpm).
-      for (double n : {7000.0, 8500.0, 10000.0}) data.surgeLine.push_back({n, 2.2 * n / kBaseSpeed});
+      for (double n : {7000.0, 8500.0, 10000.0})
+        data.surgeLine.push_back({n, 2.2 * n / kBaseSpeed});
     }
     const CompressorMap map(data);
     RecordingCanvas canvas;
@@ -354,8 +355,10 @@ TEST(MapPlotTest, SurgeAndStonewallLinesThroughTheLinesEnds) {
           << c.what << ", " << n << " rpm";
     }
     // Both only across the lines' speeds: from the lowest line's end to the highest's.
-    EXPECT_NEAR(surge[0]->x.front(), p.X(PlotFlow(map.SurgeFlow(map.MinSpeed()), UnitSystem::kSi)), 1e-9);
-    EXPECT_NEAR(surge[0]->x.back(), p.X(PlotFlow(map.SurgeFlow(map.MaxSpeed()), UnitSystem::kSi)), 1e-9);
+    EXPECT_NEAR(surge[0]->x.front(), p.X(PlotFlow(map.SurgeFlow(map.MinSpeed()), UnitSystem::kSi)),
+                1e-9);
+    EXPECT_NEAR(surge[0]->x.back(), p.X(PlotFlow(map.SurgeFlow(map.MaxSpeed()), UnitSystem::kSi)),
+                1e-9);
     EXPECT_NE(canvas.FindText(kMapSurgeLegend), nullptr);
     EXPECT_NE(canvas.FindText(kMapStonewallLegend), nullptr);
   }
@@ -398,7 +401,8 @@ TEST(MapPlotTest, TheOperatingPointIsMarkedAtItsFlowAndHead) {
     // In the dots: the marker's cell.
     MapRaster raster(160, 80);
     const MapLayout L = DrawMapPlot(raster, map, &op, {}, UnitSystem::kUs);
-    const int col = static_cast<int>(std::floor(L.head.X(PlotFlow(op.inletFlow, UnitSystem::kUs)))) / 2;
+    const int col =
+        static_cast<int>(std::floor(L.head.X(PlotFlow(op.inletFlow, UnitSystem::kUs)))) / 2;
     const int row = static_cast<int>(std::floor(L.head.Y(PlotHead(op.head, UnitSystem::kUs)))) / 4;
     EXPECT_EQ(raster.TextAt(col, row), std::optional<std::string>("\u25CF")) << c.what;
   }
@@ -416,7 +420,7 @@ TEST(MapPlotTest, APointOffTheMapIsMarkedByItsFlow) {
     if (s.ink != MapInk::kPoint || s.x.size() != 2) continue;
     if (std::fabs(s.x[0] - x) < 1e-9 && std::fabs(s.x[1] - x) < 1e-9) ++across;
   }
-  EXPECT_EQ(across, 2);  // one line in each panel
+  EXPECT_EQ(across, 2);                   // one line in each panel
   EXPECT_TRUE(canvas.marks.size() == 1);  // only the legend's
   ASSERT_NE(canvas.FindText("off the map"), nullptr);
 }
@@ -456,7 +460,8 @@ TEST(MapPictureTest, ThePngHasItsSize) {
     unsigned width, height;
   } cases[] = {{{}, 800, 800}, {{1200, 700}, 1200, 700}, {{10, 99999}, 64, 8192}};
   for (const Case& c : cases) {
-    const std::string png = MapPictureBytes(map, nullptr, VectorFormat::kPng, c.size, UnitSystem::kSi);
+    const std::string png =
+        MapPictureBytes(map, nullptr, VectorFormat::kPng, c.size, UnitSystem::kSi);
     ASSERT_GT(png.size(), 24u);
     EXPECT_EQ(png.substr(1, 3), "PNG");
     auto be32 = [&](std::size_t at) {
@@ -483,11 +488,10 @@ TEST(MapPictureTest, SvgAndPdfReadBackWithTheirTexts) {
     WriteFile("map.pdf", pdf);
     EXPECT_EQ(std::system("qpdf --check map.pdf >/dev/null 2>&1"), 0);
     const std::string text = PdfText("map.pdf", 1);
-    for (const std::string& t :
-         {MapHeadTitle(u), MapFlowTitle(u), std::string(kMapEfficiencyTitle),
-          std::string(kMapSurgeLegend), std::string(kMapStonewallLegend),
-          std::string(kMapPointLabel), SpeedLabel(7000), SpeedLabel(8500), SpeedLabel(10000),
-          std::string("Compressor map")}) {
+    for (const std::string& t : {MapHeadTitle(u), MapFlowTitle(u), std::string(kMapEfficiencyTitle),
+                                 std::string(kMapSurgeLegend), std::string(kMapStonewallLegend),
+                                 std::string(kMapPointLabel), SpeedLabel(7000), SpeedLabel(8500),
+                                 SpeedLabel(10000), std::string("Compressor map")}) {
       EXPECT_NE(text.find(t), std::string::npos) << t << " in\n" << text;
     }
   }
@@ -538,9 +542,12 @@ std::vector<ShownCell> ShownCells(const std::string& line) {
     }
     std::size_t len = 1;
     const auto c = static_cast<unsigned char>(line[i]);
-    if (c >= 0xF0) len = 4;
-    else if (c >= 0xE0) len = 3;
-    else if (c >= 0xC0) len = 2;
+    if (c >= 0xF0)
+      len = 4;
+    else if (c >= 0xE0)
+      len = 3;
+    else if (c >= 0xC0)
+      len = 2;
     cells.push_back({line.substr(i, len), colour});
     i += len;
   }
@@ -584,7 +591,9 @@ TEST(MapBrailleTest, TheTextHasItsSizeAndColours) {
     int cols, rows;
     bool colour;
     int shownCols, shownRows;
-  } cases[] = {{100, 40, true, 100, 40}, {100, 40, false, 100, 40}, {132, 50, true, 132, 50},
+  } cases[] = {{100, 40, true, 100, 40},
+               {100, 40, false, 100, 40},
+               {132, 50, true, 132, 50},
                {20, 10, true, kMapBrailleMinCols, kMapBrailleMinRows}};
   for (const Case& c : cases) {
     const std::string text = MapBrailleText(map, &op, c.cols, c.rows, c.colour, UnitSystem::kUs);
@@ -623,8 +632,10 @@ TEST(MapBrailleTest, ACellOfALineIsInTheLinesColour) {
     const double n = map.LineSpeed(i);
     const double q = 0.5 * (map.LineLowFlow(n) + map.StonewallFlow(n));
     const int x = static_cast<int>(std::floor(L.head.X(PlotFlow(q, UnitSystem::kSi))));
-    const int y = static_cast<int>(std::floor(L.head.Y(PlotHead(map.At(q, n).head, UnitSystem::kSi))));
-    const ShownCell cell = ShownCells(lines[static_cast<std::size_t>(y / 4)])[static_cast<std::size_t>(x / 2)];
+    const int y =
+        static_cast<int>(std::floor(L.head.Y(PlotHead(map.At(q, n).head, UnitSystem::kSi))));
+    const ShownCell cell =
+        ShownCells(lines[static_cast<std::size_t>(y / 4)])[static_cast<std::size_t>(x / 2)];
     EXPECT_EQ(cell.colour, MapAnsiColour(MapInk::kSpeedLine, i)) << n;
     colours.push_back(cell.colour);
     // A braille pattern with the line's dot set.
