@@ -29,6 +29,14 @@ void ReportDocument::Add(const CaseRecord& rec, const GasTable& gas, Routine rou
   ++count_;
 }
 
+bool ReportDocument::AddMap(const std::vector<std::string>& title, const CompressorMap& map,
+                            const OperatingPoint* point, UnitSystem units,
+                            const MapLabels* labels) {
+  if (!pdf_) return false;
+  pdf_->AddMap(title, map, point, units, labels);
+  return true;
+}
+
 std::string ReportDocument::Finish() {
   if (pdf_) return pdf_->Finish();
   std::string bytes;

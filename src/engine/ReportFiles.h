@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/ReportPdf.h"
 #include "model/CaseRecord.h"
@@ -30,6 +31,10 @@ class ReportDocument {
   // The report of `routine` for the case; one that fails (the plot's scales, a gas table
   // too small) throws its RunTimeError and leaves the document as it was.
   void Add(const CaseRecord& rec, const GasTable& gas, Routine routine);
+  // A page of the map (ReportPdf::AddMap) in a PDF; a text form has no pictures and takes
+  // none. Whether the page was added.
+  bool AddMap(const std::vector<std::string>& title, const CompressorMap& map,
+              const OperatingPoint* point, UnitSystem units, const MapLabels* labels = nullptr);
   // How many reports were added.
   int count() const { return count_; }
   // The file's bytes: a text's gathered since the last call, a PDF's once.

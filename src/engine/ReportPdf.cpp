@@ -10,6 +10,7 @@
 #include "calc/Design.h"
 #include "calc/Performance.h"
 #include "calc/TestConvert.h"
+#include "engine/MapPlot.h"
 #include "engine/Plot.h"
 #include "engine/Report.h"
 #include "engine/VectorPlot.h"
@@ -463,8 +464,29 @@ void ReportPdf::Add(const CaseRecord& rec, const GasTable& gas, Routine routine)
   pageCount_ += reports_.back().plot ? 3 : 2;
 }
 
+void ReportPdf::AddMap(const std::vector<std::string>& title, const CompressorMap& map,
+                       const OperatingPoint* point, UnitSystem units, const MapLabels* labels) {
+  Pages r;
+  r.title = title;
+  auto page = std::make_shared<MapPage>(MapPage{
+      map, point != nullptr ? std::optional<OperatingPoint>(*point) : std::nullopt, units,
+      labels != nullptr ? *labels : DefaultMapLabels(map, units)});
+  r.map = std::move(page);
+  if (reports_.empty()) doc_.SetTitle(std::string("VELOX report: ") + r.map->labels.title);
+  reports_.push_back(std::move(r));
+  ++pageCount_;
+}
+
 std::string ReportPdf::Finish() {
   for (const Pages& r : reports_) {
+    if (r.map) {
+      NewPage(r.title);
+      const MapPage& m = *r.map;
+      DrawVectorMap(doc_, kMargin, kMargin, paper_.width - 2 * kMargin,
+                    paper_.height - 2 * kMargin, m.map, m.point ? &*m.point : nullptr, m.labels,
+                    m.units);
+      continue;
+    }
     TextPage(r.title, r.text);
     if (r.plot) {
       NewPage(r.title);

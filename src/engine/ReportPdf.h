@@ -5,12 +5,18 @@
 // Performance add a page with the curve plot drawn as vectors. The last page lists every
 // input the run used, with the fixed values of the calculations. Every page carries the
 // title block of its case at the top (company, project, compressor, case, routine and the
-// date of the run) and its number in the document at the foot ("page 2 of 3").
+// date of the run) and its number in the document at the foot ("page 2 of 3"). A compressor
+// map gets a page of its own, with the title block it is given.
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "calc/Map.h"
+#include "calc/OperatingPoint.h"
+#include "engine/MapPlot.h"
 #include "engine/Plot.h"
+#include "engine/UnitSystem.h"
 #include "model/CaseRecord.h"
 #include "model/GasTable.h"
 #include "model/Routine.h"
@@ -63,6 +69,11 @@ class ReportPdf {
   // Testing Performance, when the case has points) and the inputs. A report that fails
   // throws and adds no page.
   void Add(const CaseRecord& rec, const GasTable& gas, Routine routine);
+  // A page with the map (and the operating point, when given) drawn as vectors under the
+  // title block `title`, after the pages added before; the labels over the map are
+  // DefaultMapLabels unless given.
+  void AddMap(const std::vector<std::string>& title, const CompressorMap& map,
+              const OperatingPoint* point, UnitSystem units, const MapLabels* labels = nullptr);
   // The file's bytes: the pages are drawn now, when their count is known.
   std::string Finish();
 
@@ -76,6 +87,8 @@ class ReportPdf {
     PlotLabels labels;
     int pointCount = 0;
     std::vector<std::string> inputs;
+    // A map page alone in place of the report's pages.
+    std::shared_ptr<const MapPage> map;
   };
   void NewPage(const std::vector<std::string>& title);
   void TextPage(const std::vector<std::string>& title, const std::vector<std::string>& lines);

@@ -259,6 +259,12 @@ void VectorDocument::SetPen(const Pen& pen) {
   }
 }
 
+void VectorDocument::SetPen(const Pen& pen, const Rgb& colour) {
+  SetPen(pen);
+  auto part = [](double v) { return std::clamp(std::isfinite(v) ? v : 0, 0.0, 1.0); };
+  cairo_set_source_rgb(impl_->cr, part(colour.r), part(colour.g), part(colour.b));
+}
+
 void VectorDocument::Line(double x1, double y1, double x2, double y2) {
   cairo_t* cr = impl_->cr;
   cairo_move_to(cr, x1, y1);
@@ -305,6 +311,26 @@ void VectorDocument::Dot(double cx, double cy, double radius, double grey) {
   cairo_restore(cr);
 }
 
+void VectorDocument::Dot(double cx, double cy, double radius, const Rgb& colour) {
+  if (!(radius > 0)) return;
+  cairo_t* cr = impl_->cr;
+  cairo_save(cr);
+  cairo_set_source_rgb(cr, colour.r, colour.g, colour.b);
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, cx, cy, radius, 0, 2 * std::numbers::pi);
+  cairo_fill(cr);
+  cairo_restore(cr);
+}
+
+void VectorDocument::Polyline(const double* xy, std::size_t points) {
+  if (points < 2) return;
+  cairo_t* cr = impl_->cr;
+  cairo_new_path(cr);
+  cairo_move_to(cr, xy[0], xy[1]);
+  for (std::size_t i = 1; i < points; ++i) cairo_line_to(cr, xy[2 * i], xy[2 * i + 1]);
+  cairo_stroke(cr);
+}
+
 void VectorDocument::Clip(double x, double y, double w, double h) {
   cairo_t* cr = impl_->cr;
   cairo_reset_clip(cr);
@@ -322,6 +348,19 @@ void VectorDocument::Text(double x, double baseline, std::string_view utf8, doub
   cairo_t* cr = impl_->cr;
   cairo_save(cr);
   cairo_set_source_rgb(cr, grey, grey, grey);
+  cairo_set_font_size(cr, size);
+  cairo_move_to(cr, x, baseline);
+  cairo_show_text(cr, WellFormed(utf8).c_str());
+  cairo_new_path(cr);
+  cairo_restore(cr);
+}
+
+void VectorDocument::Text(double x, double baseline, std::string_view utf8, double size,
+                          const Rgb& colour) {
+  if (utf8.empty() || !(size > 0) || !std::isfinite(size)) return;
+  cairo_t* cr = impl_->cr;
+  cairo_save(cr);
+  cairo_set_source_rgb(cr, colour.r, colour.g, colour.b);
   cairo_set_font_size(cr, size);
   cairo_move_to(cr, x, baseline);
   cairo_show_text(cr, WellFormed(utf8).c_str());

@@ -5,6 +5,7 @@
 // font loaded from its file (no font matching, so every machine sets the same glyphs); a
 // PDF embeds the part of the font it uses and keeps the text as text. A document carries no
 // date: the same drawing gives the same bytes.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -23,6 +24,11 @@ struct Pen {
   double width = 1;  // page units
   double grey = 0;   // 0 black to 1 white
   double dash = 0;   // length of each dash and of each gap; 0 draws a solid line
+};
+
+// A colour: red, green and blue, each 0 to 1.
+struct Rgb {
+  double r = 0, g = 0, b = 0;
 };
 
 // The measures of the font per point of its size.
@@ -53,6 +59,8 @@ class VectorDocument {
   void NextPage(double width, double height);
 
   void SetPen(const Pen& pen);
+  // The pen in `colour` in place of its grey.
+  void SetPen(const Pen& pen, const Rgb& colour);
   void Line(double x1, double y1, double x2, double y2);
   // Outlines.
   void Ellipse(double cx, double cy, double rx, double ry);
@@ -60,12 +68,17 @@ class VectorDocument {
   // Filled shapes, with no outline.
   void FillRectangle(double x, double y, double w, double h, double grey);
   void Dot(double cx, double cy, double radius, double grey);
+  void Dot(double cx, double cy, double radius, const Rgb& colour);
+  // An open path through the points (x, y) in turn, stroked in the pen as one line, so that
+  // its dashes run on over the joints.
+  void Polyline(const double* xy, std::size_t points);
   // Everything drawn until Unclip (or the next clip) stays inside the rectangle.
   void Clip(double x, double y, double w, double h);
   void Unclip();
 
   // UTF-8 text of the font at `size` points, from x on the baseline y, in `grey`.
   void Text(double x, double baseline, std::string_view utf8, double size, double grey = 0);
+  void Text(double x, double baseline, std::string_view utf8, double size, const Rgb& colour);
   // The same read upwards: the baseline runs up the page from (x, y), the tops of the
   // characters to the left.
   void TextUpwards(double x, double y, std::string_view utf8, double size, double grey = 0);
