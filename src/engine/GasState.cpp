@@ -86,7 +86,7 @@ const char* StateUnitText(StateField f, UnitSystem u) {
 const char* StateFieldName(StateField f) { return kFields[StateFieldIndex(f)].name; }
 
 const char* StatePhaseName(std::uint8_t code) {
-  return code < kStateNoState ? thermo::PhaseName(static_cast<thermo::Phase>(code)) : "";
+  return code < kStateNoState ? thermo::PhaseName(static_cast<thermo::Phase>(code)) : "none";
 }
 
 const char* GergRangeName(thermo::GergRange r) {

@@ -84,7 +84,7 @@ const char* StateFieldName(StateField f);
 // The phase of a state as the array outputs code it: the thermo layer's phases, and a state
 // the model could not compute.
 inline constexpr std::uint8_t kStateNoState = 3;
-// "vapour", "liquid", "two-phase", and "" for kStateNoState.
+// "vapour", "liquid", "two-phase", and "none" for kStateNoState.
 const char* StatePhaseName(std::uint8_t code);
 // "normal", "extended", "outside".
 const char* GergRangeName(thermo::GergRange r);

@@ -20,6 +20,8 @@ void BindCases(pybind11::module_& m);
 void BindRoutines(pybind11::module_& m);
 // velox.report, velox.plot.
 void BindReports(pybind11::module_& m);
+// velox.state.
+void BindState(pybind11::module_& m);
 
 // The gas database of a call (engine/GasSource.h): the file `path` when one is given, else
 // the lookup of every front end (the current folder's VELOX4.DTA, VELOX_GAS_DATABASE, the

@@ -3,6 +3,7 @@ import os
 from typing import Any, Literal, Mapping, Optional, Sequence, Tuple, Union
 
 import numpy
+import numpy.typing
 
 __version__: str
 
@@ -110,3 +111,12 @@ def plot(case: Case, path: Optional[PathArg] = None, *, routine: str = "performa
 def sweep(case: Case, vary: Mapping[str, Tuple[float, float, float]], *,
           jobs: Optional[int] = None, units: str = "us", gases: Optional[PathArg] = None,
           **inputs: Union[float, str, Tuple[float, str]]) -> dict[str, numpy.ndarray]: ...
+# state(): floats and strs for numbers T and P; for arrays, float64 arrays of their broadcast
+# shape, `phase` (and for GERG-2008 `gergRange`) uint8 codes into `phaseNames`
+# (`gergRangeNames`).
+StateResult = dict[str, Any]
+def state(composition: Mapping[str, float], T: Union[float, numpy.typing.ArrayLike],
+          P: Union[float, numpy.typing.ArrayLike], *,
+          method: Literal["peng-robinson", "gerg-2008"] = "peng-robinson", units: str = "us",
+          gases: GasesArg = None, dew_point: bool = True,
+          jobs: Optional[int] = None) -> StateResult: ...
