@@ -56,6 +56,7 @@ struct Commands {
   CLI::App* sweep = nullptr;
   CLI::App* exportCase = nullptr;
   CLI::App* importCase = nullptr;
+  CLI::App* state = nullptr;
 };
 
 Commands AddCommands(CLI::App& app, Request& r) {
@@ -69,6 +70,7 @@ Commands AddCommands(CLI::App& app, Request& r) {
   c.sweep = AddSweepCommand(app, r);
   c.exportCase = AddExportCommand(app, r);
   c.importCase = AddImportCommand(app, r);
+  c.state = AddStateCommand(app, r);
   return c;
 }
 
@@ -89,6 +91,7 @@ int RunCommand(const Commands& c, Request& r, std::ostream& out, Messages& msg) 
   if (c.sweep->parsed()) return SweepCommand(r, out, msg);
   if (c.exportCase->parsed()) return ExportCommand(r, out, msg);
   if (c.importCase->parsed()) return ImportCommand(r, msg);
+  if (c.state->parsed()) return StateCommand(r, out, msg);
   return kExitUsage;
 }
 

@@ -9,6 +9,7 @@
 //   plot                         PlotCommand.cpp
 //   sweep                        SweepCommand.cpp
 //   export, import               ExportImport.cpp
+//   state                        StateCommand.cpp
 #include <CLI/CLI.hpp>
 #include <ostream>
 
@@ -38,5 +39,9 @@ CLI::App* AddExportCommand(CLI::App& app, Request& r);
 int ExportCommand(const Request& r, std::ostream& out, Messages& msg);
 CLI::App* AddImportCommand(CLI::App& app, Request& r);
 int ImportCommand(const Request& r, Messages& msg);
+
+// state: the properties of a gas at a temperature and a pressure (no case file).
+CLI::App* AddStateCommand(CLI::App& app, Request& r);
+int StateCommand(const Request& r, std::ostream& out, Messages& msg);
 
 }  // namespace velox::cli

@@ -32,6 +32,9 @@ struct Request {
   int jobs = 0;          // --jobs; 0: the cores this process may use
   std::string jsonFile;  // import: the JSON it reads (r.file: the case file it makes)
   std::string units;     // --units, or VELOX_UNITS when not given
+  // state: --gas NAME=AMOUNT, --temp, --pressure, --method
+  std::vector<std::string> stateGases;
+  std::string stateTemp, statePressure, stateMethod;
 };
 
 // The units of the results: --units, else the environment's VELOX_UNITS, else US. Throws

@@ -154,7 +154,7 @@ GasStateModel::GasStateModel(const StateRequest& request,
   try {
     model_ = thermo::MakeModel(method_, mixture_, added);
   } catch (const thermo::ThermoError& e) {
-    throw InputError("method", std::string(thermo::PropertyMethodName(method_)) + ": " + e.what);
+    throw InputError("method", e.what);
   }
 }
 

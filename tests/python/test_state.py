@@ -180,7 +180,7 @@ def test_notices_are_user_warnings(work):
     (({"METHANE": -1}, 60, 100), {}, ValueError, "composition: METHANE: an amount is a number of 0 or more"),
     (({}, 60, 100), {}, ValueError, "composition: the composition names no gas"),
     (({"UNOBTAINIUM": 1}, 60, 100), {}, ValueError, "composition: no gas named UNOBTAINIUM in the gas database"),
-    (({"ETHYLENE": 1}, 60, 100), {"method": "gerg-2008"}, ValueError, "method: gerg-2008: ETHYLENE has no GERG-2008 component"),
+    (({"ETHYLENE": 1}, 60, 100), {"method": "gerg-2008"}, ValueError, "method: ETHYLENE has no GERG-2008 component"),
     (({"METHANE": 1}, 60, 100), {"method": "srk"}, ValueError, 'method must be "peng-robinson" or "gerg-2008", not "srk"'),
     (({"METHANE": 1}, 60, 100), {"method": 2}, TypeError, "method: a str, not int"),
     (({"METHANE": 1}, 60, 100), {"units": "metric"}, ValueError, 'units must be "us" or "si"'),
