@@ -197,7 +197,7 @@ const std::map<std::string, ManPage>& Pages() {
        {"velox state - the properties of a gas at a temperature and a pressure",
         "velox state --gas NAME=AMOUNT... --temp T|FROM:TO:STEP\n"
         "            --pressure P|FROM:TO:STEP [--method peng-robinson|gerg-2008]\n"
-        "            [--csv | --json] [--units us|si]",
+        "            [--csv | --json] [--units us|si] [--gas-database PATH]",
         "Computes the real-gas properties of a mixture at one state, or at\n"
         "every pair of a grid of temperatures and pressures (the temperatures\n"
         "outermost, FROM + i x STEP up to TO at the decimals typed, as --vary\n"
@@ -220,7 +220,8 @@ const std::map<std::string, ManPage>& Pages() {
         "100 nor 1. A gas the user added to the gas database is estimated\n"
         "from its molecular weight, critical point and k (Peng-Robinson only),\n"
         "with a line on standard error that says so; the database is read\n"
-        "only for such a gas. A state the equation cannot solve names its\n"
+        "only for such a gas. GERG-2008 tells a liquid-like from a gas-like\n"
+        "state, not two phases. A state the equation cannot solve names its\n"
         "error in its row; the status is then 1.",
         "velox state --gas METHANE=90 --gas ETHANE=10 --temp 60 --pressure 1000\n"
         "velox state --gas METHANE=90 --gas ETHANE=10 --temp 60 \\\n"

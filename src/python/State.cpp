@@ -298,7 +298,8 @@ With T and P numbers the result is a dict of floats: ``temp_F``, ``pressure_psia
 ``kT`` (the isentropic volume and temperature exponents), ``speedOfSound_ft_s``,
 ``dewPointPressure_psia`` (the dew point at T; None above the cricondentherm), and the
 strs ``phase`` (``"vapour"``, ``"liquid"``, ``"two-phase"``) and, for GERG-2008,
-``gergRange`` (``"normal"``, ``"extended"``, ``"outside"`` its range of validity). In SI
+``gergRange`` (``"normal"``, ``"extended"``, ``"outside"`` its range of validity; its phase
+tells a liquid-like from a gas-like state, not two phases). In SI
 the keys are ``temp_C``, ``pressure_kPa``, ``density_kg_m3``, ``enthalpy_kJ_kg``,
 ``entropy_kJ_kgK``, ``cp_kJ_kgK``, ``cv_kJ_kgK``, ``speedOfSound_m_s`` and
 ``dewPointPressure_kPa``. Enthalpy and entropy are zero for the ideal gas at 25 C and
