@@ -6,7 +6,12 @@
 #      thread and on every core, against `velox sweep --csv` of the same grid to /dev/null
 #      with --jobs 1 and with every core;
 #   3. the memory of a sweep of 5 * 10^6 points in a fresh interpreter: its peak resident set
-#      over the points, and what stays once the arrays are dropped.
+#      over the points, and what stays once the arrays are dropped;
+#   4. velox.state over an array of 10^5 states of a 6-component natural gas at 300 K around
+#      4137 kPa (the gas and state of BM_PengRobinsonNaturalGasState and
+#      BM_GergNaturalGasAtTP of velox_bench, whose C++ figures come first), Peng-Robinson and
+#      GERG-2008, without and with the dew point, on one thread and on every core; each the
+#      best of five calls, model build and array conversion included.
 # Each sweep figure is the best of three runs. Run it with the release build made.
 # Usage: tools/bench_python.sh [BUILD_FOLDER]
 set -euo pipefail
@@ -69,4 +74,29 @@ peak = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss * 1024
 del s
 print(f"python velox.sweep, {points} points: peak {(peak - before) / points:.0f} bytes a point "
       f"over the interpreter; {(rss() - before) / 1e6:.0f} MB kept once dropped")
+PY
+
+if [[ -x $build/velox_bench ]]; then
+  "$build/velox_bench" --benchmark_filter='^(BM_PengRobinsonNaturalGasState|BM_GergNaturalGasAtTP)$' \
+    --benchmark_min_time=0.5 2>/dev/null | grep BM_ || true
+fi
+PYTHONPATH=$build/python /usr/bin/python3 - "$cores" <<'PY'
+import sys, time
+import numpy, velox
+
+cores = int(sys.argv[1])
+gas = {"METHANE": 90, "ETHANE": 5, "PROPANE": 2, "NITROGEN": 1.5, "CARBON DIOXIDE": 1,
+       "N-BUTANE": 0.5}
+n = 100000
+P = numpy.linspace(4137, 4144, n)
+for method in ("peng-robinson", "gerg-2008"):
+    for dew in (False, True):
+        for jobs in (1, cores):
+            best = None
+            for _ in range(5):
+                start = time.perf_counter()
+                velox.state(gas, 26.85, P, units="si", method=method, dew_point=dew, jobs=jobs)
+                best = min(best or 1e9, time.perf_counter() - start)
+            print(f"python velox.state, {n} {method} states, dew_point={dew}, jobs={jobs}: "
+                  f"{best * 1e3:.1f} ms, {best / n * 1e6:.3f} us a state")
 PY

@@ -58,7 +58,7 @@ examples_of() {
     sed -E 's/^ +//' | sed -e ':a' -e '/\\$/N; s/\\\n */ /; ta'
 }
 run_set man-velox < <(examples_of)
-for cmd in init design performance test report plot sweep export import; do
+for cmd in init design performance test report plot sweep export import state; do
   run_set "man-$cmd" < <(examples_of "$cmd")
 done
 

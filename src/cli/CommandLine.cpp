@@ -57,6 +57,7 @@ struct Commands {
   CLI::App* exportCase = nullptr;
   CLI::App* importCase = nullptr;
   CLI::App* map = nullptr;
+  CLI::App* state = nullptr;
 };
 
 Commands AddCommands(CLI::App& app, Request& r) {
@@ -71,6 +72,7 @@ Commands AddCommands(CLI::App& app, Request& r) {
   c.exportCase = AddExportCommand(app, r);
   c.importCase = AddImportCommand(app, r);
   c.map = AddMapCommand(app, r);
+  c.state = AddStateCommand(app, r);
   return c;
 }
 
@@ -92,6 +94,7 @@ int RunCommand(const Commands& c, Request& r, std::ostream& out, Messages& msg) 
   if (c.exportCase->parsed()) return ExportCommand(r, out, msg);
   if (c.importCase->parsed()) return ImportCommand(r, msg);
   if (c.map->parsed()) return MapCommand(r, out, msg);
+  if (c.state->parsed()) return StateCommand(r, out, msg);
   return kExitUsage;
 }
 

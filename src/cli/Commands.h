@@ -10,6 +10,7 @@
 //   sweep                        SweepCommand.cpp
 //   export, import               ExportImport.cpp
 //   map                          MapCommand.cpp
+//   state                        StateCommand.cpp
 #include <CLI/CLI.hpp>
 #include <ostream>
 
@@ -42,5 +43,8 @@ int ImportCommand(const Request& r, Messages& msg);
 
 CLI::App* AddMapCommand(CLI::App& app, Request& r);
 int MapCommand(const Request& r, std::ostream& out, Messages& msg);
+// state: the properties of a gas at a temperature and a pressure (no case file).
+CLI::App* AddStateCommand(CLI::App& app, Request& r);
+int StateCommand(const Request& r, std::ostream& out, Messages& msg);
 
 }  // namespace velox::cli

@@ -225,6 +225,40 @@ const std::map<std::string, ManPage>& Pages() {
         "velox sweep COMPR.VX --vary outletPressure=100:1000:50\n"
         "velox sweep COMPR.VX --vary outletPressure=100:1000:100 \\\n"
         "    --vary inletFlow=5000:20000:5000 --csv > grid.csv"}},
+      {"state",
+       {"velox state - the properties of a gas at a temperature and a pressure",
+        "velox state --gas NAME=AMOUNT... --temp T|FROM:TO:STEP\n"
+        "            --pressure P|FROM:TO:STEP [--method peng-robinson|gerg-2008]\n"
+        "            [--csv | --json] [--units us|si] [--gas-database PATH]",
+        "Computes the real-gas properties of a mixture at one state, or at\n"
+        "every pair of a grid of temperatures and pressures (the temperatures\n"
+        "outermost, FROM + i x STEP up to TO at the decimals typed, as --vary\n"
+        "of velox sweep takes them), by Peng-Robinson or GERG-2008: Z, the\n"
+        "density by mass and by moles, the molar mass, enthalpy and entropy\n"
+        "per mass (zero for the ideal gas at 25 C and 101.325 kPa; the\n"
+        "International Table Btu), Cp and Cv, the isentropic exponents kv and\n"
+        "kT, the speed of sound, the phase (vapour, liquid, two-phase), the\n"
+        "dew point pressure at the temperature (empty or null above the\n"
+        "cricondentherm) and, for GERG-2008, where the state lies in its\n"
+        "range of validity (normal, extended, outside). The table leaves out\n"
+        "the molar density, the molar mass, Cv and kT; --csv gives one row\n"
+        "and --json one object per state with every key, its unit in its\n"
+        "name (density_lb_ft3, enthalpy_kJ_kg).\n"
+        "\n"
+        "The composition names each gas as the gas database writes it, in any\n"
+        "letter case (METHANE, \"carbon dioxide\", N-OCTANE, N-NONANE and\n"
+        "N-DECANE too); the amounts are percentages or fractions and are\n"
+        "normalised, with a line on standard error where they sum to neither\n"
+        "100 nor 1. A gas the user added to the gas database is estimated\n"
+        "from its molecular weight, critical point and k (Peng-Robinson only),\n"
+        "with a line on standard error that says so; the database is read\n"
+        "only for such a gas. GERG-2008 tells a liquid-like from a gas-like\n"
+        "state, not two phases. A state the equation cannot solve names its\n"
+        "error in its row; the status is then 1.",
+        "velox state --gas METHANE=90 --gas ETHANE=10 --temp 60 --pressure 1000\n"
+        "velox state --gas METHANE=90 --gas ETHANE=10 --temp 60 \\\n"
+        "    --pressure 100:2000:100 --method gerg-2008 --csv > z.csv\n"
+        "velox state --gas propane=1 --temp 15.6 --pressure 500 --units si --json"}},
   };
   return pages;
 }
@@ -265,6 +299,7 @@ const ManPage& RootManPage() {
       "  export       write a case as JSON\n"
       "  import       make a case file from JSON\n"
       "  map          a compressor map: its lines, an operating point, a sweep\n"
+      "  state        the properties of a gas at a temperature and a pressure\n"
       "\n"
       "velox COMMAND --help shows the help of a command. The case files are\n"
       "named on the command line. The gas database is the VELOX4.DTA of the\n"

@@ -36,6 +36,9 @@ struct Request {
   std::string jsonFile;  // import: the JSON it reads (r.file: the case file it makes)
   std::string units;     // --units, or VELOX_UNITS when not given
   std::shared_ptr<MapRequest> map;
+  // state: --gas NAME=AMOUNT, --temp, --pressure, --method
+  std::vector<std::string> stateGases;
+  std::string stateTemp, statePressure, stateMethod;
 };
 
 // The units of the results: --units, else the environment's VELOX_UNITS, else US. Throws

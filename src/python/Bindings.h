@@ -22,6 +22,8 @@ void BindRoutines(pybind11::module_& m);
 void BindReports(pybind11::module_& m);
 // velox.Map, velox.operating_point, velox.speed_for, velox.map_sweep (Maps.cpp).
 void BindMaps(pybind11::module_& m);
+// velox.state.
+void BindState(pybind11::module_& m);
 
 // The gas database of a call (engine/GasSource.h): the file `path` when one is given, else
 // the lookup of every front end (the current folder's VELOX4.DTA, VELOX_GAS_DATABASE, the

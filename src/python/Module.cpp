@@ -24,6 +24,7 @@ keys of the command line's JSON output (`velox design --json`), every error a Ve
   velox::python::BindRoutines(m);
   velox::python::BindReports(m);
   velox::python::BindMaps(m);
+  velox::python::BindState(m);
   m.attr("__version__") = VELOX_VERSION;
   // velox.test is a routine of the program, not a test of pytest's: a function of Python's
   // own, so that it can say so (__test__) to a test file that imports it.

@@ -3,6 +3,7 @@ import os
 from typing import Any, Literal, Mapping, Optional, Sequence, Tuple, Union
 
 import numpy
+import numpy.typing
 
 __version__: str
 
@@ -135,3 +136,12 @@ def map_sweep(map: MapArg, *, vary: Mapping[str, Tuple[float, float, float]],
               control_margin: Optional[Number] = None, units: str = "us",
               method: str = "ideal-gas", path: Optional[str] = None,
               jobs: Optional[int] = None) -> dict[str, numpy.ndarray]: ...
+# state(): floats and strs for numbers T and P; for arrays, float64 arrays of their broadcast
+# shape, `phase` (and for GERG-2008 `gergRange`) uint8 codes into `phaseNames`
+# (`gergRangeNames`).
+StateResult = dict[str, Any]
+def state(composition: Mapping[str, float], T: Union[float, numpy.typing.ArrayLike],
+          P: Union[float, numpy.typing.ArrayLike], *,
+          method: Literal["peng-robinson", "gerg-2008"] = "peng-robinson", units: str = "us",
+          gases: GasesArg = None, dew_point: bool = True,
+          jobs: Optional[int] = None) -> StateResult: ...

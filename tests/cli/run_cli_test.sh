@@ -1136,6 +1136,54 @@ PY
     grep -qx "velox: --vary speed=9000:8000:100: speed: the step points away from TO" err ||
       fail "velox $last_args: stderr: $(cat err)"
     ;;
+  state_table) check 0 state.txt state --gas METHANE=90 --gas ETHANE=10 --temp 60 --pressure 1000 ;;
+  state_grid_csv)
+    # The temperatures outermost, the pressures inner; a natural gas in and out of its
+    # phase envelope.
+    check 0 state_grid.csv state --gas methane=85 --gas ethane=7 --gas propane=4 \
+      --gas n-butane=2 --gas n-pentane=1 --gas nitrogen=1 --temp -40:80:40 \
+      --pressure 100:6100:2000 --csv
+    [[ $(wc -l <out) == 17 ]] || fail "not 4 x 4 rows and a header: $(wc -l <out)"
+    ;;
+  state_json_si)
+    # Methane at the ISO 6976 reference conditions (15 C, 101.325 kPa): Z = 0.9980.
+    check 0 state_si.json state --gas METHANE=1 --temp 15 --pressure 101.325 --units si \
+      --method GERG-2008 --json
+    python3 -c 'import json, sys; z = json.load(open("out"))[0]["Z"]; sys.exit(abs(z - 0.9980) > 1e-4)' ||
+      fail "methane's Z at 15 C and 101.325 kPa is not 0.9980: $(cat out)"
+    ;;
+  state_added_gas)
+    # A gas added to the database is estimated (Peng-Robinson only), with a line that says so.
+    { printf '22\r\n'; tail -n +2 VELOX4.DTA; printf '"REFRIGERANT X"\r\n"C2H2F4"\r\n102.03\r\n588.8\r\n673.7\r\n1.12\r\n'; } >new.dta
+    mv new.dta VELOX4.DTA
+    last_args="state --gas refrigerant x=20"
+    run state --gas "refrigerant x=20" --gas METHANE=80 --temp 100 --pressure 200 --json
+    expect_rc 0
+    valid_json out
+    grep -q '"phase":"vapour"' out || fail "no vapour state: $(cat out)"
+    [[ $(cat err) == "velox: state: REFRIGERANT X is estimated from its molecular weight, critical point and k (acentric factor 0, Cp constant)" ]] ||
+      fail "stderr: $(cat err)"
+    usage_error state --gas "refrigerant x=20" --gas METHANE=80 --temp 100 --pressure 200 --method gerg-2008
+    grep -q "^velox: --method gerg-2008: REFRIGERANT X has no GERG-2008 component$" err || fail "stderr: $(cat err)"
+    ;;
+  state_usage_errors)
+    usage_error state --temp 60 --pressure 100
+    usage_error state --gas METHANE --temp 60 --pressure 100
+    grep -q '^velox: --gas METHANE: expected NAME=AMOUNT with a number$' err || fail "stderr: $(cat err)"
+    usage_error state --gas UNOBTAINIUM=1 --temp 60 --pressure 100
+    grep -q '^velox: --gas: no gas named UNOBTAINIUM in the gas database$' err || fail "stderr: $(cat err)"
+    usage_error state --gas METHANE=-1 --temp 60 --pressure 100
+    usage_error state --gas METHANE=1 --temp -460 --pressure 100
+    grep -q '^velox: --temp -460: a temperature above absolute zero (-459.67 F)$' err || fail "stderr: $(cat err)"
+    usage_error state --gas METHANE=1 --temp 60 --pressure 0:100:50
+    grep -q '^velox: --pressure 0:100:50: an absolute pressure above 0$' err || fail "stderr: $(cat err)"
+    usage_error state --gas METHANE=1 --temp 60:0:10 --pressure 100
+    grep -q '^velox: --temp 60:0:10: the step of temp must lead from 60 to 0$' err || fail "stderr: $(cat err)"
+    usage_error state --gas METHANE=1 --temp 60:70 --pressure 100
+    usage_error state --gas METHANE=1 --temp 60 --pressure 100 --method srk
+    usage_error state --gas ETHYLENE=1 --temp 60 --pressure 100 --method gerg-2008
+    usage_error state --gas METHANE=1 --temp 60 --pressure 100 --csv --json
+    ;;
   *)
     echo "no test named $name" >&2
     exit 2
