@@ -7,6 +7,7 @@
 
 #include "cli/CommandLine.h"
 #include "cli/Output.h"
+#include "cli/SimilarityOptions.h"
 #include "engine/CaseSettings.h"
 #include "engine/UnitSystem.h"
 #include "model/Routine.h"
@@ -32,6 +33,7 @@ struct Request {
   int jobs = 0;          // --jobs; 0: the cores this process may use
   std::string jsonFile;  // import: the JSON it reads (r.file: the case file it makes)
   std::string units;     // --units, or VELOX_UNITS when not given
+  SimilarityOptions similarity;  // test: the machine's geometry
 };
 
 // The units of the results: --units, else the environment's VELOX_UNITS, else US. Throws

@@ -252,29 +252,41 @@ SimilarityResult JudgeTestRun(const CaseRecord& rec, const SimilarityInputs& in)
 namespace {
 
 // A figure of the outputs: its name, what it measures and its SI value (calc's units).
-struct Figure_ {
+struct OutputFigure {
   const char* name;
   Quantity quantity = Quantity::kNone;
   std::optional<MachineUnit> machine;
   std::optional<double> si;
+  std::optional<double> given = std::nullopt;  // as typed, in the units of the output
 };
 
-std::string KeyOfFigure(const Figure_& f, UnitSystem u) {
+std::string KeyOfFigure(const OutputFigure& f, UnitSystem u) {
   if (f.machine) return std::string(f.name) + "_" + MachineKeySuffix(*f.machine, u);
   return KeyOf(f.name, f.quantity, u);
 }
 
-std::optional<double> ValueOf(const Figure_& f, UnitSystem u) {
+std::optional<double> ValueOf(const OutputFigure& f, UnitSystem u) {
+  if (f.given) return *f.given;
   if (!f.si) return std::nullopt;
   if (f.machine) return MachineFromSi(*f.machine, u, *f.si);
   return InUnits(f.quantity, u, *f.si);
 }
 
+// A figure that was typed in the units `u` reads back as typed, not through SI.
+void AsGiven(std::vector<OutputFigure>& figures, const char* name, double typed) {
+  for (OutputFigure& f : figures) {
+    if (std::string(f.name) == name) f.given = typed;
+  }
+}
+
+// The roughness of the code's reference reads as its own figure: 125 microinches.
+constexpr double kReferenceMicroinches = 125;
+
 std::optional<double> IfKnown(double v) {
   return v > 0 ? std::optional<double>(v) : std::nullopt;
 }
 
-std::vector<Figure_> OperationFigures(const ptc10::Operation& op, double dischargeP,
+std::vector<OutputFigure> OperationFigures(const ptc10::Operation& op, double dischargeP,
                                       double dischargeT) {
   return {{"flow", Quantity::kInletFlow, {}, op.volumeFlow},
           {"massFlow", Quantity::kMassFlow, {}, op.massFlow},
@@ -293,7 +305,7 @@ std::vector<Figure_> OperationFigures(const ptc10::Operation& op, double dischar
           {"gasPower", Quantity::kPower, {}, op.gasPower}};
 }
 
-std::vector<Figure_> ConvertedFigures(const ptc10::Converted& c) {
+std::vector<OutputFigure> ConvertedFigures(const ptc10::Converted& c) {
   return {{"polytropicEff", Quantity::kPercent, {}, c.polytropicEfficiency},
           {"headCoefficient", Quantity::kNone, {}, c.headCoefficient},
           {"workCoefficient", Quantity::kNone, {}, c.workCoefficient},
@@ -306,25 +318,27 @@ std::vector<Figure_> ConvertedFigures(const ptc10::Converted& c) {
           {"dischargeTemp", Quantity::kTemperature, {}, c.dischargeTemperature}};
 }
 
-std::vector<Figure_> MachineFigures(const SimilarityResult& r) {
-  const ptc10::Machine& m = r.machine;
-  const bool reynolds = m.tipWidth > 0;
-  return {{"tipDiameter", Quantity::kNone, MachineUnit::kLength, m.tipDiameter},
-          {"impellers", Quantity::kNone, {}, static_cast<double>(m.impellers)},
-          {"tipWidth", Quantity::kNone, MachineUnit::kLength, IfKnown(m.tipWidth)},
+// The machine as it was given: its figures in the units they were given in as typed.
+std::vector<OutputFigure> MachineFigures(const SimilarityResult& r) {
+  const SimilarityInputs& in = r.inputs;
+  auto si = [&](MachineUnit m, double v) {
+    return v > 0 ? std::optional<double>(MachineToSi(m, in.units, v)) : std::nullopt;
+  };
+  const bool reynolds = r.machine.tipWidth > 0;
+  return {{"tipDiameter", Quantity::kNone, MachineUnit::kLength,
+           si(MachineUnit::kLength, in.tipDiameter)},
+          {"tipWidth", Quantity::kNone, MachineUnit::kLength, si(MachineUnit::kLength, in.tipWidth)},
           {"roughness", Quantity::kNone, MachineUnit::kRoughness,
-           reynolds ? std::optional<double>(m.roughness) : std::nullopt},
+           reynolds ? std::optional<double>(r.machine.roughness) : std::nullopt},
           {"designViscosity", Quantity::kNone, MachineUnit::kViscosity,
-           IfKnown(MachineToSi(MachineUnit::kViscosity, r.inputs.units,
-                               r.inputs.designViscosity))},
+           si(MachineUnit::kViscosity, in.designViscosity)},
           {"testViscosity", Quantity::kNone, MachineUnit::kViscosity,
-           IfKnown(MachineToSi(MachineUnit::kViscosity, r.inputs.units,
-                               r.inputs.testViscosity))}};
+           si(MachineUnit::kViscosity, in.testViscosity)}};
 }
 
-Json FiguresJson(const std::vector<Figure_>& figures, UnitSystem u) {
+Json FiguresJson(const std::vector<OutputFigure>& figures, UnitSystem u) {
   Json j = Json::object();
-  for (const Figure_& f : figures) {
+  for (const OutputFigure& f : figures) {
     const std::optional<double> v = ValueOf(f, u);
     j[KeyOfFigure(f, u)] = v ? Json(*v) : Json(nullptr);
   }
@@ -384,7 +398,22 @@ Json SimilarityJson(const SimilarityResult& r, UnitSystem u) {
   Json j;
   j["edition"] = ptc10::kEdition;
   j["testType"] = "Type 2";
-  j["machine"] = FiguresJson(MachineFigures(r), u);
+  std::vector<OutputFigure> machine = MachineFigures(r);
+  if (u == r.inputs.units) {
+    const SimilarityInputs& in = r.inputs;
+    AsGiven(machine, "tipDiameter", in.tipDiameter);
+    if (in.tipWidth > 0) AsGiven(machine, "tipWidth", in.tipWidth);
+    if (in.designViscosity > 0) AsGiven(machine, "designViscosity", in.designViscosity);
+    if (in.testViscosity > 0) AsGiven(machine, "testViscosity", in.testViscosity);
+    if (in.roughness > 0) AsGiven(machine, "roughness", in.roughness);
+  }
+  if (r.inputs.roughness == 0 && r.machine.tipWidth > 0) {
+    AsGiven(machine, "roughness",
+            u == UnitSystem::kSi ? kReferenceMicroinches * 0.0254 : kReferenceMicroinches);
+  }
+  Json machineJson = FiguresJson(machine, u);
+  machineJson["impellers"] = r.machine.impellers;
+  j["machine"] = machineJson;
   j["efficiencyFrom"] = EfficiencySourceName(r.source);
   j["similar"] = r.Passes();
   Json points = Json::array();
@@ -393,8 +422,13 @@ Json SimilarityJson(const SimilarityResult& r, UnitSystem u) {
     Json pt;
     pt["point"] = p.point;
     pt["similar"] = jd.similarity.Passes();
-    pt["test"] = FiguresJson(
-        OperationFigures(jd.test, p.testDischargePressure, p.testDischargeTemperature), u);
+    std::vector<OutputFigure> test =
+        OperationFigures(jd.test, p.testDischargePressure, p.testDischargeTemperature);
+    if (r.source == EfficiencySource::kDischargeTemperatures && u == r.inputs.units) {
+      AsGiven(test, "dischargeTemp",
+              r.inputs.dischargeTemperatures[static_cast<std::size_t>(p.point - 1)]);
+    }
+    pt["test"] = FiguresJson(test, u);
     pt["specified"] = FiguresJson(OperationFigures(jd.specified, p.specifiedDischargePressure,
                                                    p.specifiedDischargeTemperature),
                                   u);
@@ -491,7 +525,8 @@ struct CsvColumn {
   bool isText = false;
 };
 
-std::vector<CsvColumn> CsvColumns(const SimilarityPoint* p, UnitSystem u) {
+std::vector<CsvColumn> CsvColumns(const SimilarityResult* r, const SimilarityPoint* p,
+                                  UnitSystem u) {
   std::vector<CsvColumn> cols;
   const ptc10::Judgement empty{};
   const ptc10::Judgement& jd = p != nullptr ? p->judgement : empty;
@@ -508,15 +543,21 @@ std::vector<CsvColumn> CsvColumns(const SimilarityPoint* p, UnitSystem u) {
     cols.push_back({base + "_upper", num(p && HasLimits(k), k.limits.upper), "", false});
     cols.push_back({base + "_verdict", {}, p ? ptc10::VerdictName(k.verdict) : "", true});
   }
-  auto add = [&](const std::string& prefix, const std::vector<Figure_>& figures) {
-    for (const Figure_& f : figures) {
+  auto add = [&](const std::string& prefix, const std::vector<OutputFigure>& figures) {
+    for (const OutputFigure& f : figures) {
       cols.push_back({prefix + KeyOfFigure(f, u), p ? ValueOf(f, u) : std::nullopt, "", false});
     }
   };
-  add("test_", {{"polytropicEff", Quantity::kPercent, {}, jd.test.polytropicEfficiency},
-                {"polytropicHead", Quantity::kHead, {}, jd.test.polytropicHead},
-                {"dischargeTemp", Quantity::kTemperature, {},
-                 p ? p->testDischargeTemperature : 0}});
+  std::vector<OutputFigure> test = {
+      {"polytropicEff", Quantity::kPercent, {}, jd.test.polytropicEfficiency},
+      {"polytropicHead", Quantity::kHead, {}, jd.test.polytropicHead},
+      {"dischargeTemp", Quantity::kTemperature, {}, p ? p->testDischargeTemperature : 0}};
+  if (p != nullptr && r != nullptr && r->source == EfficiencySource::kDischargeTemperatures &&
+      u == r->inputs.units) {
+    AsGiven(test, "dischargeTemp",
+            r->inputs.dischargeTemperatures[static_cast<std::size_t>(p->point - 1)]);
+  }
+  add("test_", test);
   add("converted_", ConvertedFigures(jd.converted));
   cols.push_back({"converted_reynoldsCorrected", {},
                   p ? (jd.converted.reynoldsCorrected ? "true" : "false") : "", true});
@@ -534,7 +575,7 @@ std::string Shortest(double v) {
 
 std::string SimilarityCsvNames(UnitSystem u) {
   std::string h;
-  for (const CsvColumn& c : CsvColumns(nullptr, u)) h += "," + c.key;
+  for (const CsvColumn& c : CsvColumns(nullptr, nullptr, u)) h += "," + c.key;
   return h;
 }
 
@@ -544,7 +585,7 @@ std::string SimilarityCsvFields(const SimilarityResult& r, int point, UnitSystem
     if (q.point == point) p = &q;
   }
   std::string row;
-  for (const CsvColumn& c : CsvColumns(p, u)) {
+  for (const CsvColumn& c : CsvColumns(&r, p, u)) {
     row += ',';
     if (c.isText) {
       row += c.text;
