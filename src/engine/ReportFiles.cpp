@@ -29,6 +29,16 @@ void ReportDocument::Add(const CaseRecord& rec, const GasTable& gas, Routine rou
   ++count_;
 }
 
+void ReportDocument::Add(const CaseRecord& rec, const GasTable& gas, Routine routine,
+                         const SimilarityResult& similarity) {
+  if (!pdf_) {
+    Add(rec, gas, routine);
+    return;
+  }
+  pdf_->Add(rec, gas, routine, similarity);
+  ++count_;
+}
+
 std::string ReportDocument::Finish() {
   if (pdf_) return pdf_->Finish();
   std::string bytes;

@@ -30,6 +30,10 @@ class ReportDocument {
   // The report of `routine` for the case; one that fails (the plot's scales, a gas table
   // too small) throws its RunTimeError and leaves the document as it was.
   void Add(const CaseRecord& rec, const GasTable& gas, Routine routine);
+  // A PDF's report of a test with the page of its judgement (ReportPdf::Add); the text
+  // forms have no such page and take the report alone.
+  void Add(const CaseRecord& rec, const GasTable& gas, Routine routine,
+           const SimilarityResult& similarity);
   // How many reports were added.
   int count() const { return count_; }
   // The file's bytes: a text's gathered since the last call, a PDF's once.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/Plot.h"
+#include "engine/TestSimilarity.h"
 #include "model/CaseRecord.h"
 #include "model/GasTable.h"
 #include "model/Routine.h"
@@ -63,6 +64,11 @@ class ReportPdf {
   // Testing Performance, when the case has points) and the inputs. A report that fails
   // throws and adds no page.
   void Add(const CaseRecord& rec, const GasTable& gas, Routine routine);
+  // The same with a page of the test's judgement by ASME PTC 10 after the plot: the
+  // similarity checks of each point with their verdicts and the converted results, in US
+  // units.
+  void Add(const CaseRecord& rec, const GasTable& gas, Routine routine,
+           const SimilarityResult& similarity);
   // The file's bytes: the pages are drawn now, when their count is known.
   std::string Finish();
 
@@ -76,6 +82,7 @@ class ReportPdf {
     PlotLabels labels;
     int pointCount = 0;
     std::vector<std::string> inputs;
+    std::vector<std::string> similarity;  // the judgement's page; empty: none
   };
   void NewPage(const std::vector<std::string>& title);
   void TextPage(const std::vector<std::string>& title, const std::vector<std::string>& lines);

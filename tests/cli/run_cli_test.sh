@@ -1088,6 +1088,31 @@ PY
     [[ $(cat err) == "velox: FIELD.VX: the case has 3 test points and 2 discharge temperatures are given: one for each point, in their order" ]] ||
       fail "stderr: $(cat err)"
     ;;
+  report_pdf_similarity)
+    # With the geometry a test's PDF report has the page of its judgement after the plot:
+    # the lines of the judgement velox test prints, word for word.
+    geometry=(--tip-diameter 24 --impellers 8 --tip-width 1.1 --viscosity 0.0108,0.0112
+      --discharge-temperature 392,374,347)
+    last_args="report --pdf --routine test ${geometry[*]} -o SIM.PDF FIELD.VX"
+    run report --pdf --routine test "${geometry[@]}" -o SIM.PDF FIELD.VX
+    expect_rc 0
+    check_pdf SIM.PDF
+    [[ $(pdf_pages SIM.PDF) == 4 ]] || fail "SIM.PDF: $(pdf_pages SIM.PDF) pages, expected 4"
+    run report --pdf --routine test -o PLAIN.PDF FIELD.VX
+    [[ $(pdf_pages PLAIN.PDF) == 3 ]] || fail "PLAIN.PDF: $(pdf_pages PLAIN.PDF) pages, expected 3"
+    run test "${geometry[@]}" FIELD.VX
+    sed -n '8,$p' out >judged.txt
+    pdftotext -layout -f 3 -l 3 SIM.PDF page.txt
+    python3 - judged.txt page.txt <<'PY' || fail "page 3 does not hold the judgement: $(cat page.txt)"
+import sys
+judged, page = ([l.split() for l in open(f).read().splitlines() if l.strip()] for f in sys.argv[1:])
+sys.exit(any(words not in page for words in judged))
+PY
+    grep -q "The test is not similar at every point" page.txt || fail "page 3: no verdict of the test"
+    usage_error report --routine test --tip-diameter 24 --test-efficiency 78 FIELD.VX
+    usage_error report --pdf --routine performance -o X.PDF --tip-diameter 24 --test-efficiency 78 PERF.VX
+    [[ -e X.PDF ]] && fail "a usage error wrote a file"
+    ;;
   *)
     echo "no test named $name" >&2
     exit 2
