@@ -7,6 +7,7 @@
 #include "cli/Commands.h"
 #include "cli/InputText.h"
 #include "cli/Options.h"
+#include "cli/TestSimilarityOutput.h"
 #include "engine/RoutineRun.h"
 
 namespace velox::cli {
@@ -55,6 +56,7 @@ int DesignCommand(const Request& r, std::ostream& out, Messages& msg) {
 }
 
 int CurvesCommand(const Request& r, CurveKind kind, std::ostream& out, Messages& msg) {
+  if (kind == CurveKind::kTest && r.similarity.Given()) return TestSimilarityCommand(r, out, msg);
   GasDatabase db(r.gasDatabase, &msg.stream());
   std::unique_ptr<CurveWriter> writer;
   auto writerNow = [&]() -> CurveWriter& {

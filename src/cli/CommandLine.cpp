@@ -11,6 +11,7 @@
 #include "cli/InputText.h"
 #include "cli/ManPages.h"
 #include "cli/Request.h"
+#include "cli/TestSimilarityOutput.h"
 #include "engine/CaseSettings.h"
 #include "files/Install.h"
 
@@ -66,6 +67,7 @@ Commands AddCommands(CLI::App& app, Request& r) {
   c.design = AddCaseCommand(app, r, "design", "recompute the design of case files");
   c.performance = AddCaseCommand(app, r, "performance", "convert performance curves");
   c.test = AddCaseCommand(app, r, "test", "convert field test data");
+  AddSimilarityOptions(c.test, r.similarity);
   c.report = AddReportCommand(app, r);
   c.plot = AddPlotCommand(app, r);
   c.sweep = AddSweepCommand(app, r);

@@ -71,16 +71,43 @@ const std::map<std::string, ManPage>& Pages() {
         "velox performance *.VX --json"}},
       {"test",
        {"velox test - convert the field test data of case files",
-        "velox test [--csv | --json] [--units us|si] [--save] CASE.VX...",
+        "velox test [--csv | --json] [--units us|si] [--save] CASE.VX...\n"
+        "velox test --tip-diameter D [--impellers N] [--tip-width B\n"
+        "           --viscosity MU[,MU_TEST] [--roughness E]]\n"
+        "           --discharge-temperature T1,T2,... | --test-efficiency PERCENT\n"
+        "           [--csv | --json] [--units us|si] CASE.VX...",
         "Takes each case through the Testing Performance routine without its\n"
         "screens: the test points (SCFM, psig) converted to inlet flows and\n"
         "to discharge pressures at the design conditions. The table shows\n"
         "each point's test flow, converted flow, its flow scaled by the speed\n"
         "ratio, test pressure and design-case pressure; --csv (one row per\n"
         "point) and --json add the operating conditions and, when the speeds\n"
-        "differ, the heads.",
+        "differ, the heads.\n"
+        "\n"
+        "With the machine's geometry the test is also judged as ASME PTC\n"
+        "10-1997 judges a Type 2 test. Each test point is an operation at the\n"
+        "test conditions (the case's test column, the point's converted flow\n"
+        "and discharge pressure, its discharge temperature); its specified\n"
+        "operation is the design column at the design speed and the same flow\n"
+        "coefficient, with the head coefficient and efficiency carried over.\n"
+        "The specific volume ratio (95 to 105 % of the specified), the flow\n"
+        "coefficient (96 to 104 %), the machine Mach number (Figure 3.3) and,\n"
+        "with --tip-width and --viscosity, the machine Reynolds number\n"
+        "(Figure 3.5) are each said pass or fail, with the limits; then the\n"
+        "head, efficiency, flow, discharge and gas power converted to the\n"
+        "specified conditions, the efficiency corrected for the Reynolds\n"
+        "number (section 5.6) where both are known. The code's test\n"
+        "efficiency needs the measured discharge temperatures, one per test\n"
+        "point (--discharge-temperature); without them a test efficiency may\n"
+        "be given (--test-efficiency), and the discharge temperatures follow\n"
+        "from it. One of the two is required. The gas is that of the\n"
+        "operating conditions: k and the average Z of each column. The table\n"
+        "adds a block per case after the points, --csv the judgement's\n"
+        "columns after each point's, --json a \"similarity\" object per case.",
         "velox test FIELD.VX\n"
-        "velox test FIELD.VX --csv"}},
+        "velox test FIELD.VX --csv\n"
+        "velox test FIELD.VX --tip-diameter 24 --impellers 8 --tip-width 1.1 \\\n"
+        "    --viscosity 0.0108,0.0112 --discharge-temperature 392,374,347"}},
       {"report",
        {"velox report - print the reports of case files as text or PDF",
         "velox report --routine design|performance|test|gas [--raw] [-o FILE]\n"
@@ -100,7 +127,10 @@ const std::map<std::string, ManPage>& Pages() {
         "Mono), for performance and test a page of the curve plot drawn as\n"
         "vectors, and a page of every input the run used. The paper is Letter\n"
         "where the locale (LC_ALL, LC_PAPER or LANG) is of the US, Canada,\n"
-        "Mexico or another country that uses it, else A4; --paper chooses.",
+        "Mexico or another country that uses it, else A4; --paper chooses.\n"
+        "A test's PDF report with the machine's geometry (the options of\n"
+        "velox test, in US units) has a page of its judgement by ASME PTC\n"
+        "10-1997 after the plot.",
         "velox report --routine design *.VX > reports.txt\n"
         "velox report --routine gas COMPR.VX\n"
         "velox report --routine performance --raw COMPR.VX | lp -o raw\n"

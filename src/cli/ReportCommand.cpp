@@ -7,6 +7,7 @@
 #include "cli/Commands.h"
 #include "cli/InputText.h"
 #include "cli/Options.h"
+#include "cli/TestSimilarityOutput.h"
 #include "engine/ReportFiles.h"
 #include "engine/ReportPdf.h"
 #include "engine/RoutineRun.h"
@@ -47,6 +48,7 @@ CLI::App* AddReportCommand(CLI::App& app, Request& r) {
                    "replaced safely, and never a case file (.VX) or VELOX4.DTA.\n"
                    "With - they go to standard output (the PDF of --pdf too).")
       ->option_text("FILE");
+  AddSimilarityOptions(report, r.similarity);
   AddSet(report, r);
   AddGasDatabase(report, r);
   AddCaseFiles(report, r);
@@ -60,6 +62,14 @@ int ReportCommand(const Request& r, std::ostream& out, Messages& msg) {
   const bool toStandardOutput = r.output.empty() || r.output == kStandardOutput;
   if (!toStandardOutput) RefuseDataFileAsOutput(r.output, r.files);
   const Routine routine = RoutineNamed(r.routine);
+  std::optional<SimilarityInputs> similarity;
+  if (r.similarity.Given()) {
+    if (!r.pdf || routine != Routine::kTestingPerformance) {
+      throw UsageError("--tip-diameter adds the page of the test's judgement to a PDF report: "
+                       "report --pdf --routine test");
+    }
+    similarity = SimilarityInputsOf(r.similarity, UnitSystem::kUs);
+  }
   const bool needsGas = routine == Routine::kCompressorDesign || routine == Routine::kGasMixture;
   GasDatabase db(r.gasDatabase, &msg.stream());
   const ReportForm form = r.pdf   ? ReportForm::kPdf
@@ -80,11 +90,17 @@ int ReportCommand(const Request& r, std::ostream& out, Messages& msg) {
       const RoutineRun run = RunRoutine(routine, ReadCase(file, db), db, r.settings);
       msg.Notices(file, NoticeLines(run.notices));
       const GasTable& gas = needsGas ? db.Require() : db.TableOrEmpty();
-      doc->Add(run.rec, gas, routine);
+      if (similarity) {
+        doc->Add(run.rec, gas, routine, JudgeTestRun(run.rec, *similarity));
+      } else {
+        doc->Add(run.rec, gas, routine);
+      }
       // A text goes out report by report, as each is done.
       if (toStandardOutput && form != ReportForm::kPdf) out << doc->Finish();
     } catch (const RunTimeError& e) {
       msg.CaseFailed(file, e);
+    } catch (const SimilarityError& e) {
+      msg.Failed(file + ": " + e.what());
     } catch (const InputError& e) {
       // A setting this case's flow units cannot hold.
       msg.Failed(file + ": " + InputErrorText(e, r.set, r.vary));

@@ -8,6 +8,7 @@
 
 #include "cli/CommandLine.h"
 #include "cli/Output.h"
+#include "cli/SimilarityOptions.h"
 #include "engine/CaseSettings.h"
 #include "engine/UnitSystem.h"
 #include "model/Routine.h"
@@ -39,6 +40,7 @@ struct Request {
   // state: --gas NAME=AMOUNT, --temp, --pressure, --method
   std::vector<std::string> stateGases;
   std::string stateTemp, statePressure, stateMethod;
+  SimilarityOptions similarity;  // test: the machine's geometry
 };
 
 // The units of the results: --units, else the environment's VELOX_UNITS, else US. Throws

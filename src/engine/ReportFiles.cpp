@@ -37,6 +37,16 @@ bool ReportDocument::AddMap(const std::vector<std::string>& title, const Compres
   return true;
 }
 
+void ReportDocument::Add(const CaseRecord& rec, const GasTable& gas, Routine routine,
+                         const SimilarityResult& similarity) {
+  if (!pdf_) {
+    Add(rec, gas, routine);
+    return;
+  }
+  pdf_->Add(rec, gas, routine, similarity);
+  ++count_;
+}
+
 std::string ReportDocument::Finish() {
   if (pdf_) return pdf_->Finish();
   std::string bytes;

@@ -35,6 +35,10 @@ class ReportDocument {
   // none. Whether the page was added.
   bool AddMap(const std::vector<std::string>& title, const CompressorMap& map,
               const OperatingPoint* point, UnitSystem units, const MapLabels* labels = nullptr);
+  // A PDF's report of a test with the page of its judgement (ReportPdf::Add); the text
+  // forms have no such page and take the report alone.
+  void Add(const CaseRecord& rec, const GasTable& gas, Routine routine,
+           const SimilarityResult& similarity);
   // How many reports were added.
   int count() const { return count_; }
   // The file's bytes: a text's gathered since the last call, a PDF's once.

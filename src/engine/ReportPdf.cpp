@@ -477,6 +477,21 @@ void ReportPdf::AddMap(const std::vector<std::string>& title, const CompressorMa
   ++pageCount_;
 }
 
+void ReportPdf::Add(const CaseRecord& rec, const GasTable& gas, Routine routine,
+                    const SimilarityResult& similarity) {
+  std::vector<std::string> page = {"Similarity of the test to the specified operation", ""};
+  for (const std::string& line : SimilarityTableLines(similarity, UnitSystem::kUs)) {
+    page.push_back(line);
+  }
+  page.push_back("");
+  page.push_back(similarity.Passes() ? "The test is similar at every point."
+                                     : "The test is not similar at every point: it fails the "
+                                       "code's limits where a verdict says so.");
+  Add(rec, gas, routine);
+  reports_.back().similarity = std::move(page);
+  ++pageCount_;
+}
+
 std::string ReportPdf::Finish() {
   for (const Pages& r : reports_) {
     if (r.map) {
@@ -494,6 +509,7 @@ std::string ReportPdf::Finish() {
       DrawVectorPlot(doc_, kMargin, kMargin, width, width * VectorPicture::kDisplayAspect,
                      r.curve, r.labels, r.pointCount);
     }
+    if (!r.similarity.empty()) TextPage(r.title, r.similarity);
     TextPage(r.title, r.inputs);
   }
   reports_.clear();

@@ -17,6 +17,7 @@
 #include "engine/MapPlot.h"
 #include "engine/Plot.h"
 #include "engine/UnitSystem.h"
+#include "engine/TestSimilarity.h"
 #include "model/CaseRecord.h"
 #include "model/GasTable.h"
 #include "model/Routine.h"
@@ -74,6 +75,11 @@ class ReportPdf {
   // DefaultMapLabels unless given.
   void AddMap(const std::vector<std::string>& title, const CompressorMap& map,
               const OperatingPoint* point, UnitSystem units, const MapLabels* labels = nullptr);
+  // The same with a page of the test's judgement by ASME PTC 10 after the plot: the
+  // similarity checks of each point with their verdicts and the converted results, in US
+  // units.
+  void Add(const CaseRecord& rec, const GasTable& gas, Routine routine,
+           const SimilarityResult& similarity);
   // The file's bytes: the pages are drawn now, when their count is known.
   std::string Finish();
 
@@ -89,6 +95,7 @@ class ReportPdf {
     std::vector<std::string> inputs;
     // A map page alone in place of the report's pages.
     std::shared_ptr<const MapPage> map;
+    std::vector<std::string> similarity;  // the judgement's page; empty: none
   };
   void NewPage(const std::vector<std::string>& title);
   void TextPage(const std::vector<std::string>& title, const std::vector<std::string>& lines);

@@ -14,6 +14,7 @@
 #include "engine/UnitSystem.h"
 #include "python/Cases.h"
 #include "python/Convert.h"
+#include "python/TestSimilarity.h"
 
 namespace py = pybind11;
 using namespace pybind11::literals;
@@ -117,18 +118,19 @@ void WarnNotices(const std::vector<Notice>& notices) {
 namespace {
 
 py::dict Run(Routine routine, const PyCase& c, const std::string& units, py::handle gases,
-             const py::kwargs& inputs) {
+             const py::kwargs& inputs, const SimilarityInputs* similarity = nullptr) {
   const UnitSystem u = UnitsArg(units);
   const std::vector<CaseSetting> settings = SettingsOf(inputs, u);
   RunDatabase gas = CallDatabase(OptionalPath(gases));
   const RoutineRun run = RunRoutine(routine, Prepare(c, gas, {}), gas, settings);
   WarnNotices(run.notices);
-  const nlohmann::ordered_json result =
+  nlohmann::ordered_json result =
       run.design ? DesignResultJson(c.path, *run.design, u)
                  : CurveResultJson(c.path, *run.curve,
                                    routine == Routine::kTestingPerformance ? CurveKind::kTest
                                                                            : CurveKind::kPerformance,
                                    u);
+  if (similarity != nullptr) result["similarity"] = SimilarityJson(JudgeTestRun(run.rec, *similarity), u);
   return ToPython(result).cast<py::dict>();
 }
 
@@ -179,17 +181,38 @@ as for design().
 )");
   m.def(
       "test",
-      [](const PyCase& c, const std::string& units, const py::kwargs& inputs) {
-        return Run(Routine::kTestingPerformance, c, units, py::none(), inputs);
+      [](const PyCase& c, const std::string& units, py::kwargs inputs) {
+        const std::optional<SimilarityInputs> similarity =
+            TakeSimilarityArgs(inputs, UnitsArg(units));
+        return Run(Routine::kTestingPerformance, c, units, py::none(), inputs,
+                   similarity ? &*similarity : nullptr);
       },
       "case"_a, py::kw_only(), "units"_a = "us",
       R"(Testing Performance of the case, as ``velox test --json`` computes it: the field test
 points converted back to the design conditions. Units and inputs as for design().
 
+With the machine's geometry the test is also judged by ASME PTC 10-1997 (Type 2), as
+``velox test --tip-diameter ...`` judges it: the dict's "similarity" holds, per test point,
+the test's and the specified groups, the checks of the specific volume ratio, flow
+coefficient and machine Mach and Reynolds numbers with their limits and verdicts, and the
+results converted to the specified conditions. ``tip_diameter`` (in, or mm with
+``units="si"``) asks for it; ``impellers`` (default 1); ``tip_width`` (in or mm) with
+``viscosity`` (cP or mPa s, one number or the design's and the test's) give the Reynolds
+number and its correction; ``roughness`` (microinch or um, default 125 microinches). The test
+efficiency comes from ``discharge_temperatures`` (F or C, one per test point, measured) or
+``test_efficiency`` (%, every point); one of them is needed. What cannot be judged with
+raises ValueError.
+
 >>> import velox
 >>> r = velox.test(velox.load_case("FIELD.VX"))
 >>> r["routine"], r["pointCount"]
 ('test', 3)
+>>> s = velox.test(velox.load_case("FIELD.VX"), tip_diameter=24, impellers=8, tip_width=1.1,
+...                viscosity=(0.0108, 0.0112), discharge_temperatures=[392, 374, 347])["similarity"]
+>>> [p["checks"]["volumeRatio"]["verdict"] for p in s["points"]], s["similar"]
+(['fail', 'pass', 'pass'], False)
+>>> round(s["points"][1]["converted"]["polytropicEff_percent"], 2)
+77.71
 )");
   BindSweep(m);
 }

@@ -100,7 +100,13 @@ def mix(composition: Mapping[str, float],
 def design(case: Case, *, units: str = "us", gases: Optional[PathArg] = None,
            **inputs: Union[float, str, Tuple[float, str]]) -> Result: ...
 def performance(case: Case, *, units: str = "us", **inputs: Union[float, str, Tuple[float, str]]) -> Result: ...
-def test(case: Case, *, units: str = "us", **inputs: Union[float, str, Tuple[float, str]]) -> Result: ...
+def test(case: Case, *, units: str = "us", tip_diameter: Optional[float] = None,
+         impellers: Optional[int] = None, tip_width: Optional[float] = None,
+         viscosity: Union[None, float, Tuple[float, float]] = None,
+         roughness: Optional[float] = None,
+         discharge_temperatures: Optional[Sequence[float]] = None,
+         test_efficiency: Optional[float] = None,
+         **inputs: Union[float, str, Tuple[float, str]]) -> Result: ...
 def report(case: Case, path: Optional[PathArg] = None, *, routine: str = "design",
            pdf: bool = False, raw: bool = False, paper: Optional[str] = None,
            gases: Optional[PathArg] = None,

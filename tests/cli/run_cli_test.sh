@@ -1184,6 +1184,88 @@ PY
     usage_error state --gas ETHYLENE=1 --temp 60 --pressure 100 --method gerg-2008
     usage_error state --gas METHANE=1 --temp 60 --pressure 100 --csv --json
     ;;
+  test_similarity)
+    # With the machine's geometry the test is judged: the points as without it, then each
+    # case's judgement; in CSV each point's columns as without it and the judgement's after.
+    geometry=(--tip-diameter 24 --impellers 8 --tip-width 1.1 --viscosity 0.0108,0.0112)
+    check 0 test_similarity.txt test "${geometry[@]}" --discharge-temperature 392,374,347 FIELD.VX
+    head -5 out | cmp -s - "$golden/test.txt" || fail "the points are not those without the geometry"
+    check 0 test_similarity.csv test --csv "${geometry[@]}" --discharge-temperature 392,374,347 FIELD.VX
+    cp out judged.csv
+    run test --csv FIELD.VX
+    python3 - judged.csv out <<'PY' || fail "the CSV rows with the judgement do not begin with those without it"
+import sys
+judged, plain = (open(f).read().splitlines() for f in sys.argv[1:])
+sys.exit(len(judged) != len(plain) or any(not j.startswith(p + ",") for j, p in zip(judged, plain)))
+PY
+    check 0 test_similarity.json test --json "${geometry[@]}" --discharge-temperature 392,374,347 FIELD.VX
+    cp out us.json
+    # The same machine and temperatures in SI give the same groups and verdicts.
+    check 0 test_similarity_si.json test --json --units si --tip-diameter 609.6 --impellers 8 \
+      --tip-width 27.94 --viscosity 0.0108,0.0112 --discharge-temperature 200,190,175 FIELD.VX
+    python3 - us.json out <<'PY' || fail "the SI judgement differs from the US one"
+import json, sys
+us, si = (json.load(open(f))[0]["similarity"] for f in sys.argv[1:])
+bad = us["similar"] != si["similar"]
+for a, b in zip(us["points"], si["points"]):
+    for side in ("test", "specified"):
+        for key in ("volumeRatio", "flowCoefficient", "machNumber", "reynoldsNumber", "headCoefficient"):
+            bad |= abs(a[side][key] - b[side][key]) > 1e-9 * abs(a[side][key])
+    for check in a["checks"]:
+        bad |= a["checks"][check]["verdict"] != b["checks"][check]["verdict"]
+    bad |= abs(a["converted"]["polytropicEff_percent"] - b["converted"]["polytropicEff_percent"]) > 1e-9
+sys.exit(bad)
+PY
+    # A given efficiency instead of the temperatures.
+    run test --json --tip-diameter 24 --impellers 8 --test-efficiency 78 FIELD.VX
+    expect_rc 0
+    valid_json out
+    python3 -c 'import json; s = json.load(open("out"))[0]["similarity"]; assert s["efficiencyFrom"] == "given"; assert all(abs(p["test"]["polytropicEff_percent"] - 78) < 1e-9 for p in s["points"])' ||
+      fail "the given efficiency is not the test's: $(head -c 300 out)"
+    ;;
+  test_similarity_refused)
+    # What a judgement needs and does not have is refused before anything is computed.
+    usage_error test --impellers 8 FIELD.VX
+    usage_error test --tip-diameter 24 FIELD.VX
+    grep -q "^velox: --tip-diameter needs the test efficiency" err || fail "stderr: $(cat err)"
+    usage_error test --tip-diameter 24 --test-efficiency 78 --discharge-temperature 1,2,3 FIELD.VX
+    usage_error test --tip-diameter 24 --test-efficiency 78 --viscosity 0.01 FIELD.VX
+    grep -q "the viscosity is given without the tip width" err || fail "stderr: $(cat err)"
+    usage_error test --tip-diameter 0 --test-efficiency 78 FIELD.VX
+    usage_error test --tip-diameter 24 --test-efficiency 120 FIELD.VX
+    # Temperatures for fewer points than the case has: the case fails and prints nothing.
+    last_args="test --tip-diameter 24 --discharge-temperature 391,372 FIELD.VX"
+    run test --tip-diameter 24 --discharge-temperature 391,372 FIELD.VX
+    expect_rc 1
+    [[ -s out ]] && fail "a refused case printed: $(cat out)"
+    [[ $(cat err) == "velox: FIELD.VX: the case has 3 test points and 2 discharge temperatures are given: one for each point, in their order" ]] ||
+      fail "stderr: $(cat err)"
+    ;;
+  report_pdf_similarity)
+    # With the geometry a test's PDF report has the page of its judgement after the plot:
+    # the lines of the judgement velox test prints, word for word.
+    geometry=(--tip-diameter 24 --impellers 8 --tip-width 1.1 --viscosity 0.0108,0.0112
+      --discharge-temperature 392,374,347)
+    last_args="report --pdf --routine test ${geometry[*]} -o SIM.PDF FIELD.VX"
+    run report --pdf --routine test "${geometry[@]}" -o SIM.PDF FIELD.VX
+    expect_rc 0
+    check_pdf SIM.PDF
+    [[ $(pdf_pages SIM.PDF) == 4 ]] || fail "SIM.PDF: $(pdf_pages SIM.PDF) pages, expected 4"
+    run report --pdf --routine test -o PLAIN.PDF FIELD.VX
+    [[ $(pdf_pages PLAIN.PDF) == 3 ]] || fail "PLAIN.PDF: $(pdf_pages PLAIN.PDF) pages, expected 3"
+    run test "${geometry[@]}" FIELD.VX
+    sed -n '8,$p' out >judged.txt
+    pdftotext -layout -f 3 -l 3 SIM.PDF page.txt
+    python3 - judged.txt page.txt <<'PY' || fail "page 3 does not hold the judgement: $(cat page.txt)"
+import sys
+judged, page = ([l.split() for l in open(f).read().splitlines() if l.strip()] for f in sys.argv[1:])
+sys.exit(any(words not in page for words in judged))
+PY
+    grep -q "The test is not similar at every point" page.txt || fail "page 3: no verdict of the test"
+    usage_error report --routine test --tip-diameter 24 --test-efficiency 78 FIELD.VX
+    usage_error report --pdf --routine performance -o X.PDF --tip-diameter 24 --test-efficiency 78 PERF.VX
+    [[ -e X.PDF ]] && fail "a usage error wrote a file"
+    ;;
   *)
     echo "no test named $name" >&2
     exit 2
