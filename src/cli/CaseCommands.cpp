@@ -19,6 +19,7 @@ CLI::App* AddCaseCommand(CLI::App& app, Request& r, const char* name, const char
   AddSave(cmd, r);
   AddSet(cmd, r);
   AddGasDatabase(cmd, r);
+  AddRealGas(cmd, r);
   AddCaseFiles(cmd, r);
   return cmd;
 }
@@ -35,7 +36,7 @@ int DesignCommand(const Request& r, std::ostream& out, Messages& msg) {
   for (const std::string& file : r.files) {
     try {
       const RoutineRun run =
-          RunRoutine(Routine::kCompressorDesign, ReadCase(file, db), db, r.settings);
+          RunRoutine(Routine::kCompressorDesign, ReadCase(file, db), db, r.settings, r.realGas);
       msg.Notices(file, NoticeLines(run.notices));
       if (r.save) SaveCaseTo(file, run, db);
       const DesignResult& result = *run.design;
@@ -55,6 +56,10 @@ int DesignCommand(const Request& r, std::ostream& out, Messages& msg) {
 }
 
 int CurvesCommand(const Request& r, CurveKind kind, std::ostream& out, Messages& msg) {
+  const Routine routine =
+      kind == CurveKind::kTest ? Routine::kTestingPerformance : Routine::kPerformanceAnalysis;
+  // Refused once, before any case: no case of these routines can take it.
+  if (r.realGas.active()) throw InputError("method", NoRealGasText(routine));
   GasDatabase db(r.gasDatabase, &msg.stream());
   std::unique_ptr<CurveWriter> writer;
   auto writerNow = [&]() -> CurveWriter& {
@@ -64,9 +69,7 @@ int CurvesCommand(const Request& r, CurveKind kind, std::ostream& out, Messages&
   if (FormatOf(r) != Format::kTable) writerNow();
   for (const std::string& file : r.files) {
     try {
-      const RoutineRun run = RunRoutine(
-          kind == CurveKind::kTest ? Routine::kTestingPerformance : Routine::kPerformanceAnalysis,
-          ReadCase(file, db), db, r.settings);
+      const RoutineRun run = RunRoutine(routine, ReadCase(file, db), db, r.settings);
       if (r.save) SaveCaseTo(file, run, db);
       const CurveResult& result = *run.curve;
       writerNow().Add(file, result);

@@ -8,6 +8,7 @@
 #include "cli/CommandLine.h"
 #include "cli/Output.h"
 #include "engine/CaseSettings.h"
+#include "engine/RealGas.h"
 #include "engine/UnitSystem.h"
 #include "model/Routine.h"
 #include "model/RunTimeError.h"
@@ -32,6 +33,9 @@ struct Request {
   int jobs = 0;          // --jobs; 0: the cores this process may use
   std::string jsonFile;  // import: the JSON it reads (r.file: the case file it makes)
   std::string units;     // --units, or VELOX_UNITS when not given
+  std::string method;    // --method: the property method; empty: the program's own
+  std::string path;      // --path: the compression path; empty: by the method
+  RealGasOptions realGas;  // --method and --path as the engine took them
 };
 
 // The units of the results: --units, else the environment's VELOX_UNITS, else US. Throws

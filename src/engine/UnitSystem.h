@@ -31,6 +31,8 @@ enum class Quantity {
   kPower,        // hp / kW
   kSpeed,        // rpm / rpm
   kGasConstant,  // ft.lbf/(lb.R) / J/(kg.K)
+  kDensity,      // lb/ft3 / kg/m3
+  kVelocity,     // ft/s / m/s
 };
 
 // The suffix of a key ("psia", "kPa", "lb_min", "kg_s"); empty for kNone.
