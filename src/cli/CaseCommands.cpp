@@ -29,7 +29,7 @@ int DesignCommand(const Request& r, std::ostream& out, Messages& msg) {
   // The table starts with the first case done: a run without one shows no empty header.
   std::unique_ptr<DesignWriter> writer;
   auto writerNow = [&]() -> DesignWriter& {
-    if (!writer) writer = MakeDesignWriter(FormatOf(r), out, UnitsOf(r));
+    if (!writer) writer = MakeDesignWriter(FormatOf(r), out, UnitsOf(r), r.realGas.active());
     return *writer;
   };
   if (FormatOf(r) != Format::kTable) writerNow();
