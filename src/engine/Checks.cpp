@@ -147,24 +147,25 @@ double PsiaOfKpa(double kpa) {
 
 // The phase and dew point checks of one state.
 void StatePhaseChecks(const thermo::State& st, int stage, StagePlace place,
-                      const thermo::Model& model, bool dewPoint, std::vector<CheckWarning>& w) {
+                      const std::string& modelName, const thermo::Model* dewPoint,
+                      std::vector<CheckWarning>& w) {
   const CheckWarning at{.code = CheckCode::kPhase,
                         .stage = stage,
                         .place = place,
                         .value = FOfKelvin(st.T),
                         .reference = PsiaOfKpa(st.P),
                         .subject = {},
-                        .model = model.Name()};
+                        .model = modelName};
   if (st.phase != thermo::Phase::kVapour) {
     CheckWarning p = at;
     p.subject = thermo::PhaseName(st.phase);
     w.push_back(p);
     return;
   }
-  if (!dewPoint || !(st.T > kDewPointMargin)) return;
+  if (dewPoint == nullptr || !(st.T > kDewPointMargin)) return;
   double dew = 0;
   try {
-    dew = model.DewPointPressure(st.T - kDewPointMargin);
+    dew = dewPoint->DewPointPressure(st.T - kDewPointMargin);
   } catch (const thermo::ThermoError&) {
     return;  // no dew point found there: nothing to say of it
   }
@@ -189,13 +190,15 @@ void RangeCheck(const thermo::State& st, int stage, StagePlace place,
                .model = "GERG-2008"});
 }
 
-}  // namespace
-
-std::vector<CheckWarning> RealGasChecks(const CaseRecord& rec, const RealGasDesign& d,
-                                        const thermo::Model& model) {
+// `dewPoint`: the model to ask for dew points, or none; `estimated`: the estimated gases
+// warned of.
+std::vector<CheckWarning> RealGasChecksOf(const CaseRecord& rec, const RealGasDesign& d,
+                                          const thermo::Model* dewPoint, bool estimated) {
   std::vector<CheckWarning> w;
+  const std::string& name = d.modelName;
   for (const std::string& gas : d.estimated) {
-    w.push_back({.code = CheckCode::kEstimatedComponent, .subject = gas, .model = model.Name()});
+    if (!estimated) break;
+    w.push_back({.code = CheckCode::kEstimatedComponent, .subject = gas, .model = name});
   }
   const bool gerg = d.method == thermo::PropertyMethod::kGerg2008;
   constexpr double kFeetPerJKg = 1 / (kMetresPerFoot * kStandardGravity);
@@ -204,14 +207,14 @@ std::vector<CheckWarning> RealGasChecks(const CaseRecord& rec, const RealGasDesi
       w.push_back({.code = CheckCode::kRealGasFailed,
                    .stage = s.stage,
                    .subject = s.error,
-                   .model = model.Name()});
+                   .model = name});
       continue;
     }
     const thermo::State* states[2] = {&s.result.suction, &s.result.discharge};
     const StagePlace places[2] = {StagePlace::kSuction, StagePlace::kDischarge};
     for (int k = 0; k < 2; ++k) {
       if (gerg) RangeCheck(*states[k], s.stage, places[k], w);
-      StatePhaseChecks(*states[k], s.stage, places[k], model, true, w);
+      StatePhaseChecks(*states[k], s.stage, places[k], name, dewPoint, w);
     }
     const auto i = static_cast<std::size_t>(s.stage);
     const double realHead = s.result.head * kFeetPerJKg;
@@ -221,7 +224,7 @@ std::vector<CheckWarning> RealGasChecks(const CaseRecord& rec, const RealGasDesi
                    .value = rec.stageHead[i],
                    .reference = realHead,
                    .subject = PathMethodName(d.path),
-                   .model = model.Name()});
+                   .model = name});
     }
     const double realT = s.result.discharge.T;
     if (std::abs(DischargeKelvinOfDesign(rec, s.stage) - realT) > kDischargeTempDifference) {
@@ -231,10 +234,21 @@ std::vector<CheckWarning> RealGasChecks(const CaseRecord& rec, const RealGasDesi
                    .value = rec.stageDischTR[i] - kRankineOffsetShown,
                    .reference = FOfKelvin(realT),
                    .subject = PathMethodName(d.path),
-                   .model = model.Name()});
+                   .model = name});
     }
   }
   return w;
+}
+
+}  // namespace
+
+std::vector<CheckWarning> RealGasChecks(const CaseRecord& rec, const RealGasDesign& d,
+                                        const thermo::Model& model) {
+  return RealGasChecksOf(rec, d, &model, true);
+}
+
+std::vector<CheckWarning> RealGasPointChecks(const CaseRecord& rec, const RealGasDesign& d) {
+  return RealGasChecksOf(rec, d, nullptr, false);
 }
 
 std::vector<CheckWarning> SuctionPhaseChecks(const CaseRecord& rec, const GasTable& gas) {
@@ -249,8 +263,8 @@ std::vector<CheckWarning> SuctionPhaseChecks(const CaseRecord& rec, const GasTab
   for (int s = 1; s <= StageCountOf(rec); ++s) {
     const PathInputs in = StagePathInputs(rec, s);
     try {
-      StatePhaseChecks(m.model->AtTP(in.suctionT, in.suctionP), s, StagePlace::kSuction, *m.model,
-                       false, w);
+      StatePhaseChecks(m.model->AtTP(in.suctionT, in.suctionP), s, StagePlace::kSuction,
+                       m.model->Name(), nullptr, w);
     } catch (const thermo::ThermoError&) {
       // A state the model cannot solve is no phase it can name.
     }

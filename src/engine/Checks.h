@@ -114,6 +114,10 @@ std::vector<CheckWarning> DesignChecks(const CaseRecord& rec);
 // components and the stages that failed. Asks the model for each state's dew point.
 std::vector<CheckWarning> RealGasChecks(const CaseRecord& rec, const RealGasDesign& d,
                                         const thermo::Model& model);
+// The same for a point of a sweep, without what would cost a sweep most or say the same at
+// every point: no dew point test and no estimated gases (the sweep's front end says those
+// once).
+std::vector<CheckWarning> RealGasPointChecks(const CaseRecord& rec, const RealGasDesign& d);
 
 // The phase test of the program's own method: each stage's suction state on Peng-Robinson,
 // where the case gives its gas as a composition of the gases of `gas`; liquid and two-phase

@@ -24,10 +24,14 @@ void ComputeChunk(const SweepPoints& points, SweepSink& sink, std::int64_t c, in
   SweepPoint point;
   point.axisValues = values;
   point.rec = &rec;
+  // The real-gas results of this chunk's points, one at a time (its storage kept).
+  RealGasDesign realGas;
+  RealGasDesign* rg = points.realGas() != nullptr ? &realGas : nullptr;
   for (std::int64_t p = c * kSweepChunkPoints; p < end; ++p) {
-    const std::optional<RunTimeError> e = points.Compute(p, rec, values);
+    const std::optional<RunTimeError> e = points.Compute(p, rec, values, rg);
     point.index = p;
     point.error = e ? &*e : nullptr;
+    point.realGas = e ? nullptr : rg;
     sink.Point(slot, point);
   }
 }

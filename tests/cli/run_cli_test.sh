@@ -235,6 +235,19 @@ PY
     expect_rc 1
     grep -q "^velox: TYPED.VX: --method: gerg-2008: the case's gas is given by its properties" err ||
       fail "stderr: $(cat err)"
+    # A sweep's rows carry the real-gas totals and stages, and its JSON matches the schema.
+    last_args="sweep MIXED.VX --vary outletPressure=300:500:100 --method peng-robinson --json"
+    run sweep MIXED.VX --vary outletPressure=300:500:100 --method peng-robinson --json
+    expect_rc 0
+    valid_json out
+    python3 -c '
+import json, sys
+rows = json.load(open("out"))
+assert len(rows) == 3 and all(r["realGasPath"] == "schultz" and r["realGas_totalHead_ft"] > 0 for r in rows), rows
+' || fail "the real-gas sweep rows: $(head -c 400 out)"
+    run sweep MIXED.VX --vary outletPressure=300:500:100 --csv
+    expect_rc 0
+    grep -q realGas out && fail "real-gas columns without a method: $(head -1 out)"
     # The curve routines refuse a real-gas method; a path needs a real-gas method.
     usage_error performance --method peng-robinson PERF.VX
     grep -q "performance and test convert curves" err || fail "stderr: $(cat err)"

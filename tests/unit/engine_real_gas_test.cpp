@@ -9,13 +9,17 @@
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/GasFile.h"
 #include "engine/RealGas.h"
+#include "engine/InputRules.h"
 #include "engine/RoutineRun.h"
+#include "engine/SweepPoints.h"
+#include "engine/SweepRun.h"
 #include "engine/UnitSystem.h"
 #include "model/Units.h"
 #include "support/VeloxTest.h"
@@ -321,6 +325,74 @@ TEST_F(RealGasRunTest, CurveRoutinesRefuseARealGasMethod) {
       EXPECT_EQ(e.input, "method");
     }
   }
+}
+
+}  // namespace
+}  // namespace velox
+
+namespace velox {
+namespace {
+
+// Every point of a real-gas sweep is the design of that point's inputs along the path, on
+// one model shared by every thread, whatever the number of threads: nothing of one point
+// leaks into the next.
+class RealGasSweepSink : public SweepSink {
+ public:
+  explicit RealGasSweepSink(std::int64_t n) : heads(static_cast<std::size_t>(n)) {}
+  void Point(int, const SweepPoint& p) override {
+    auto& h = heads[static_cast<std::size_t>(p.index)];
+    h.clear();
+    if (p.realGas == nullptr) return;
+    for (const RealGasStage& s : p.realGas->stages) h.push_back(s.ok() ? s.result.head : -1);
+  }
+  bool Chunk(int, std::int64_t, std::int64_t) override { return true; }
+  std::vector<std::vector<double>> heads;
+};
+
+TEST_F(RealGasRunTest, ASweepPointIsTheDesignOfItsInputsAlongThePath) {
+  RunDatabase db = Database();
+  const LoadedCase c = Case({{kMethane, 85}, {kEthane, 10}, {kCo2, 5}}, 300, 80, 900, 0);
+  const SweepPlan plan({{"outletPressure", 600, 3000, 600, -1}, {"inletTempF", 40, 120, 20, -1}}, {},
+                       UnitSystem::kUs, RealGasOptionsNamed("gerg-2008", "multistep"));
+  InputsAsTheyStand steps([&db]() -> const GasTable& { return db.Require(); }, c.fileGasCount);
+  CaseRecord base = c.rec;
+  base.stageChoice = "A";
+  base = plan.Base(base, steps);
+  const std::optional<RealGasModel> model = plan.RealGasModelFor(base, db.Require());
+  ASSERT_TRUE(model);
+  const SweepPoints points(base, plan.axes(), ApplyProcessDefaults, UnitSystem::kUs, &*model);
+  ASSERT_TRUE(points.layout().realGas);
+  std::vector<std::vector<double>> first;
+  for (int jobs : {1, 3}) {
+    SCOPED_TRACE(jobs);
+    RealGasSweepSink sink(points.count());
+    SweepRunOptions options;
+    options.jobs = jobs;
+    RunSweepPoints(points, sink, options);
+    if (first.empty()) first = sink.heads;
+    EXPECT_EQ(sink.heads, first);
+  }
+  // Points of one and of several stages, each the design run of its own inputs.
+  std::set<std::size_t> stageCounts;
+  for (std::int64_t p = 0; p < points.count(); p += 3) {
+    CaseRecord rec;
+    double values[2];
+    ASSERT_FALSE(points.Compute(p, rec, values));
+    LoadedCase one = c;
+    one.rec.stageChoice = "A";
+    const RoutineRun run = RunRoutine(
+        Routine::kCompressorDesign, one, db,
+        {NumberSetting("outletPressure", values[0], UnitSystem::kUs),
+         NumberSetting("inletTempF", values[1], UnitSystem::kUs)},
+        RealGasOptionsNamed("gerg-2008", "multistep"));
+    const auto& stages = run.design->realGas->stages;
+    ASSERT_EQ(stages.size(), first[static_cast<std::size_t>(p)].size());
+    stageCounts.insert(stages.size());
+    for (std::size_t s = 0; s < stages.size(); ++s) {
+      EXPECT_DOUBLE_EQ(stages[s].result.head, first[static_cast<std::size_t>(p)][s]);
+    }
+  }
+  EXPECT_GT(stageCounts.size(), 1u);
 }
 
 }  // namespace
