@@ -115,7 +115,11 @@ const std::map<std::string, ManPage>& Pages() {
         "Mono), for performance and test a page of the curve plot drawn as\n"
         "vectors, and a page of every input the run used. The paper is Letter\n"
         "where the locale (LC_ALL, LC_PAPER or LANG) is of the US, Canada,\n"
-        "Mexico or another country that uses it, else A4; --paper chooses.",
+        "Mexico or another country that uses it, else A4; --paper chooses.\n"
+        "With --method and --path (a design, as velox design takes them) the\n"
+        "PDF's inputs page names the property method and path and sets each\n"
+        "stage's head and discharge temperature beside the real-gas path's;\n"
+        "the printed report stays the program's own.",
         "velox report --routine design *.VX > reports.txt\n"
         "velox report --routine gas COMPR.VX\n"
         "velox report --routine performance --raw COMPR.VX | lp -o raw\n"

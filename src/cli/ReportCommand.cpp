@@ -49,6 +49,7 @@ CLI::App* AddReportCommand(CLI::App& app, Request& r) {
       ->option_text("FILE");
   AddSet(report, r);
   AddGasDatabase(report, r);
+  AddRealGas(report, r);
   AddCaseFiles(report, r);
   return report;
 }
@@ -60,6 +61,9 @@ int ReportCommand(const Request& r, std::ostream& out, Messages& msg) {
   const bool toStandardOutput = r.output.empty() || r.output == kStandardOutput;
   if (!toStandardOutput) RefuseDataFileAsOutput(r.output, r.files);
   const Routine routine = RoutineNamed(r.routine);
+  if (r.realGas.active() && routine != Routine::kCompressorDesign) {
+    throw InputError("method", NoRealGasText(routine));
+  }
   const bool needsGas = routine == Routine::kCompressorDesign || routine == Routine::kGasMixture;
   GasDatabase db(r.gasDatabase, &msg.stream());
   const ReportForm form = r.pdf   ? ReportForm::kPdf
@@ -77,10 +81,11 @@ int ReportCommand(const Request& r, std::ostream& out, Messages& msg) {
   }
   for (const std::string& file : r.files) {
     try {
-      const RoutineRun run = RunRoutine(routine, ReadCase(file, db), db, r.settings);
+      const RoutineRun run = RunRoutine(routine, ReadCase(file, db), db, r.settings, r.realGas);
       msg.Notices(file, NoticeLines(run.notices));
       const GasTable& gas = needsGas ? db.Require() : db.TableOrEmpty();
-      doc->Add(run.rec, gas, routine);
+      doc->Add(run.rec, gas, routine,
+               run.design && run.design->realGas ? &*run.design->realGas : nullptr);
       // A text goes out report by report, as each is done.
       if (toStandardOutput && form != ReportForm::kPdf) out << doc->Finish();
     } catch (const RunTimeError& e) {

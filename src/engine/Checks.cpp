@@ -201,7 +201,6 @@ std::vector<CheckWarning> RealGasChecksOf(const CaseRecord& rec, const RealGasDe
     w.push_back({.code = CheckCode::kEstimatedComponent, .subject = gas, .model = name});
   }
   const bool gerg = d.method == thermo::PropertyMethod::kGerg2008;
-  constexpr double kFeetPerJKg = 1 / (kMetresPerFoot * kStandardGravity);
   for (const RealGasStage& s : d.stages) {
     if (!s.ok()) {
       w.push_back({.code = CheckCode::kRealGasFailed,

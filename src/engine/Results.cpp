@@ -161,7 +161,6 @@ std::vector<NumberField> DesignTotals(const DesignResult& r) {
 
 namespace {
 
-constexpr double kFeetPerJKg = 1 / (kMetresPerFoot * kStandardGravity);
 constexpr double kHpPerW = 1 / (1000 * kKwPerHp);
 // kg/m3 in lb/ft3, m/s in ft/s.
 constexpr double kLbFt3PerKgM3 = kCubicMetresPerCubicFoot / kKgPerLb;

@@ -229,7 +229,6 @@ std::array<double, kRealGasResultValues> RealGasResultValues(const RealGasDesign
   for (std::size_t i = 0; i < 2; ++i) {
     if (totals[i].value) v[i] = ToUnits(totals[i].quantity, u, *totals[i].value);
   }
-  constexpr double kFeetPerJKg = 1 / (kMetresPerFoot * kStandardGravity);
   for (const RealGasStage& s : d.stages) {
     if (!s.ok() || s.stage < 1 || s.stage > CaseRecord::kStages) continue;
     const auto at = static_cast<std::size_t>(2 + 2 * (s.stage - 1));

@@ -107,6 +107,7 @@ def test(case: Case, *, units: str = "us", method: Optional[str] = None,
 def report(case: Case, path: Optional[PathArg] = None, *, routine: str = "design",
            pdf: bool = False, raw: bool = False, paper: Optional[str] = None,
            gases: Optional[PathArg] = None,
+           method: Optional[str] = None, path_method: Optional[str] = None,
            **inputs: Union[float, str, Tuple[float, str]]) -> Union[None, str, bytes]: ...
 def plot(case: Case, path: Optional[PathArg] = None, *, routine: str = "performance",
          format: Optional[str] = None, size: Optional[Tuple[int, int]] = None,

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "engine/GasFile.h"
 #include "engine/RealGas.h"
 #include "engine/InputRules.h"
+#include "engine/ReportPdf.h"
 #include "engine/RoutineRun.h"
 #include "engine/SweepPoints.h"
 #include "engine/SweepRun.h"
@@ -113,7 +115,6 @@ class RealGasRunTest : public TempFolderTest {
   }
 };
 
-constexpr double kFeetPerJKg = 1 / (kMetresPerFoot * kStandardGravity);
 
 // The program's own results are the same to the bit with a real-gas method, and each stage
 // of the path starts from the design's own stage state: stage 1 from the inlet, stage 2 from
@@ -122,16 +123,16 @@ TEST_F(RealGasRunTest, EachStageStartsFromTheDesignsStageStateAndTheOwnResultsSt
   RunDatabase db = Database();
   LoadedCase c = Case({{kMethane, 80}, {kEthane, 15}, {kNitrogen, 5}}, 300, 90, 1800, 2);
   c.rec.interstageTempF = 110;
-  const RoutineRun own = RunRoutine(Routine::kCompressorDesign, c, db, {});
+  const RoutineRun standard = RunRoutine(Routine::kCompressorDesign, c, db, {});
   for (const char* method : {"peng-robinson", "gerg-2008"}) {
     SCOPED_TRACE(method);
     const RoutineRun run =
         RunRoutine(Routine::kCompressorDesign, c, db, {}, RealGasOptionsNamed(method, ""));
-    EXPECT_TRUE(run.rec == own.rec);
+    EXPECT_TRUE(run.rec == standard.rec);
     ASSERT_TRUE(run.design->realGas);
     const RealGasDesign& d = *run.design->realGas;
     ASSERT_EQ(d.stages.size(), 2u);
-    EXPECT_FALSE(own.design->realGas);
+    EXPECT_FALSE(standard.design->realGas);
     for (int s = 1; s <= 2; ++s) {
       const RealGasStage& st = d.stages[static_cast<std::size_t>(s - 1)];
       ASSERT_TRUE(st.ok()) << st.error;
@@ -393,6 +394,58 @@ TEST_F(RealGasRunTest, ASweepPointIsTheDesignOfItsInputsAlongThePath) {
     }
   }
   EXPECT_GT(stageCounts.size(), 1u);
+}
+
+}  // namespace
+}  // namespace velox
+
+namespace velox {
+namespace {
+
+std::string Fixed1(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.1f", v);
+  return buf;
+}
+
+// The PDF's inputs page names a design's methods, the program's own when no other was asked
+// for, and with a real-gas method each stage's own head and discharge temperature beside
+// the path's with their differences.
+TEST_F(RealGasRunTest, TheInputsPageNamesTheMethodsAndTheDifference) {
+  RunDatabase db = Database();
+  const LoadedCase c = Case({{kMethane, 90}, {kEthane, 10}}, 200, 80, 1200, 3);
+  auto has = [](const std::vector<std::string>& lines, const std::string& s) {
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& l) { return l.find(s) != std::string::npos; });
+  };
+  const RoutineRun standard = RunRoutine(Routine::kCompressorDesign, c, db, {});
+  const std::vector<std::string> plain =
+      ReportInputLines(standard.rec, db.Require(), Routine::kCompressorDesign);
+  EXPECT_TRUE(has(plain, "standard (the program's own)"));
+  EXPECT_FALSE(has(plain, "own / real gas"));
+  for (const char* method : {"peng-robinson", "gerg-2008"}) {
+    SCOPED_TRACE(method);
+    const RoutineRun run = RunRoutine(Routine::kCompressorDesign, c, db, {},
+                                      RealGasOptionsNamed(method, "multistep"));
+    const RealGasDesign& d = *run.design->realGas;
+    const std::vector<std::string> lines =
+        ReportInputLines(run.rec, db.Require(), Routine::kCompressorDesign, &d);
+    EXPECT_TRUE(has(lines, d.modelName + " (" + method + ")"));
+    EXPECT_TRUE(has(lines, "multistep (multistep)"));
+    EXPECT_FALSE(has(lines, "standard (the program's own)"));
+    for (const RealGasStage& s : d.stages) {
+      const double head = s.result.head * kFeetPerJKg;
+      const double own = run.rec.stageHead[s.stage];
+      bool found = false;
+      for (const std::string& l : lines) {
+        found = found || (l.find(Fixed1(own)) != std::string::npos &&
+                          l.find(Fixed1(head)) != std::string::npos &&
+                          l.find(Fixed1(s.result.discharge.T * 1.8 - 459.67)) != std::string::npos);
+      }
+      EXPECT_TRUE(found) << "stage " << s.stage;
+    }
+    for (const std::string& l : lines) EXPECT_LE(l.size(), 80u) << l;
+  }
 }
 
 }  // namespace
