@@ -20,6 +20,7 @@ CLI::App* AddCaseCommand(CLI::App& app, Request& r, const char* name, const char
   AddSave(cmd, r);
   AddSet(cmd, r);
   AddGasDatabase(cmd, r);
+  AddRealGas(cmd, r);
   AddCaseFiles(cmd, r);
   return cmd;
 }
@@ -29,14 +30,14 @@ int DesignCommand(const Request& r, std::ostream& out, Messages& msg) {
   // The table starts with the first case done: a run without one shows no empty header.
   std::unique_ptr<DesignWriter> writer;
   auto writerNow = [&]() -> DesignWriter& {
-    if (!writer) writer = MakeDesignWriter(FormatOf(r), out, UnitsOf(r));
+    if (!writer) writer = MakeDesignWriter(FormatOf(r), out, UnitsOf(r), r.realGas.active());
     return *writer;
   };
   if (FormatOf(r) != Format::kTable) writerNow();
   for (const std::string& file : r.files) {
     try {
       const RoutineRun run =
-          RunRoutine(Routine::kCompressorDesign, ReadCase(file, db), db, r.settings);
+          RunRoutine(Routine::kCompressorDesign, ReadCase(file, db), db, r.settings, r.realGas);
       msg.Notices(file, NoticeLines(run.notices));
       if (r.save) SaveCaseTo(file, run, db);
       const DesignResult& result = *run.design;
@@ -56,6 +57,10 @@ int DesignCommand(const Request& r, std::ostream& out, Messages& msg) {
 }
 
 int CurvesCommand(const Request& r, CurveKind kind, std::ostream& out, Messages& msg) {
+  const Routine routine =
+      kind == CurveKind::kTest ? Routine::kTestingPerformance : Routine::kPerformanceAnalysis;
+  // Refused once, before any case: no case of these routines can take it.
+  if (r.realGas.active()) throw InputError("method", NoRealGasText(routine));
   if (kind == CurveKind::kTest && r.similarity.Given()) return TestSimilarityCommand(r, out, msg);
   GasDatabase db(r.gasDatabase, &msg.stream());
   std::unique_ptr<CurveWriter> writer;
@@ -66,9 +71,7 @@ int CurvesCommand(const Request& r, CurveKind kind, std::ostream& out, Messages&
   if (FormatOf(r) != Format::kTable) writerNow();
   for (const std::string& file : r.files) {
     try {
-      const RoutineRun run = RunRoutine(
-          kind == CurveKind::kTest ? Routine::kTestingPerformance : Routine::kPerformanceAnalysis,
-          ReadCase(file, db), db, r.settings);
+      const RoutineRun run = RunRoutine(routine, ReadCase(file, db), db, r.settings);
       if (r.save) SaveCaseTo(file, run, db);
       const CurveResult& result = *run.curve;
       writerNow().Add(file, result);

@@ -86,6 +86,7 @@ int RunCommand(const Commands& c, Request& r, std::ostream& out, Messages& msg) 
     const UnitSystem u = c.report->parsed() ? UnitSystem::kUs : UnitsOf(r);
     for (const std::string& arg : r.set) r.settings.push_back(ParseCaseSetting(arg, u));
   }
+  r.realGas = RealGasOptionsNamed(r.method, r.path);
   if (c.init->parsed()) return InitCommand(r, out, msg);
   if (c.design->parsed()) return DesignCommand(r, out, msg);
   if (c.performance->parsed()) return CurvesCommand(r, CurveKind::kPerformance, out, msg);

@@ -124,6 +124,7 @@ std::string InputErrorText(const InputError& e, const std::vector<std::string>& 
   if (e.setting >= 0 && static_cast<std::size_t>(e.setting) < set.size()) {
     return "--set " + set[static_cast<std::size_t>(e.setting)] + ": " + e.what();
   }
+  if (e.input == "method" || e.input == "path") return "--" + e.input + ": " + e.what();
   if (e.axis >= 0 && static_cast<std::size_t>(e.axis) < vary.size()) {
     return "--vary " + vary[static_cast<std::size_t>(e.axis)] + ": " + e.what();
   }

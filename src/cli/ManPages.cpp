@@ -35,7 +35,8 @@ const std::map<std::string, ManPage>& Pages() {
         "mkdir try && cd try && velox init --examples && velox design COMPR.VX"}},
       {"design",
        {"velox design - recompute the design of case files",
-        "velox design [--csv | --json] [--units us|si] [--save] CASE.VX...",
+        "velox design [--csv | --json] [--units us|si] [--save]\n"
+        "             [--method METHOD [--path PATH]] CASE.VX...",
         "Takes each case through the Compressor Design routine without its\n"
         "screens: the case is loaded, every input left at 0 gets its default\n"
         "as on the process screen, the gas data of the case's gas data mode is\n"
@@ -50,10 +51,23 @@ const std::map<std::string, ManPage>& Pages() {
         "The warnings of the engineering checks are a list in JSON, a column\n"
         "in CSV and lines on standard error beside the table.\n"
         "\n"
+        "With --method peng-robinson or gerg-2008 each stage is also computed\n"
+        "along a real-gas path (--path schultz, the default, or multistep) on\n"
+        "one equation of state of the case's gas, from the stage's suction\n"
+        "state and pressures; the program's own results stay as they are.\n"
+        "The table adds a real-gas block, JSON a realGas object per stage\n"
+        "(Z, density, discharge temperature, enthalpy rise, head and its\n"
+        "difference to the program's own, gas power, n, kv, kT, speed of\n"
+        "sound, phases), CSV the same as columns; the checks add the phase,\n"
+        "the dew point, the difference to the program's own method and\n"
+        "GERG-2008's range. Typed gas properties and added gases are\n"
+        "estimated components (Peng-Robinson only, with a warning).\n"
+        "\n"
         "A case that cannot be read or computed is named on standard error\n"
         "and the others are still done. No case file is written unless\n"
         "--save is given.",
         "velox design COMPR.VX\n"
+        "velox design --method peng-robinson --path multistep COMPR.VX\n"
         "velox design *.VX --csv > designs.csv\n"
         "velox design --save *.VX"}},
       {"performance",
@@ -66,7 +80,9 @@ const std::map<std::string, ManPage>& Pages() {
         "each point's flow, its flow scaled by the speed ratio (the fan law's;\n"
         "the curve itself keeps its flows) and the design and the actual\n"
         "discharge pressure; --csv (one row per point) and --json add the\n"
-        "operating conditions and, when the speeds differ, the heads.",
+        "operating conditions and, when the speeds differ, the heads. A\n"
+        "real-gas --method is refused: the conversion takes the Z, k and MW\n"
+        "typed for the conditions and knows no gas composition.",
         "velox performance COMPR.VX\n"
         "velox performance *.VX --json"}},
       {"test",
@@ -130,7 +146,12 @@ const std::map<std::string, ManPage>& Pages() {
         "Mexico or another country that uses it, else A4; --paper chooses.\n"
         "A test's PDF report with the machine's geometry (the options of\n"
         "velox test, in US units) has a page of its judgement by ASME PTC\n"
-        "10-1997 after the plot.",
+        "10-1997 after the plot.\n"
+        "\n"
+        "With --method and --path (a design, as velox design takes them) the\n"
+        "PDF's inputs page names the property method and path and sets each\n"
+        "stage's head and discharge temperature beside the real-gas path's;\n"
+        "the printed report stays the program's own.",
         "velox report --routine design *.VX > reports.txt\n"
         "velox report --routine gas COMPR.VX\n"
         "velox report --routine performance --raw COMPR.VX | lp -o raw\n"
@@ -230,7 +251,8 @@ const std::map<std::string, ManPage>& Pages() {
       {"sweep",
        {"velox sweep - recompute a design over a grid of inputs",
         "velox sweep --vary NAME=FROM:TO:STEP [--vary NAME=FROM:TO:STEP]\n"
-        "            [--csv | --json] [--units us|si] CASE.VX",
+        "            [--csv | --json] [--units us|si]\n"
+        "            [--method METHOD [--path PATH]] CASE.VX",
         "Recomputes the design of one case for every value of one input, or for\n"
         "every pair of values of two inputs (the first --vary outermost), one\n"
         "row per point: the input values, the number of stages, the mass and\n"
@@ -246,6 +268,12 @@ const std::map<std::string, ManPage>& Pages() {
         "point whose design fails (more than five stages needed, an arithmetic\n"
         "fault) shows the error's name in its row; the status is then 1.\n"
         "\n"
+        "With --method peng-robinson or gerg-2008 (and --path, as velox\n"
+        "design takes them) every point is also computed along the real-gas\n"
+        "path on one model of the case's gas, built once and shared by the\n"
+        "threads: the rows add the real-gas total head and horsepower and each\n"
+        "stage's real-gas discharge temperature and head.\n"
+        "\n"
         "The points are computed on --jobs threads, by default one per core the\n"
         "process may use; the output is the same byte for byte whatever their\n"
         "number. On a terminal a sweep that runs over a second shows a progress\n"
@@ -254,7 +282,8 @@ const std::map<std::string, ManPage>& Pages() {
         "points written on standard error, and velox ends by SIGINT.",
         "velox sweep COMPR.VX --vary outletPressure=100:1000:50\n"
         "velox sweep COMPR.VX --vary outletPressure=100:1000:100 \\\n"
-        "    --vary inletFlow=5000:20000:5000 --csv > grid.csv"}},
+        "    --vary inletFlow=5000:20000:5000 --csv > grid.csv\n"
+        "velox sweep COMPR.VX --vary outletPressure=60:140:20 --method gerg-2008"}},
       {"state",
        {"velox state - the properties of a gas at a temperature and a pressure",
         "velox state --gas NAME=AMOUNT... --temp T|FROM:TO:STEP\n"

@@ -55,4 +55,21 @@ void AddSave(CLI::App* cmd, Request& r) {
                 "written.");
 }
 
+void AddRealGas(CLI::App* cmd, Request& r) {
+  cmd->add_option("--method", r.method,
+                  "The property method: standard (the program's own, the\n"
+                  "default), peng-robinson or gerg-2008. A real-gas method also\n"
+                  "computes each stage of a design along the path of --path, from\n"
+                  "the composition of the case's gas (typed properties: one\n"
+                  "component estimated from MW, Tc, Pc and k, peng-robinson\n"
+                  "only), beside the program's own results. Design and sweep\n"
+                  "only: performance and test refuse it.")
+      ->option_text("METHOD");
+  cmd->add_option("--path", r.path,
+                  "The real-gas compression path: schultz (the default with a\n"
+                  "real-gas method) or multistep; standard, the program's own,\n"
+                  "goes with the standard method alone.")
+      ->option_text("PATH");
+}
+
 }  // namespace velox::cli

@@ -19,5 +19,7 @@ void AddGasDatabase(CLI::App* cmd, Request& r);
 void AddSet(CLI::App* cmd, Request& r);
 // --save.
 void AddSave(CLI::App* cmd, Request& r);
+// --method and --path: the real-gas property method and compression path.
+void AddRealGas(CLI::App* cmd, Request& r);
 
 }  // namespace velox::cli

@@ -220,10 +220,69 @@ class DesignTable : public DesignWriter {
          << FormatMask(in(Quantity::kMassFlow, r.massFlow_lb_min),
                        u_ == UnitSystem::kSi ? "#######.###" : "########.#")
          << ' ' << UnitText(Quantity::kMassFlow, u_) << '\n';
+    if (r.realGas) RealGasBlock(r);
   }
   void Finish() override { out_.flush(); }
 
  private:
+  // The stages along the real-gas path under the case's own rows: the discharge
+  // temperature, head, the program's own head's difference to it, gas power, Z, density,
+  // the isentropic exponents and speed of sound at discharge, and the phases.
+  void RealGasBlock(const DesignResult& r) {
+    const RealGasDesign& d = *r.realGas;
+    const std::string indent(kNameWidth, ' ');
+    out_ << indent << "Real gas: " << d.modelName << ", " << PathMethodName(d.path)
+         << " path\n";
+    const std::vector<TableColumn> c = RealGasColumns(u_);
+    std::string titles = indent + RightAligned("Stage", kNumberWidth);
+    std::string units = indent + std::string(kNumberWidth, ' ');
+    for (const TableColumn& col : c) {
+      titles += RightAligned(col.title, ColumnWidth(col));
+      units += RightAligned(col.unit, ColumnWidth(col));
+    }
+    out_ << titles << "  Phase\n" << units << '\n';
+    // The fields of RealGasStageFields shown, by their index there.
+    constexpr std::size_t kShown[] = {4, 6, 7, 8, 0, 1, 3, 12, 13, 15};
+    for (const RealGasStage& s : d.stages) {
+      const auto i = static_cast<std::size_t>(s.stage - 1);
+      const double own = i < r.stages.size() ? r.stages[i].head_ft : 0;
+      const std::vector<NumberField> f = RealGasStageFields(s, own);
+      out_ << indent << NumberCell(s.stage);
+      for (std::size_t k = 0; k < std::size(kShown); ++k) {
+        const NumberField& x = f[kShown[k]];
+        out_ << Cell(c[k], x.value ? std::optional<double>(ToUnits(x.quantity, u_, *x.value))
+                                   : std::nullopt);
+      }
+      if (s.ok()) {
+        out_ << "  " << thermo::PhaseName(s.result.suction.phase) << '/'
+             << thermo::PhaseName(s.result.discharge.phase);
+      } else {
+        out_ << "  not computed";
+      }
+      out_ << '\n';
+    }
+    const std::vector<NumberField> t = RealGasTotals(d);
+    out_ << indent << RightAligned("Total", kNumberWidth) << Cell(c[0], {})
+         << Cell(c[1], t[0].value ? std::optional<double>(ToUnits(Quantity::kHead, u_, *t[0].value))
+                                  : std::nullopt)
+         << Cell(c[2], {})
+         << Cell(c[3], t[1].value ? std::optional<double>(ToUnits(Quantity::kPower, u_, *t[1].value))
+                                  : std::nullopt)
+         << '\n';
+  }
+  static std::vector<TableColumn> RealGasColumns(UnitSystem u) {
+    return {Column("Disch T", Quantity::kTemperature, u, "######.#"),
+            Column("Head", Quantity::kHead, u, "########.#"),
+            Column("Own diff", Quantity::kPercent, u, "####.##"),
+            Column("Gas HP", Quantity::kPower, u, "#######.#"),
+            {"Suct Z", "", "##.####"},
+            {"Disch Z", "", "##.####"},
+            Column("Disch dens", Quantity::kDensity, u, "#####.####"),
+            {"Disch kv", "", "##.####"},
+            {"Disch kT", "", "##.####"},
+            Column("Disch sound", Quantity::kVelocity, u, "######.#")};
+  }
+
   std::ostream& out_;
   UnitSystem u_;
   std::vector<TableColumn> columns_;
@@ -243,9 +302,17 @@ std::string StageChoiceText(int choice) {
   return choice == 0 ? "auto" : std::to_string(choice);
 }
 
+// The real-gas columns of the CSV, per stage: the phases, the values, the error.
+void AppendRealGasStageNames(std::string& h, int stage, UnitSystem u) {
+  const std::string prefix = "stage" + std::to_string(stage) + "_realGas_";
+  h += "," + prefix + "suctionPhase," + prefix + "dischargePhase";
+  AppendCsvNames(h, RealGasStageFields(RealGasStage{}, 0), u, prefix);
+  h += "," + prefix + "error";
+}
+
 class DesignCsv : public DesignWriter {
  public:
-  DesignCsv(std::ostream& out, UnitSystem u) : out_(out), u_(u) {
+  DesignCsv(std::ostream& out, UnitSystem u, bool realGas) : out_(out), u_(u), realGas_(realGas) {
     const DesignResult empty = DesignResultOf(CaseRecord{});
     std::string h = "file";
     for (const char* c : kProjectColumns) h += std::string(",") + c;
@@ -254,6 +321,11 @@ class DesignCsv : public DesignWriter {
     AppendCsvNames(h, DesignTotals(empty), u_);
     for (int s = 1; s <= CaseRecord::kStages; ++s) {
       AppendCsvNames(h, StageFields(StageResult{}), u_, "stage" + std::to_string(s) + "_");
+    }
+    if (realGas_) {
+      h += ",realGasProperties,realGasPath";
+      AppendCsvNames(h, RealGasTotals(RealGasDesign{}), u_, "realGas_");
+      for (int s = 1; s <= CaseRecord::kStages; ++s) AppendRealGasStageNames(h, s, u_);
     }
     h += ",warnings";
     out_ << h << '\n';
@@ -282,14 +354,46 @@ class DesignCsv : public DesignWriter {
         row.append(perStage, ',');
       }
     }
+    if (realGas_) AppendRealGas(row, r);
     AppendCsvWarnings(row, r.warnings, u_);
     out_ << row << '\n';
   }
   void Finish() override { out_.flush(); }
 
  private:
+  void AppendRealGas(std::string& row, const DesignResult& r) const {
+    const std::size_t perStage = RealGasStageFields(RealGasStage{}, 0).size() + 3;
+    if (!r.realGas) {
+      row.append(4 + perStage * CaseRecord::kStages, ',');
+      return;
+    }
+    const RealGasDesign& d = *r.realGas;
+    row += std::string(",") + thermo::PropertyMethodName(d.method) + "," + PathMethodName(d.path);
+    for (const NumberField& f : RealGasTotals(d)) AppendCsvField(row, f, u_);
+    for (int s = 1; s <= CaseRecord::kStages; ++s) {
+      const auto i = static_cast<std::size_t>(s - 1);
+      if (i >= d.stages.size() || i >= r.stages.size()) {
+        row.append(perStage, ',');
+        continue;
+      }
+      const RealGasStage& st = d.stages[i];
+      if (st.ok()) {
+        row += std::string(",") + thermo::PhaseName(st.result.suction.phase) + "," +
+               thermo::PhaseName(st.result.discharge.phase);
+      } else {
+        row += ",,";
+      }
+      for (const NumberField& f : RealGasStageFields(st, r.stages[i].head_ft)) {
+        AppendCsvField(row, f, u_);
+      }
+      row += ',';
+      AppendCsvText(row, st.error);
+    }
+  }
+
   std::ostream& out_;
   UnitSystem u_;
+  bool realGas_ = false;
 };
 
 class DesignJson : public DesignWriter {
@@ -439,10 +543,11 @@ class CurveJson : public CurveWriter {
 
 }  // namespace
 
-std::unique_ptr<DesignWriter> MakeDesignWriter(Format format, std::ostream& out, UnitSystem u) {
+std::unique_ptr<DesignWriter> MakeDesignWriter(Format format, std::ostream& out, UnitSystem u,
+                                               bool realGas) {
   switch (format) {
     case Format::kCsv:
-      return std::make_unique<DesignCsv>(out, u);
+      return std::make_unique<DesignCsv>(out, u, realGas);
     case Format::kJson:
       return std::make_unique<DesignJson>(out, u);
     case Format::kTable:

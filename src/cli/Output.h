@@ -27,8 +27,13 @@ class DesignWriter {
   // could be computed.
   virtual void Finish() = 0;
 };
+// With `realGas` (a run of a real-gas method) the CSV has the real-gas columns after the
+// stages' (realGasProperties, realGasPath, realGasTotalHead, realGasTotalGasHP, then for each
+// stage stageN_realGas_ and the keys of the JSON's stage object) and the table a real-gas
+// block under each case.
 std::unique_ptr<DesignWriter> MakeDesignWriter(Format format, std::ostream& out,
-                                               UnitSystem u = UnitSystem::kUs);
+                                               UnitSystem u = UnitSystem::kUs,
+                                               bool realGas = false);
 
 // A curve output in CSV is long: one row per point (a case without points has one row with
 // the point's fields empty).

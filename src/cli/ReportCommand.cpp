@@ -51,6 +51,7 @@ CLI::App* AddReportCommand(CLI::App& app, Request& r) {
   AddSimilarityOptions(report, r.similarity);
   AddSet(report, r);
   AddGasDatabase(report, r);
+  AddRealGas(report, r);
   AddCaseFiles(report, r);
   return report;
 }
@@ -70,6 +71,9 @@ int ReportCommand(const Request& r, std::ostream& out, Messages& msg) {
     }
     similarity = SimilarityInputsOf(r.similarity, UnitSystem::kUs);
   }
+  if (r.realGas.active() && routine != Routine::kCompressorDesign) {
+    throw InputError("method", NoRealGasText(routine));
+  }
   const bool needsGas = routine == Routine::kCompressorDesign || routine == Routine::kGasMixture;
   GasDatabase db(r.gasDatabase, &msg.stream());
   const ReportForm form = r.pdf   ? ReportForm::kPdf
@@ -87,13 +91,14 @@ int ReportCommand(const Request& r, std::ostream& out, Messages& msg) {
   }
   for (const std::string& file : r.files) {
     try {
-      const RoutineRun run = RunRoutine(routine, ReadCase(file, db), db, r.settings);
+      const RoutineRun run = RunRoutine(routine, ReadCase(file, db), db, r.settings, r.realGas);
       msg.Notices(file, NoticeLines(run.notices));
       const GasTable& gas = needsGas ? db.Require() : db.TableOrEmpty();
       if (similarity) {
         doc->Add(run.rec, gas, routine, JudgeTestRun(run.rec, *similarity));
       } else {
-        doc->Add(run.rec, gas, routine);
+        doc->Add(run.rec, gas, routine,
+                 run.design && run.design->realGas ? &*run.design->realGas : nullptr);
       }
       // A text goes out report by report, as each is done.
       if (toStandardOutput && form != ReportForm::kPdf) out << doc->Finish();

@@ -10,6 +10,7 @@
 #include "cli/Output.h"
 #include "cli/SimilarityOptions.h"
 #include "engine/CaseSettings.h"
+#include "engine/RealGas.h"
 #include "engine/UnitSystem.h"
 #include "model/Routine.h"
 #include "model/RunTimeError.h"
@@ -41,6 +42,9 @@ struct Request {
   std::vector<std::string> stateGases;
   std::string stateTemp, statePressure, stateMethod;
   SimilarityOptions similarity;  // test: the machine's geometry
+  std::string method;    // --method: the property method; empty: the program's own
+  std::string path;      // --path: the compression path; empty: by the method
+  RealGasOptions realGas;  // --method and --path as the engine took them
 };
 
 // The units of the results: --units, else the environment's VELOX_UNITS, else US. Throws

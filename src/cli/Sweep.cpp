@@ -28,14 +28,25 @@ class SweepWriter {
   virtual ~SweepWriter() = default;
   virtual std::string Header() const = 0;
   // Appends the row of one point; `first`: the first row of the sweep.
+  // `realGas`: the point's real-gas results, when the sweep has a real-gas method.
   virtual void Row(std::string& buf, bool first, const double* axisValues, const CaseRecord& rec,
-                   const char* error) const = 0;
+                   const char* error, const RealGasDesign* realGas) const = 0;
   // What ends the output; `anyRow`: whether a row was written.
   virtual std::string Footer(bool anyRow) const = 0;
 };
 
 // The count of result columns after the axes: the stage count and the results.
 constexpr std::size_t kResultColumns = 6;
+
+// The checks of a point: the design's, and its real-gas results'.
+std::vector<CheckWarning> PointChecks(const CaseRecord& rec, const RealGasDesign* realGas) {
+  std::vector<CheckWarning> w = DesignChecks(rec);
+  if (realGas != nullptr) {
+    const std::vector<CheckWarning> r = RealGasPointChecks(rec, *realGas);
+    w.insert(w.end(), r.begin(), r.end());
+  }
+  return w;
+}
 
 class SweepCsv : public SweepWriter {
  public:
@@ -49,18 +60,23 @@ class SweepCsv : public SweepWriter {
     for (int s = 1; s <= CaseRecord::kStages; ++s) {
       header_ += DischargeTempKey(s, layout_.units) + ",";
     }
+    if (layout_.realGas) {
+      header_ += "realGasProperties,realGasPath,";
+      for (const std::string& key : RealGasResultKeys(layout_.units)) header_ += key + ",";
+    }
     header_ += "error,warnings\n";
   }
   std::string Header() const override { return header_; }
   void Row(std::string& buf, bool, const double* axisValues, const CaseRecord& rec,
-           const char* error) const override {
+           const char* error, const RealGasDesign* realGas) const override {
     for (std::size_t i = 0; i < layout_.axisNames.size(); ++i) {
       AppendNumber(buf, axisValues[i]);
       buf += ',';
       if (layout_.axisNames[i] == "inletFlow") buf += layout_.flowUnits + ',';
     }
+    const std::size_t realGasColumns = layout_.realGas ? 2 + kRealGasResultValues : 0;
     if (error != nullptr) {
-      buf.append(kResultColumns + CaseRecord::kStages, ',');
+      buf.append(kResultColumns + CaseRecord::kStages + realGasColumns, ',');
       buf += error;
       buf += ',';
     } else {
@@ -74,10 +90,20 @@ class SweepCsv : public SweepWriter {
         if (s <= rec.stageCount) AppendNumber(buf, DischargeTemp(rec, s, layout_.units));
         buf += ',';
       }
+      if (realGas != nullptr) {
+        buf += thermo::PropertyMethodName(realGas->method);
+        buf += ',';
+        buf += PathMethodName(realGas->path);
+        buf += ',';
+        for (double v : RealGasResultValues(*realGas, layout_.units)) {
+          if (!std::isnan(v)) AppendNumber(buf, v);
+          buf += ',';
+        }
+      }
       // After the empty error field.
       buf += ',';
       std::string warnings;
-      for (const CheckWarning& w : DesignChecks(rec)) {
+      for (const CheckWarning& w : PointChecks(rec, realGas)) {
         warnings += (warnings.empty() ? "" : "; ") + WarningText(w, layout_.units);
       }
       AppendCsvText(buf, warnings);
@@ -94,10 +120,13 @@ class SweepCsv : public SweepWriter {
 class SweepJson : public SweepWriter {
  public:
   explicit SweepJson(const SweepLayout& layout)
-      : layout_(layout), keys_(ResultKeys(layout.units)) {}
+      : layout_(layout),
+        keys_(ResultKeys(layout.units)),
+        realGasKeys_(layout.realGas ? RealGasResultKeys(layout.units)
+                                    : std::vector<std::string>{}) {}
   std::string Header() const override { return {}; }
   void Row(std::string& buf, bool first, const double* axisValues, const CaseRecord& rec,
-           const char* error) const override {
+           const char* error, const RealGasDesign* realGas) const override {
     nlohmann::ordered_json j;
     j["schemaVersion"] = kSchemaVersion;
     j["units"] = UnitSystemName(layout_.units);
@@ -118,7 +147,16 @@ class SweepJson : public SweepWriter {
         nlohmann::ordered_json& t = j[DischargeTempKey(s, layout_.units)];
         if (s <= rec.stageCount) t = DischargeTemp(rec, s, layout_.units);
       }
-      j["warnings"] = WarningsJson(DesignChecks(rec), layout_.units);
+      if (realGas != nullptr) {
+        j["realGasProperties"] = thermo::PropertyMethodName(realGas->method);
+        j["realGasPath"] = PathMethodName(realGas->path);
+        const auto rgValues = RealGasResultValues(*realGas, layout_.units);
+        for (std::size_t i = 0; i < realGasKeys_.size(); ++i) {
+          nlohmann::ordered_json& v = j[realGasKeys_[i]];
+          if (!std::isnan(rgValues[i])) v = rgValues[i];
+        }
+      }
+      j["warnings"] = WarningsJson(PointChecks(rec, realGas), layout_.units);
     }
     buf += first ? "[\n  " : ",\n  ";
     buf += j.dump();
@@ -127,7 +165,7 @@ class SweepJson : public SweepWriter {
 
  private:
   SweepLayout layout_;
-  std::vector<std::string> keys_;
+  std::vector<std::string> keys_, realGasKeys_;
 };
 
 class SweepTable : public SweepWriter {
@@ -155,11 +193,16 @@ class SweepTable : public SweepWriter {
     };
     units += "        " + unit(Quantity::kHead) + unit(Quantity::kPower) +
              unit(Quantity::kTemperature);
+    if (layout.realGas) {
+      // The same along the real-gas path.
+      titles += "     RG Head   RG Gas HP RG Disch T1";
+      units += unit(Quantity::kHead) + unit(Quantity::kPower) + unit(Quantity::kTemperature);
+    }
     header_ = titles + '\n' + units + '\n';
   }
   std::string Header() const override { return header_; }
   void Row(std::string& buf, bool, const double* axisValues, const CaseRecord& rec,
-           const char* error) const override {
+           const char* error, const RealGasDesign* realGas) const override {
     std::string& line = buf;
     for (std::size_t i = 0; i < widths_.size(); ++i) {
       line += RightAligned(FormatMask(axisValues[i], "#######.##"), widths_[i]);
@@ -172,6 +215,12 @@ class SweepTable : public SweepWriter {
       line += ' ' + FormatMask(ToUnits(Quantity::kHead, units_, rec.totalHead), "#########.#");
       line += ' ' + FormatMask(ToUnits(Quantity::kPower, units_, rec.totalGasHP), "#########.#");
       line += ' ' + FormatMask(DischargeTemp(rec, 1, units_), "#########.#");
+      if (realGas != nullptr) {
+        const auto v = RealGasResultValues(*realGas, units_);
+        for (std::size_t k : {std::size_t{0}, std::size_t{1}, std::size_t{2}}) {
+          line += ' ' + (std::isnan(v[k]) ? std::string(11, ' ') : FormatMask(v[k], "#########.#"));
+        }
+      }
     }
     line += '\n';
   }
@@ -252,7 +301,7 @@ class RowSink : public SweepSink, public SweepOutcome {
       error = rows.error.c_str();
       ++rows.failed;
     }
-    writer_.Row(rows.text, p.index == 0, p.axisValues, *p.rec, error);
+    writer_.Row(rows.text, p.index == 0, p.axisValues, *p.rec, error, p.realGas);
   }
   // Writes the rows of a chunk; false when the output can no longer be written (a full disk,
   // a closed pipe): the rest of the grid would be computed for nobody.
@@ -309,7 +358,7 @@ std::int64_t RunSweep(const CaseRecord& base, const std::vector<SweepAxis>& axes
 SweepOutcome RunSweep(const CaseRecord& base, const std::vector<SweepAxis>& axes,
                       ProcessRule leave, Format format, std::ostream& out,
                       const SweepOptions& options) {
-  const SweepPoints points(base, axes, leave, options.units);
+  const SweepPoints points(base, axes, leave, options.units, options.realGas);
   const std::unique_ptr<SweepWriter> writer = MakeSweepWriter(format, points.layout());
   const std::string header = writer->Header();
   out.write(header.data(), static_cast<std::streamsize>(header.size()));

@@ -48,6 +48,9 @@ struct SweepOptions {
   std::ostream* messages = nullptr;
   // How threads are started; empty: std::thread.
   ThreadStart start;
+  // The real-gas model every point is also computed on (SweepPlan::RealGasModelFor), or
+  // none: the rows then have the real-gas columns (RealGasResultKeys) and their checks.
+  const RealGasModel* realGas = nullptr;
 };
 
 struct SweepOutcome {

@@ -69,6 +69,7 @@ CLI::App* AddSweepCommand(CLI::App& app, Request& r) {
       ->check(CLI::Range(1, 4096));
   AddSet(sweep, r);
   AddGasDatabase(sweep, r);
+  AddRealGas(sweep, r);
   AddUnits(sweep, r);
   sweep->add_option("CASE.VX", r.file, "The case file.")->required();
   return sweep;
@@ -77,21 +78,32 @@ CLI::App* AddSweepCommand(CLI::App& app, Request& r) {
 int SweepCommand(const Request& r, std::ostream& out, Messages& msg) {
   std::vector<SweepRange> ranges;
   for (const std::string& arg : r.vary) ranges.push_back(ParseSweepRange(arg));
-  const SweepPlan plan(ranges, r.settings, UnitsOf(r));
+  const SweepPlan plan(ranges, r.settings, UnitsOf(r), r.realGas);
   const std::int64_t points = plan.count();
   GasDatabase db(r.gasDatabase, &msg.stream());
   try {
     LoadedCase c = ReadCase(r.file, db);
     InputsAsTheyStand steps([&db]() -> const GasTable& { return db.Require(); }, c.fileGasCount);
     c.rec = plan.Base(c.rec, steps);
+    // One model for every point and thread; its estimated gases said once.
+    const std::optional<RealGasModel> model = plan.RealGasModelFor(c.rec, db.TableOrEmpty());
     std::string notices;
     for (const Notice& n : steps.notices()) notices += NoticeText(n) + '\n';
+    if (model) {
+      RealGasDesign none;
+      none.modelName = model->model->Name();
+      none.estimated = model->estimated;
+      for (const CheckWarning& w : RealGasChecks(c.rec, none, *model->model)) {
+        notices += "warning: " + WarningText(w, UnitsOf(r)) + '\n';
+      }
+    }
     msg.Notices(r.file, notices);
     SweepOptions options;
     options.jobs = r.jobs > 0 ? r.jobs : UsableCores();
     options.stop = &interrupted;
     options.units = UnitsOf(r);
     options.messages = &msg.stream();
+    options.realGas = model ? &*model : nullptr;
     // The progress line only on a terminal, never in what a script reads.
     if (&msg.stream() == &std::cerr && ::isatty(STDERR_FILENO) == 1) options.progress = &std::cerr;
     SweepOutcome outcome;

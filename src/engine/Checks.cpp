@@ -5,7 +5,10 @@
 
 #include "calc/Design.h"
 #include "calc/StandingKatz.h"
+#include "engine/CaseSettings.h"
+#include "engine/UnitSystem.h"
 #include "model/Units.h"
+#include "thermo/Gerg2008.h"
 
 namespace velox {
 
@@ -25,6 +28,22 @@ const char* CheckCodeName(CheckCode code) {
       return "compressibilityDiffers";
     case CheckCode::kBelowInletPressure:
       return "belowInletPressure";
+    case CheckCode::kPhase:
+      return "phase";
+    case CheckCode::kNearDewPoint:
+      return "nearDewPoint";
+    case CheckCode::kHeadDiffers:
+      return "headDiffers";
+    case CheckCode::kDischargeTempDiffers:
+      return "dischargeTempDiffers";
+    case CheckCode::kOutsideNormalRange:
+      return "outsideNormalRange";
+    case CheckCode::kOutsideEquationRange:
+      return "outsideEquationRange";
+    case CheckCode::kEstimatedComponent:
+      return "estimatedComponent";
+    case CheckCode::kRealGasFailed:
+      return "realGasFailed";
   }
   return "";
 }
@@ -111,6 +130,142 @@ std::vector<CheckWarning> DesignChecks(const CaseRecord& rec) {
                      .value = rk,
                      .reference = *sk});
       }
+    }
+  }
+  return w;
+}
+
+namespace {
+
+double FOfKelvin(double k) {
+  return k * 1.8 - kRankineOffsetShown;
+}
+
+double PsiaOfKpa(double kpa) {
+  return kpa / kKpaPerPsi;
+}
+
+// The phase and dew point checks of one state.
+void StatePhaseChecks(const thermo::State& st, int stage, StagePlace place,
+                      const std::string& modelName, const thermo::Model* dewPoint,
+                      std::vector<CheckWarning>& w) {
+  const CheckWarning at{.code = CheckCode::kPhase,
+                        .stage = stage,
+                        .place = place,
+                        .value = FOfKelvin(st.T),
+                        .reference = PsiaOfKpa(st.P),
+                        .subject = {},
+                        .model = modelName};
+  if (st.phase != thermo::Phase::kVapour) {
+    CheckWarning p = at;
+    p.subject = thermo::PhaseName(st.phase);
+    w.push_back(p);
+    return;
+  }
+  if (dewPoint == nullptr || !(st.T > kDewPointMargin)) return;
+  double dew = 0;
+  try {
+    dew = dewPoint->DewPointPressure(st.T - kDewPointMargin);
+  } catch (const thermo::ThermoError&) {
+    return;  // no dew point found there: nothing to say of it
+  }
+  if (dew > 0 && st.P >= dew) {
+    CheckWarning d = at;
+    d.code = CheckCode::kNearDewPoint;
+    w.push_back(d);
+  }
+}
+
+void RangeCheck(const thermo::State& st, int stage, StagePlace place,
+                std::vector<CheckWarning>& w) {
+  const thermo::GergRange r = thermo::GergRangeOf(st.T, st.P);
+  if (r == thermo::GergRange::kNormal) return;
+  w.push_back({.code = r == thermo::GergRange::kOutside ? CheckCode::kOutsideEquationRange
+                                                        : CheckCode::kOutsideNormalRange,
+               .stage = stage,
+               .place = place,
+               .value = FOfKelvin(st.T),
+               .reference = PsiaOfKpa(st.P),
+               .subject = {},
+               .model = "GERG-2008"});
+}
+
+// `dewPoint`: the model to ask for dew points, or none; `estimated`: the estimated gases
+// warned of.
+std::vector<CheckWarning> RealGasChecksOf(const CaseRecord& rec, const RealGasDesign& d,
+                                          const thermo::Model* dewPoint, bool estimated) {
+  std::vector<CheckWarning> w;
+  const std::string& name = d.modelName;
+  for (const std::string& gas : d.estimated) {
+    if (!estimated) break;
+    w.push_back({.code = CheckCode::kEstimatedComponent, .subject = gas, .model = name});
+  }
+  const bool gerg = d.method == thermo::PropertyMethod::kGerg2008;
+  for (const RealGasStage& s : d.stages) {
+    if (!s.ok()) {
+      w.push_back({.code = CheckCode::kRealGasFailed,
+                   .stage = s.stage,
+                   .subject = s.error,
+                   .model = name});
+      continue;
+    }
+    const thermo::State* states[2] = {&s.result.suction, &s.result.discharge};
+    const StagePlace places[2] = {StagePlace::kSuction, StagePlace::kDischarge};
+    for (int k = 0; k < 2; ++k) {
+      if (gerg) RangeCheck(*states[k], s.stage, places[k], w);
+      StatePhaseChecks(*states[k], s.stage, places[k], name, dewPoint, w);
+    }
+    const auto i = static_cast<std::size_t>(s.stage);
+    const double realHead = s.result.head * kFeetPerJKg;
+    if (std::abs(rec.stageHead[i] - realHead) > kHeadDifference * std::abs(realHead)) {
+      w.push_back({.code = CheckCode::kHeadDiffers,
+                   .stage = s.stage,
+                   .value = rec.stageHead[i],
+                   .reference = realHead,
+                   .subject = PathMethodName(d.path),
+                   .model = name});
+    }
+    const double realT = s.result.discharge.T;
+    if (std::abs(DischargeKelvinOfDesign(rec, s.stage) - realT) > kDischargeTempDifference) {
+      w.push_back({.code = CheckCode::kDischargeTempDiffers,
+                   .stage = s.stage,
+                   .place = StagePlace::kDischarge,
+                   .value = rec.stageDischTR[i] - kRankineOffsetShown,
+                   .reference = FOfKelvin(realT),
+                   .subject = PathMethodName(d.path),
+                   .model = name});
+    }
+  }
+  return w;
+}
+
+}  // namespace
+
+std::vector<CheckWarning> RealGasChecks(const CaseRecord& rec, const RealGasDesign& d,
+                                        const thermo::Model& model) {
+  return RealGasChecksOf(rec, d, &model, true);
+}
+
+std::vector<CheckWarning> RealGasPointChecks(const CaseRecord& rec, const RealGasDesign& d) {
+  return RealGasChecksOf(rec, d, nullptr, false);
+}
+
+std::vector<CheckWarning> SuctionPhaseChecks(const CaseRecord& rec, const GasTable& gas) {
+  std::vector<CheckWarning> w;
+  if (rec.gasDataMode != "2") return w;
+  RealGasModel m;
+  try {
+    m = RealGasModelOf(rec, gas, thermo::PropertyMethod::kPengRobinson, PathMethod::kSchultz);
+  } catch (const InputError&) {
+    return w;  // no gas the model can take: the design itself says what is wrong
+  }
+  for (int s = 1; s <= StageCountOf(rec); ++s) {
+    const PathInputs in = StagePathInputs(rec, s);
+    try {
+      StatePhaseChecks(m.model->AtTP(in.suctionT, in.suctionP), s, StagePlace::kSuction,
+                       m.model->Name(), nullptr, w);
+    } catch (const thermo::ThermoError&) {
+      // A state the model cannot solve is no phase it can name.
     }
   }
   return w;

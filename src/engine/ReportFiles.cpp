@@ -19,9 +19,10 @@ ReportDocument::ReportDocument(ReportForm form, Paper paper) : form_(form) {
   if (form_ == ReportForm::kPdf) pdf_.emplace(paper);
 }
 
-void ReportDocument::Add(const CaseRecord& rec, const GasTable& gas, Routine routine) {
+void ReportDocument::Add(const CaseRecord& rec, const GasTable& gas, Routine routine,
+                         const RealGasDesign* realGas) {
   if (pdf_) {
-    pdf_->Add(rec, gas, routine);
+    pdf_->Add(rec, gas, routine, realGas);
   } else {
     const std::string raw = BuildReport(rec, gas, routine);
     bytes_ += form_ == ReportForm::kText ? PrinterStreamText(raw) : raw;

@@ -30,7 +30,10 @@ class ReportDocument {
 
   // The report of `routine` for the case; one that fails (the plot's scales, a gas table
   // too small) throws its RunTimeError and leaves the document as it was.
-  void Add(const CaseRecord& rec, const GasTable& gas, Routine routine);
+  // `realGas`: a design's stages along a real-gas path, for the PDF's inputs page (the
+  // printed report is the program's own alone).
+  void Add(const CaseRecord& rec, const GasTable& gas, Routine routine,
+           const RealGasDesign* realGas = nullptr);
   // A page of the map (ReportPdf::AddMap) in a PDF; a text form has no pictures and takes
   // none. Whether the page was added.
   bool AddMap(const std::vector<std::string>& title, const CompressorMap& map,

@@ -13,6 +13,7 @@
 #include "engine/MapPlot.h"
 #include "engine/Plot.h"
 #include "engine/Report.h"
+#include "engine/UnitSystem.h"
 #include "engine/VectorPlot.h"
 #include "format/Cp437.h"
 #include "format/Letters.h"
@@ -342,14 +343,58 @@ std::vector<std::string> ReportTextLines(const CaseRecord& rec, const GasTable& 
   return lines;
 }
 
+namespace {
+
+// The property method and path of a design, and the program's own results against the
+// real-gas path's, stage by stage.
+void MethodInputs(InputPage& p, const CaseRecord& rec, const RealGasDesign* d) {
+  p.Heading("Property method and compression path");
+  if (d == nullptr) {
+    p.Row("Property method", "standard (the program's own)");
+    p.Row("Compression path", "standard (the program's own)");
+    return;
+  }
+  p.Row("Property method", d->modelName + " (" + thermo::PropertyMethodName(d->method) + ")");
+  p.Row("Compression path",
+        std::string(d->path == PathMethod::kMultistep ? "multistep" : "Schultz") + " (" +
+            PathMethodName(d->path) + ")");
+  p.Row("Compared with", "the program's own method");
+  for (const std::string& gas : d->estimated) {
+    p.Row("Estimated from MW, Tc, Pc, k", gas.substr(0, 24) + " (omega 0, Cp from k)");
+  }
+  p.Line("  Stage" + Right("Head, own / real [ft]", 23) + Right("Diff", 10) +
+         Right("Disch T own/real [F]", 21) + Right("Diff", 10));
+  for (const RealGasStage& s : d->stages) {
+    const auto i = static_cast<std::size_t>(s.stage);
+    std::string line = "  " + Right(std::to_string(s.stage), 5);
+    if (!s.ok()) {
+      p.Line(line + "   not computed: " + s.error.substr(0, 60));
+      continue;
+    }
+    const double head = s.result.head * kFeetPerJKg;
+    const double ownT = rec.stageDischTR[i] - kRankineOffsetShown;
+    const double realT = s.result.discharge.T * 1.8 - kRankineOffsetShown;
+    line += Right(Fixed(rec.stageHead[i], 1), 12) + " /" + Right(Fixed(head, 1), 9) +
+            Right((rec.stageHead[i] >= head ? "+" : "") +
+                      Fixed((rec.stageHead[i] / head - 1) * 100, 2) + " %",
+                  10) +
+            Right(Fixed(ownT, 1), 12) + " /" + Right(Fixed(realT, 1), 7) +
+            Right((ownT >= realT ? "+" : "") + Fixed((ownT - realT) * 5 / 9, 1) + " K", 10);
+    p.Line(line);
+  }
+}
+
+}  // namespace
+
 std::vector<std::string> ReportInputLines(const CaseRecord& rec, const GasTable& gas,
-                                          Routine routine) {
+                                          Routine routine, const RealGasDesign* realGas) {
   InputPage p;
   p.Line(std::string("Inputs of the run: ") + RoutineName(routine));
   if (!rec.caseFileName.empty()) p.Line("Case: " + Text(rec.caseFileName));
   switch (routine) {
     case Routine::kCompressorDesign:
       DesignInputs(p, rec, gas);
+      MethodInputs(p, rec, realGas);
       break;
     case Routine::kPerformanceAnalysis:
       PerformanceInputs(p, rec);
@@ -437,13 +482,14 @@ void ReportPdf::TextPage(const std::vector<std::string>& title,
   }
 }
 
-void ReportPdf::Add(const CaseRecord& rec, const GasTable& gas, Routine routine) {
+void ReportPdf::Add(const CaseRecord& rec, const GasTable& gas, Routine routine,
+                    const RealGasDesign* realGas) {
   // Everything that can fail comes before the report is taken, so that a report that fails
   // leaves the document as it was.
   Pages r;
   r.title = ReportTitleLines(rec, routine);
   r.text = ReportTextLines(rec, gas, routine);
-  r.inputs = ReportInputLines(rec, gas, routine);
+  r.inputs = ReportInputLines(rec, gas, routine, realGas);
   r.plot = (routine == Routine::kPerformanceAnalysis ||
             routine == Routine::kTestingPerformance) &&
            PointsInUse(rec) > 0;
@@ -517,9 +563,10 @@ std::string ReportPdf::Finish() {
 }
 
 std::string BuildReportPdf(const CaseRecord& rec, const GasTable& gas, Routine routine,
-                           Paper paper, const std::string& fontPath) {
+                           Paper paper, const std::string& fontPath,
+                           const RealGasDesign* realGas) {
   ReportPdf pdf(paper, fontPath);
-  pdf.Add(rec, gas, routine);
+  pdf.Add(rec, gas, routine, realGas);
   return pdf.Finish();
 }
 

@@ -18,6 +18,7 @@
 #include "engine/Plot.h"
 #include "engine/UnitSystem.h"
 #include "engine/TestSimilarity.h"
+#include "engine/RealGas.h"
 #include "model/CaseRecord.h"
 #include "model/GasTable.h"
 #include "model/Routine.h"
@@ -49,9 +50,13 @@ std::vector<std::string> ReportTextLines(const CaseRecord& rec, const GasTable& 
 
 // The inputs page: every input of the routine's calculation as the run used it (defaults
 // applied, temperatures as held), the gas, the fixed values of the calculation and the
-// pressure ratios, one line each of at most 80 characters.
+// pressure ratios, one line each of at most 80 characters. A design's page names its
+// property method and path: the program's own, or with `realGas` (the stages the run
+// computed along a real-gas path) the real-gas ones and, stage by stage, the program's own
+// head and discharge temperature against the path's.
 std::vector<std::string> ReportInputLines(const CaseRecord& rec, const GasTable& gas,
-                                          Routine routine);
+                                          Routine routine,
+                                          const RealGasDesign* realGas = nullptr);
 
 // The title block of every page of a case's report: one line each, the fields the case has.
 std::vector<std::string> ReportTitleLines(const CaseRecord& rec, Routine routine);
@@ -69,7 +74,9 @@ class ReportPdf {
   // The pages of the report of `routine`: the text, the plot (Performance Analysis and
   // Testing Performance, when the case has points) and the inputs. A report that fails
   // throws and adds no page.
-  void Add(const CaseRecord& rec, const GasTable& gas, Routine routine);
+  // `realGas`: a design's stages along a real-gas path, for its inputs page.
+  void Add(const CaseRecord& rec, const GasTable& gas, Routine routine,
+           const RealGasDesign* realGas = nullptr);
   // A page with the map (and the operating point, when given) drawn as vectors under the
   // title block `title`, after the pages added before; the labels over the map are
   // DefaultMapLabels unless given.
@@ -109,6 +116,7 @@ class ReportPdf {
 
 // The PDF of one report.
 std::string BuildReportPdf(const CaseRecord& rec, const GasTable& gas, Routine routine,
-                           Paper paper, const std::string& fontPath = kVectorFontPath);
+                           Paper paper, const std::string& fontPath = kVectorFontPath,
+                           const RealGasDesign* realGas = nullptr);
 
 }  // namespace velox

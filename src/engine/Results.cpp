@@ -161,6 +161,56 @@ std::vector<NumberField> DesignTotals(const DesignResult& r) {
 
 namespace {
 
+constexpr double kHpPerW = 1 / (1000 * kKwPerHp);
+// kg/m3 in lb/ft3, m/s in ft/s.
+constexpr double kLbFt3PerKgM3 = kCubicMetresPerCubicFoot / kKgPerLb;
+constexpr double kFtSPerMS = 1 / kMetresPerFoot;
+
+// A molar density [mol/dm3] of a gas of molar mass [g/mol] in lb/ft3.
+double LbFt3Of(const thermo::State& st) {
+  return st.density * st.molarMass * kLbFt3PerKgM3;
+}
+
+}  // namespace
+
+std::vector<NumberField> RealGasStageFields(const RealGasStage& s, double programHead_ft) {
+  const thermo::State& a = s.result.suction;
+  const thermo::State& b = s.result.discharge;
+  const double head = s.result.head * kFeetPerJKg;
+  std::vector<NumberField> f = {
+      {"suctionZ", Quantity::kNone, a.Z},
+      {"dischargeZ", Quantity::kNone, b.Z},
+      {"suctionDensity", Quantity::kDensity, LbFt3Of(a)},
+      {"dischargeDensity", Quantity::kDensity, LbFt3Of(b)},
+      {"dischargeTemp", Quantity::kTemperature, b.T * 1.8 - kRankineOffsetShown},
+      {"enthalpyRise", Quantity::kHead, s.result.enthalpyRise * kFeetPerJKg},
+      {"head", Quantity::kHead, head},
+      {"headDifference", Quantity::kPercent,
+       head != 0 ? std::optional<double>((programHead_ft / head - 1) * 100) : std::nullopt},
+      {"gasHP", Quantity::kPower, s.result.gasPower * kHpPerW},
+      {"n", Quantity::kNone, s.result.n},
+      {"suctionKv", Quantity::kNone, a.kv},
+      {"suctionKT", Quantity::kNone, a.kT},
+      {"dischargeKv", Quantity::kNone, b.kv},
+      {"dischargeKT", Quantity::kNone, b.kT},
+      {"suctionSpeedOfSound", Quantity::kVelocity, a.w * kFtSPerMS},
+      {"dischargeSpeedOfSound", Quantity::kVelocity, b.w * kFtSPerMS},
+  };
+  if (!s.ok()) {
+    for (NumberField& x : f) x.value.reset();
+  }
+  return f;
+}
+
+std::vector<NumberField> RealGasTotals(const RealGasDesign& d) {
+  std::optional<double> head, power;
+  if (d.totalHead_J_kg) head = *d.totalHead_J_kg * kFeetPerJKg;
+  if (d.totalGasPower_W) power = *d.totalGasPower_W * kHpPerW;
+  return {{"totalHead", Quantity::kHead, head}, {"totalGasHP", Quantity::kPower, power}};
+}
+
+namespace {
+
 std::vector<ConditionPair> ConditionsOf(const CaseRecord& rec) {
   return {
       {"inletPressure", Quantity::kPressure, rec.designInletP, rec.actualInletP},
@@ -297,6 +347,38 @@ std::string WarningText(const CheckWarning& w, UnitSystem u) {
       return "point " + std::to_string(w.point) + " is converted to " +
              Figure(w.value, Quantity::kPressure, u, 2) + ", below the inlet pressure " +
              TypedFigure(w.reference, Quantity::kPressure, u);
+    case CheckCode::kPhase:
+      return state + " is " + w.subject + " at " + Figure(w.value, Quantity::kTemperature, u, 1) +
+             " and " + Figure(w.reference, Quantity::kPressure, u, 1) + " (" + w.model +
+             " phase test)";
+    case CheckCode::kNearDewPoint:
+      return state + " at " + Figure(w.value, Quantity::kTemperature, u, 1) + " and " +
+             Figure(w.reference, Quantity::kPressure, u, 1) + " is within " +
+             NumberTextOf(kDewPointMargin) + " K of its dew point (" + w.model + ")";
+    case CheckCode::kHeadDiffers:
+      return stage + ": the program's own head " + Figure(w.value, Quantity::kHead, u, 1) +
+             " and the " + w.subject + " head on " + w.model + " " +
+             Figure(w.reference, Quantity::kHead, u, 1) + " differ by " +
+             Fixed((w.value / w.reference - 1) * 100, 1) + " %";
+    case CheckCode::kDischargeTempDiffers:
+      return stage + ": the program's own discharge temperature " +
+             Figure(w.value, Quantity::kTemperature, u, 1) + " and the " + w.subject +
+             " one on " + w.model + " " + Figure(w.reference, Quantity::kTemperature, u, 1) +
+             " differ by " + Fixed(std::abs(w.value - w.reference) * 5 / 9, 1) + " K";
+    case CheckCode::kOutsideNormalRange:
+      return state + " at " + Figure(w.value, Quantity::kTemperature, u, 1) + " and " +
+             Figure(w.reference, Quantity::kPressure, u, 1) +
+             " is outside the normal range of the equation (" + w.model +
+             "), in its extended range";
+    case CheckCode::kOutsideEquationRange:
+      return state + " at " + Figure(w.value, Quantity::kTemperature, u, 1) + " and " +
+             Figure(w.reference, Quantity::kPressure, u, 1) +
+             " is outside the range of the equation (" + w.model + ")";
+    case CheckCode::kEstimatedComponent:
+      return w.subject + " is estimated for " + w.model +
+             " from its MW, Tc, Pc and k: acentric factor 0 and a constant Cp from k";
+    case CheckCode::kRealGasFailed:
+      return stage + ": the real-gas path (" + w.model + ") could not be computed: " + w.subject;
   }
   return "";
 }

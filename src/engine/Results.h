@@ -66,9 +66,22 @@ struct DesignResult {
   std::vector<StageResult> stages;  // stages 1 to stageCount
   double actualFlow_ICFM = 0, stdFlow_SCFM = 0, massFlow_lb_min = 0;
   double totalHead_ft = 0, totalGasHP_hp = 0;
-  std::vector<CheckWarning> warnings;  // DesignChecks
+  std::vector<CheckWarning> warnings;  // DesignChecks, and RealGasChecks with a real-gas method
+  // The stages along the real-gas path, with a real-gas method (RunRoutine).
+  std::optional<RealGasDesign> realGas;
 };
 DesignResult DesignResultOf(const CaseRecord& rec);
+
+// The real-gas values of a stage in US units, in column order: suctionZ, dischargeZ,
+// suctionDensity, dischargeDensity, dischargeTemp, enthalpyRise (h2 - h1, as a head),
+// head, headDifference (the program's own head over the real-gas head, less 1, in
+// percent), gasHP, n, suctionKv, suctionKT, dischargeKv, dischargeKT,
+// suctionSpeedOfSound, dischargeSpeedOfSound; every value empty for a stage whose path
+// failed. `programHead_ft` is the program's own head of the stage. The phases are texts of
+// their own (thermo::PhaseName of the result's states).
+std::vector<NumberField> RealGasStageFields(const RealGasStage& s, double programHead_ft);
+// The real-gas totals: totalHead, totalGasHP (empty when a stage failed).
+std::vector<NumberField> RealGasTotals(const RealGasDesign& d);
 
 // The number fields of a stage, in column order ("suctionPressure", ...).
 std::vector<NumberField> StageFields(const StageResult& s);

@@ -29,6 +29,25 @@ void AddFields(Json& j, const std::vector<NumberField>& fields, UnitSystem u) {
   for (const NumberField& f : fields) j[KeyOf(f.name, f.quantity, u)] = ValueJson(f, u);
 }
 
+Json RealGasJson(const RealGasDesign& d, UnitSystem u) {
+  Json j{{"properties", thermo::PropertyMethodName(d.method)},
+         {"path", PathMethodName(d.path)},
+         {"model", d.modelName},
+         {"estimatedGases", d.estimated}};
+  AddFields(j, RealGasTotals(d), u);
+  return j;
+}
+
+Json RealGasStageJson(const RealGasStage& s, double programHead_ft, UnitSystem u) {
+  Json j = Json::object();
+  j["suctionPhase"] = s.ok() ? Json(thermo::PhaseName(s.result.suction.phase)) : Json(nullptr);
+  j["dischargePhase"] =
+      s.ok() ? Json(thermo::PhaseName(s.result.discharge.phase)) : Json(nullptr);
+  AddFields(j, RealGasStageFields(s, programHead_ft), u);
+  j["error"] = s.ok() ? Json(nullptr) : Json(s.error);
+  return j;
+}
+
 }  // namespace
 
 const char* CurveRoutineName(CurveKind kind) {
@@ -79,11 +98,18 @@ Json DesignResultJson(const std::string& file, const DesignResult& r, UnitSystem
   results["stageCount"] = r.stageCount;
   AddFields(results, DesignTotals(r), u);
   j["results"] = results;
+  if (r.realGas) j["realGas"] = RealGasJson(*r.realGas, u);
   Json stages = Json::array();
   for (const StageResult& s : r.stages) {
     Json st;
     st["stage"] = s.stage;
     AddFields(st, StageFields(s), u);
+    if (r.realGas) {
+      const auto i = static_cast<std::size_t>(s.stage - 1);
+      st["realGas"] = i < r.realGas->stages.size()
+                          ? RealGasStageJson(r.realGas->stages[i], s.head_ft, u)
+                          : Json(nullptr);
+    }
     stages.push_back(st);
   }
   j["stages"] = stages;

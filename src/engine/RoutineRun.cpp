@@ -44,8 +44,29 @@ const std::vector<CheckWarning>& RoutineRun::warnings() const {
   return none;
 }
 
+std::string NoRealGasText(Routine routine) {
+  if (routine == Routine::kGasMixture) {
+    return "the gas mixture's properties are the program's own mixing rules; a "
+           "real-gas method applies to design and sweep";
+  }
+  return "performance and test convert curves with the Z, k and MW typed for the "
+         "design and actual conditions, and know no gas composition to put into an equation "
+         "of state; a real-gas method applies to design and sweep";
+}
+
+void AddRealGas(const CaseRecord& rec, const GasTable& gas, const RealGasOptions& opt,
+                DesignResult& result) {
+  const RealGasModel m = RealGasModelOf(rec, gas, *opt.method, opt.path);
+  result.realGas = RealGasDesignOf(rec, m);
+  const std::vector<CheckWarning> w = RealGasChecks(rec, *result.realGas, *m.model);
+  result.warnings.insert(result.warnings.end(), w.begin(), w.end());
+}
+
 RoutineRun RunRoutine(Routine routine, LoadedCase c, RunDatabase& db,
-                      const std::vector<CaseSetting>& settings) {
+                      const std::vector<CaseSetting>& settings, const RealGasOptions& realGas) {
+  if (realGas.active() && routine != Routine::kCompressorDesign && routine != Routine::kNone) {
+    throw InputError("method", NoRealGasText(routine));
+  }
   RoutineRun run;
   run.routine = routine;
   run.fileGasCount = c.fileGasCount;
@@ -59,6 +80,12 @@ RoutineRun RunRoutine(Routine routine, LoadedCase c, RunDatabase& db,
       DesignSteps(rec, steps);
       run.notices = steps.notices();
       run.design = DesignResultOf(rec);
+      if (realGas.active()) {
+        AddRealGas(rec, db.TableOrEmpty(), realGas, *run.design);
+      } else {
+        const std::vector<CheckWarning> w = SuctionPhaseChecks(rec, db.TableOrEmpty());
+        run.design->warnings.insert(run.design->warnings.end(), w.begin(), w.end());
+      }
       break;
     }
     case Routine::kPerformanceAnalysis: {

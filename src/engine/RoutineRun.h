@@ -20,6 +20,7 @@
 #include "engine/CaseSettings.h"
 #include "engine/Checks.h"
 #include "engine/GasSource.h"
+#include "engine/RealGas.h"
 #include "engine/Results.h"
 #include "engine/Steps.h"
 #include "model/CaseRecord.h"
@@ -68,7 +69,25 @@ struct RoutineRun {
 // composition (Routine::kNone runs no step: the settings alone). Throws InputError for a setting the case's flow units cannot hold, before
 // anything is computed, and the RunTimeError of a failed step (the database missing, a design
 // that needs more than five stages).
+//
+// With a real-gas method (`realGas`), a design also computes each stage along the real-gas
+// path (DesignResult::realGas) on one model of the case's gas, and its warnings add
+// RealGasChecks; the program's own results stay as they are. Without one, the suction states
+// of a design whose gas is a composition are tested for liquid on Peng-Robinson
+// (SuctionPhaseChecks). Performance Analysis, Testing Performance and Gas Mixture Properties
+// take no real-gas method: their curve conversions and mixture are the program's own
+// formulas over the typed Z, k and MW (InputError "method", before anything is computed). A
+// gas the method cannot take is an InputError "method" (RealGasModelOf).
 RoutineRun RunRoutine(Routine routine, LoadedCase c, RunDatabase& db,
-                      const std::vector<CaseSetting>& settings);
+                      const std::vector<CaseSetting>& settings,
+                      const RealGasOptions& realGas = {});
+
+// The real-gas part of a computed design: the model of the case's gas for `opt` (a real-gas
+// method), each stage along its path, and the checks added to `result`'s warnings.
+void AddRealGas(const CaseRecord& rec, const GasTable& gas, const RealGasOptions& opt,
+                DesignResult& result);
+
+// Why a routine takes no real-gas method, for its InputError.
+std::string NoRealGasText(Routine routine);
 
 }  // namespace velox

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "calc/Design.h"
 #include "engine/CaseRules.h"
@@ -152,8 +153,8 @@ SweepAxis SweepAxisOf(const SweepRange& range, UnitSystem u) {
 }
 
 SweepPlan::SweepPlan(const std::vector<SweepRange>& ranges, std::vector<CaseSetting> settings,
-                     UnitSystem u)
-    : settings_(std::move(settings)), units_(u) {
+                     UnitSystem u, RealGasOptions realGas)
+    : settings_(std::move(settings)), units_(u), realGas_(realGas) {
   if (ranges.empty() || ranges.size() > 2) {
     throw InputError("", "a sweep varies one or two inputs");
   }
@@ -199,6 +200,42 @@ CaseRecord SweepPlan::Base(CaseRecord loaded, CaseInputs& steps) const {
   DesignInputSteps(loaded, steps);
   CopyProcessInputs(asSet, loaded);
   return loaded;
+}
+
+std::optional<RealGasModel> SweepPlan::RealGasModelFor(const CaseRecord& base,
+                                                       const GasTable& gas) const {
+  if (!realGas_.active()) return std::nullopt;
+  return RealGasModelOf(base, gas, *realGas_.method, realGas_.path);
+}
+
+std::vector<std::string> RealGasResultKeys(UnitSystem u) {
+  std::vector<std::string> keys;
+  for (const NumberField& f : RealGasTotals(RealGasDesign{})) {
+    keys.push_back("realGas_" + KeyOf(f.name, f.quantity, u));
+  }
+  for (int s = 1; s <= CaseRecord::kStages; ++s) {
+    const std::string prefix = "stage" + std::to_string(s) + "_realGas_";
+    keys.push_back(prefix + KeyOf("dischargeTemp", Quantity::kTemperature, u));
+    keys.push_back(prefix + KeyOf("head", Quantity::kHead, u));
+  }
+  return keys;
+}
+
+std::array<double, kRealGasResultValues> RealGasResultValues(const RealGasDesign& d,
+                                                             UnitSystem u) {
+  std::array<double, kRealGasResultValues> v;
+  v.fill(std::numeric_limits<double>::quiet_NaN());
+  const std::vector<NumberField> totals = RealGasTotals(d);
+  for (std::size_t i = 0; i < 2; ++i) {
+    if (totals[i].value) v[i] = ToUnits(totals[i].quantity, u, *totals[i].value);
+  }
+  for (const RealGasStage& s : d.stages) {
+    if (!s.ok() || s.stage < 1 || s.stage > CaseRecord::kStages) continue;
+    const auto at = static_cast<std::size_t>(2 + 2 * (s.stage - 1));
+    v[at] = ToUnits(Quantity::kTemperature, u, s.result.discharge.T * 1.8 - kRankineOffsetShown);
+    v[at + 1] = ToUnits(Quantity::kHead, u, s.result.head * kFeetPerJKg);
+  }
+  return v;
 }
 
 namespace {
@@ -260,14 +297,20 @@ SweepLayout SweepLayoutOf(const CaseRecord& base, const std::vector<SweepAxis>& 
 }
 
 SweepPoints::SweepPoints(const CaseRecord& base, const std::vector<SweepAxis>& axes,
-                         ProcessRule leave, UnitSystem u)
-    : base_(base), axes_(axes), leave_(leave), layout_(SweepLayoutOf(base, axes, u)) {
+                         ProcessRule leave, UnitSystem u, const RealGasModel* realGas)
+    : base_(base),
+      axes_(axes),
+      leave_(leave),
+      layout_(SweepLayoutOf(base, axes, u)),
+      realGas_(realGas) {
+  layout_.realGas = realGas != nullptr;
   outer_ = axes.empty() ? 1 : axes[0].count;
   inner_ = axes.size() < 2 ? 1 : axes[1].count;
 }
 
 std::optional<RunTimeError> SweepPoints::Compute(std::int64_t p, CaseRecord& rec,
-                                                 double values[2]) const {
+                                                 double values[2],
+                                                 RealGasDesign* realGas) const {
   rec = base_;
   double set[2] = {0, 0};
   for (std::size_t a = 0; a < axes_.size(); ++a) {
@@ -285,6 +328,7 @@ std::optional<RunTimeError> SweepPoints::Compute(std::int64_t p, CaseRecord& rec
   } catch (const RunTimeError& e) {
     return e;
   }
+  if (realGas_ != nullptr && realGas != nullptr) ComputeRealGasStages(rec, *realGas_, *realGas);
   return std::nullopt;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/CaseSettings.h"
+#include "engine/RealGas.h"
 #include "engine/Steps.h"
 #include "engine/UnitSystem.h"
 #include "model/CaseRecord.h"
@@ -87,8 +88,14 @@ class SweepPlan {
   // index); two axes of one input, in any of its names (`axis` 1); an input set among the
   // settings that an axis varies, in any of its names (`setting` its index); a grid of more
   // than kMaxSweepPoints points.
+  // `realGas`: the real-gas method of every point (RealGasModelFor builds its model).
   SweepPlan(const std::vector<SweepRange>& ranges, std::vector<CaseSetting> settings,
-            UnitSystem u);
+            UnitSystem u, RealGasOptions realGas = {});
+  const RealGasOptions& realGas() const { return realGas_; }
+  // The one model of the sweep's gas, for every point and thread, when the plan has a
+  // real-gas method: built from the case Base gave (its gas step run) and the database's
+  // table. Throws InputError "method" for a gas the method cannot take (RealGasModelOf).
+  std::optional<RealGasModel> RealGasModelFor(const CaseRecord& base, const GasTable& gas) const;
   const std::vector<SweepAxis>& axes() const { return axes_; }
   std::int64_t count() const { return count_; }
   UnitSystem units() const { return units_; }
@@ -105,6 +112,7 @@ class SweepPlan {
   std::vector<CaseSetting> settings_;
   UnitSystem units_;
   std::int64_t count_ = 1;
+  RealGasOptions realGas_;
 };
 
 // The leaving rule of the process screen: zeros become defaults, F gives R.
@@ -120,6 +128,7 @@ struct SweepLayout {
   std::vector<Quantity> axisQuantities;
   std::string flowUnits;  // the name of the case's flow units, when an axis is the flow
   UnitSystem units = UnitSystem::kUs;
+  bool realGas = false;  // the points have real-gas results (RealGasResultKeys)
 };
 SweepLayout SweepLayoutOf(const CaseRecord& base, const std::vector<SweepAxis>& axes, UnitSystem u);
 
@@ -134,12 +143,26 @@ std::string DischargeTempKey(int stage, UnitSystem u);
 // That temperature of a computed point, in the units `u`.
 double DischargeTemp(const CaseRecord& rec, int stage, UnitSystem u);
 
+// The real-gas results of a point, after the program's own, with a real-gas method: the
+// totals along the path, then each stage's discharge temperature and head.
+inline constexpr std::size_t kRealGasResultValues = 2 + 2 * CaseRecord::kStages;
+// "realGas_totalHead_ft", "realGas_totalGasHP_hp", "stage1_realGas_dischargeTemp_F",
+// "stage1_realGas_head_ft", ... stage 5.
+std::vector<std::string> RealGasResultKeys(UnitSystem u);
+// The values of a point in the order of RealGasResultKeys, in the units `u`; NaN where there
+// is none (a stage beyond the stage count, a stage whose path failed, a total with such a
+// stage).
+std::array<double, kRealGasResultValues> RealGasResultValues(const RealGasDesign& d, UnitSystem u);
+
 // The grid of a sweep, the first axis outermost.
 class SweepPoints {
  public:
   // `base`: a case whose gas step has been run; `leave`: the process screen's rule.
+  // `realGas`: the model every point is also computed on along its path, or none; shared by
+  // every thread, read only.
   SweepPoints(const CaseRecord& base, const std::vector<SweepAxis>& axes, ProcessRule leave,
-              UnitSystem u);
+              UnitSystem u, const RealGasModel* realGas = nullptr);
+  const RealGasModel* realGas() const { return realGas_; }
   std::int64_t count() const { return outer_ * inner_; }
   const SweepLayout& layout() const { return layout_; }
   // Point `p` computed in the working record `rec` (any contents). The point starts from
@@ -148,8 +171,11 @@ class SweepPoints {
   // whichever thread computes it (an interstage temperature left at 0 takes each point's
   // inlet temperature, as the process screen's rule gives it). `values` gets the inputs of
   // the axes as the design took them: a 0 as its default (in the units of the output), any
-  // other value as the axis gives it. Returns the error of a design that failed.
-  std::optional<RunTimeError> Compute(std::int64_t p, CaseRecord& rec, double values[2]) const;
+  // other value as the axis gives it. With a real-gas model and `realGas`, the design's
+  // stages are computed along its path into `realGas` (its storage kept from point to
+  // point). Returns the error of a design that failed.
+  std::optional<RunTimeError> Compute(std::int64_t p, CaseRecord& rec, double values[2],
+                                      RealGasDesign* realGas = nullptr) const;
 
  private:
   const CaseRecord& base_;
@@ -157,6 +183,7 @@ class SweepPoints {
   ProcessRule leave_;
   SweepLayout layout_;
   std::int64_t outer_ = 1, inner_ = 1;
+  const RealGasModel* realGas_ = nullptr;
 };
 
 }  // namespace velox

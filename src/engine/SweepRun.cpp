@@ -16,7 +16,8 @@
 namespace velox {
 namespace {
 
-// The points of a design sweep as a sweep's work: each worker its own working record.
+// The points of a design sweep as a sweep's work: each worker its own working record (and,
+// along a real-gas path, its own real-gas results, their storage kept from point to point).
 class DesignWork final : public SweepWork {
  public:
   DesignWork(const SweepPoints& points, SweepSink& sink) : points_(points), sink_(sink) {}
@@ -34,10 +35,12 @@ class DesignWork final : public SweepWork {
       SweepPoint point;
       point.axisValues = values;
       point.rec = &rec_;
+      RealGasDesign* rg = points_.realGas() != nullptr ? &realGas_ : nullptr;
       for (std::int64_t p = first; p < end; ++p) {
-        const std::optional<RunTimeError> e = points_.Compute(p, rec_, values);
+        const std::optional<RunTimeError> e = points_.Compute(p, rec_, values, rg);
         point.index = p;
         point.error = e ? &*e : nullptr;
+        point.realGas = e ? nullptr : rg;
         sink_.Point(slot, point);
       }
     }
@@ -46,6 +49,7 @@ class DesignWork final : public SweepWork {
     const SweepPoints& points_;
     SweepSink& sink_;
     CaseRecord rec_;
+    RealGasDesign realGas_;
   };
   const SweepPoints& points_;
   SweepSink& sink_;

@@ -21,6 +21,9 @@ struct SweepPoint {
   const double* axisValues = nullptr;   // the inputs of the axes as the design took them
   const CaseRecord* rec = nullptr;      // the computed design (its results only without error)
   const RunTimeError* error = nullptr;  // the error of a design that failed, or null
+  // The stages along the real-gas path, for a sweep with a real-gas model and a design that
+  // did not fail; null otherwise.
+  const RealGasDesign* realGas = nullptr;
 };
 
 // What receives the chunks of a sweep. The chunks of the grid are numbered in the order of

@@ -55,6 +55,10 @@ UnitPair UnitsOf(Quantity q) {
       return {"rpm", "rpm", "rpm", "rpm"};
     case Quantity::kGasConstant:
       return {"ftlbf_lbR", "ft.lbf/(lb.R)", "J_kgK", "J/(kg.K)"};
+    case Quantity::kDensity:
+      return {"lb_ft3", "lb/ft3", "kg_m3", "kg/m3"};
+    case Quantity::kVelocity:
+      return {"ft_s", "ft/s", "m_s", "m/s"};
   }
   return {"", "", "", ""};
 }
@@ -85,6 +89,10 @@ double Factor(Quantity q) {
     case Quantity::kGasConstant:
       // ft.lbf/(lb.R) = 0.3048 x 9.80665 J/kg per 5/9 K.
       return kMetresPerFoot * kStandardGravity * 9.0 / 5.0;
+    case Quantity::kDensity:
+      return kKgPerLb / kCubicMetresPerCubicFoot;
+    case Quantity::kVelocity:
+      return kMetresPerFoot;
     default:
       return 1;
   }

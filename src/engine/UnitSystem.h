@@ -31,6 +31,8 @@ enum class Quantity {
   kPower,        // hp / kW
   kSpeed,        // rpm / rpm
   kGasConstant,  // ft.lbf/(lb.R) / J/(kg.K)
+  kDensity,      // lb/ft3 / kg/m3
+  kVelocity,     // ft/s / m/s
 };
 
 // The suffix of a key ("psia", "kPa", "lb_min", "kg_s"); empty for kNone.
@@ -69,6 +71,8 @@ inline constexpr double kMetresPerFoot = 0.3048;
 inline constexpr double kKwPerHp = 0.74569987158227;
 inline constexpr double kCubicMetresPerCubicFoot = 0.028316846592;
 inline constexpr double kStandardGravity = 9.80665;  // m/s2: 1 lbf = 1 lb x g
+// A head or a specific energy in J/kg as ft (ft.lbf/lb).
+inline constexpr double kFeetPerJKg = 1 / (kMetresPerFoot * kStandardGravity);
 // The ISO 13443 standard: 15 C (288.15 K, 518.67 R) and 101.325 kPa.
 inline constexpr double kIsoStdTempR = 518.67;
 inline constexpr double kIsoStdPressureKpa = 101.325;

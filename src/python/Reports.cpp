@@ -79,8 +79,9 @@ void RefuseDataFile(const std::string& path) {
 // The case taken through `routine` as the command line takes it (the engine's one run), its
 // notices as warnings.
 RoutineRun RunForOutput(Routine routine, LoadedCase c, RunDatabase& gas,
-                        const std::vector<CaseSetting>& settings) {
-  RoutineRun run = RunRoutine(routine, std::move(c), gas, settings);
+                        const std::vector<CaseSetting>& settings,
+                        const RealGasOptions& realGas = {}) {
+  RoutineRun run = RunRoutine(routine, std::move(c), gas, settings, realGas);
   WarnNotices(run.notices);
   return run;
 }
@@ -98,8 +99,10 @@ py::object Deliver(const std::string& bytes, py::handle path, bool text, std::ui
 }
 
 py::object Report(const PyCase& c, py::handle path, const std::string& routineName, bool pdf,
-                  bool raw, py::handle paperArg, py::handle gases, const py::kwargs& inputs) {
+                  bool raw, py::handle paperArg, py::handle gases, py::handle method,
+                  py::handle pathMethod, const py::kwargs& inputs) {
   const Routine routine = RoutineArg(routineName, false);
+  const RealGasOptions realGas = RealGasArgs(method, pathMethod);
   const std::optional<std::string> paperName = OptionalText(paperArg, "paper");
   if (pdf && raw) throw py::value_error("pdf and raw: a report is one or the other");
   std::optional<Paper> paper;
@@ -112,14 +115,15 @@ py::object Report(const PyCase& c, py::handle path, const std::string& routineNa
   // As on the command line, a report's inputs are in the units of the printed report.
   const std::vector<CaseSetting> settings = SettingsOf(inputs, UnitSystem::kUs);
   RunDatabase gas = CallDatabase(OptionalPath(gases));
-  const RoutineRun run = RunForOutput(routine, Prepare(c, gas, {}), gas, settings);
+  const RoutineRun run = RunForOutput(routine, Prepare(c, gas, {}), gas, settings, realGas);
   const bool needsGas =
       routine == Routine::kCompressorDesign || routine == Routine::kGasMixture;
   const GasTable& table = needsGas ? gas.Require() : gas.TableOrEmpty();
   const ReportForm form = pdf ? ReportForm::kPdf : raw ? ReportForm::kPrinterBytes
                                                        : ReportForm::kText;
   ReportDocument doc(form, paper.value_or(PaperFromEnvironment()));
-  doc.Add(run.rec, table, routine);
+  doc.Add(run.rec, table, routine,
+          run.design && run.design->realGas ? &*run.design->realGas : nullptr);
   return Deliver(doc.Finish(), path, form == ReportForm::kText, kPlacePrinter);
 }
 
@@ -165,14 +169,17 @@ py::object Plot(const PyCase& c, py::handle path, const std::string& routineName
 void BindReports(py::module_& m) {
   m.def("report", &Report, "case"_a, "path"_a = py::none(), py::kw_only(),
         "routine"_a = "design", "pdf"_a = false, "raw"_a = false, "paper"_a = py::none(),
-        "gases"_a = py::none(),
+        "gases"_a = py::none(), "method"_a = py::none(), "path_method"_a = py::none(),
         R"(The report of the case that F7 prints after ``routine`` ("design", "performance",
 "test" or "gas"), made as ``velox report`` makes it: the readable text (a str), with
 ``raw=True`` the printer's own bytes, with ``pdf=True`` the PDF document of the report, its
 plot and the inputs of the run, on ``paper`` "a4" or "letter" (None: the paper of the
 locale). Written to ``path`` (replaced safely; never a case file or VELOX4.DTA) and None
 returned, or without a path returned. The case is computed as design() computes it, the
-keyword arguments setting inputs for this call only.
+keyword arguments setting inputs for this call only. ``method`` and ``path_method`` (the
+``method`` and ``path`` of design(); ``path`` here is the file) name the property method and
+path of a design on the PDF's inputs page, with each stage's head and discharge temperature
+against the real-gas path's; the printed report is the program's own.
 
 >>> import velox
 >>> text = velox.report(velox.load_case("PERF.VX"), routine="performance")

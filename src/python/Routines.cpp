@@ -107,6 +107,27 @@ Prepared Prepare(const PyCase& c, RunDatabase& gas, const std::vector<CaseSettin
   return p;
 }
 
+RealGasOptions RealGasArgs(py::handle method, py::handle path) {
+  auto name = [](py::handle v, const char* keyword) -> std::string {
+    if (v.is_none()) return {};
+    if (!py::isinstance<py::str>(v)) {
+      throw py::type_error(std::string(keyword) + ": a str, not " + TypeName(v));
+    }
+    return v.cast<std::string>();
+  };
+  try {
+    return RealGasOptionsNamed(name(method, "method"), name(path, "path"));
+  } catch (const InputError& e) {
+    throw py::value_error(e.input + ": " + e.what());
+  }
+}
+
+void WarnTexts(const std::vector<std::string>& texts) {
+  for (const std::string& t : texts) {
+    if (PyErr_WarnEx(PyExc_UserWarning, t.c_str(), 1) != 0) throw py::error_already_set();
+  }
+}
+
 void WarnNotices(const std::vector<Notice>& notices) {
   for (const Notice& n : notices) {
     if (PyErr_WarnEx(PyExc_UserWarning, NoticeText(n).c_str(), 1) != 0) {
@@ -118,11 +139,13 @@ void WarnNotices(const std::vector<Notice>& notices) {
 namespace {
 
 py::dict Run(Routine routine, const PyCase& c, const std::string& units, py::handle gases,
-             const py::kwargs& inputs, const SimilarityInputs* similarity = nullptr) {
+             py::handle method, py::handle path, const py::kwargs& inputs,
+             const SimilarityInputs* similarity = nullptr) {
   const UnitSystem u = UnitsArg(units);
+  const RealGasOptions realGas = RealGasArgs(method, path);
   const std::vector<CaseSetting> settings = SettingsOf(inputs, u);
   RunDatabase gas = CallDatabase(OptionalPath(gases));
-  const RoutineRun run = RunRoutine(routine, Prepare(c, gas, {}), gas, settings);
+  const RoutineRun run = RunRoutine(routine, Prepare(c, gas, {}), gas, settings, realGas);
   WarnNotices(run.notices);
   nlohmann::ordered_json result =
       run.design ? DesignResultJson(c.path, *run.design, u)
@@ -139,10 +162,12 @@ py::dict Run(Routine routine, const PyCase& c, const std::string& units, py::han
 void BindRoutines(py::module_& m) {
   m.def(
       "design",
-      [](const PyCase& c, const std::string& units, py::handle gases, const py::kwargs& inputs) {
-        return Run(Routine::kCompressorDesign, c, units, gases, inputs);
+      [](const PyCase& c, const std::string& units, py::handle gases, py::handle method,
+         py::handle path, const py::kwargs& inputs) {
+        return Run(Routine::kCompressorDesign, c, units, gases, method, path, inputs);
       },
       "case"_a, py::kw_only(), "units"_a = "us", "gases"_a = py::none(),
+      "method"_a = py::none(), "path"_a = py::none(),
       R"(Compressor Design of the case, as ``velox design --json`` computes it: the dict of its
 one object, with the same keys and the same numbers. Every input screen is left as it
 stands (an input of 0 takes its default); a composition is mixed with the gas database
@@ -157,22 +182,39 @@ inlet flow also in a standard flow unit, ``inletFlow=(25, "MMSCFD")``, ``"Sm3/d"
 hold raises ValueError naming the input and its range. A design that
 fails raises VeloxError (91: more than five stages needed).
 
+``method`` is the property method, as ``--method`` takes it: None or ``"standard"`` (the
+program's own), ``"peng-robinson"`` or ``"gerg-2008"``; ``path`` the real-gas path,
+``"schultz"`` (the default with a real-gas method) or ``"multistep"``. A real-gas method
+leaves the program's own results as they are and adds ``r["realGas"]`` (the methods, the
+estimated gases, the totals) and each stage's ``"realGas"`` dict (phases, Z, density,
+discharge temperature, enthalpy rise, head, its difference to the program's own, gas power,
+n, kv, kT, speed of sound), and the real-gas checks to ``"warnings"``. A gas the method
+cannot take raises ValueError naming it.
+
 >>> import velox
 >>> r = velox.design(velox.load_case("COMPR.VX"), outletPressure=150)
 >>> r["routine"], r["results"]["stageCount"], round(r["results"]["totalGasHP_hp"], 1)
 ('design', 2, 2581.5)
 >>> round(velox.design(velox.load_case("COMPR.VX"), units="si")["results"]["totalHead_kJ_kg"], 2)
 195.89
+>>> g = velox.design(velox.load_case("COMPR.VX"), method="gerg-2008", path="multistep")
+>>> g["realGas"]["model"], g["stages"][0]["realGas"]["suctionPhase"]
+('GERG-2008', 'vapour')
+>>> abs(g["stages"][0]["realGas"]["headDifference_percent"]) < 2
+True
 )");
   m.def(
       "performance",
-      [](const PyCase& c, const std::string& units, const py::kwargs& inputs) {
-        return Run(Routine::kPerformanceAnalysis, c, units, py::none(), inputs);
+      [](const PyCase& c, const std::string& units, py::handle method, py::handle path,
+         const py::kwargs& inputs) {
+        return Run(Routine::kPerformanceAnalysis, c, units, py::none(), method, path, inputs);
       },
-      "case"_a, py::kw_only(), "units"_a = "us",
+      "case"_a, py::kw_only(), "units"_a = "us", "method"_a = py::none(), "path"_a = py::none(),
       R"(Performance Analysis of the case, as ``velox performance --json`` computes it: the
 manufacturer's curve converted from the design to the actual conditions. Units and inputs
-as for design().
+as for design(). ``method`` and ``path`` take only the program's own (None or
+``"standard"``); a real-gas method raises ValueError: the conversion takes the Z, k and MW
+typed for the conditions and knows no gas composition.
 
 >>> import velox
 >>> r = velox.performance(velox.load_case("PERF.VX"))
@@ -181,15 +223,17 @@ as for design().
 )");
   m.def(
       "test",
-      [](const PyCase& c, const std::string& units, py::kwargs inputs) {
+      [](const PyCase& c, const std::string& units, py::handle method, py::handle path,
+         py::kwargs inputs) {
         const std::optional<SimilarityInputs> similarity =
             TakeSimilarityArgs(inputs, UnitsArg(units));
-        return Run(Routine::kTestingPerformance, c, units, py::none(), inputs,
+        return Run(Routine::kTestingPerformance, c, units, py::none(), method, path, inputs,
                    similarity ? &*similarity : nullptr);
       },
-      "case"_a, py::kw_only(), "units"_a = "us",
+      "case"_a, py::kw_only(), "units"_a = "us", "method"_a = py::none(), "path"_a = py::none(),
       R"(Testing Performance of the case, as ``velox test --json`` computes it: the field test
-points converted back to the design conditions. Units and inputs as for design().
+points converted back to the design conditions. Units, inputs, ``method`` and ``path`` as
+for performance().
 
 With the machine's geometry the test is also judged by ASME PTC 10-1997 (Type 2), as
 ``velox test --tip-diameter ...`` judges it: the dict's "similarity" holds, per test point,

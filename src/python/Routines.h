@@ -35,6 +35,14 @@ std::vector<CaseSetting> SettingsOf(const pybind11::kwargs& inputs, UnitSystem u
 using Prepared = LoadedCase;
 Prepared Prepare(const PyCase& c, RunDatabase& gas, const std::vector<CaseSetting>& settings);
 
+// The keywords method= and path= (a str, or None for the program's own) as the engine takes
+// them. TypeError for what is no str; ValueError for a name the engine refuses, naming the
+// keyword.
+RealGasOptions RealGasArgs(pybind11::handle method, pybind11::handle path);
+
+// The real-gas warnings said once (a sweep's estimated gases) as UserWarnings.
+void WarnTexts(const std::vector<std::string>& texts);
+
 // The notices of the steps as UserWarnings.
 void WarnNotices(const std::vector<Notice>& notices);
 

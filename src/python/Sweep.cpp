@@ -31,8 +31,9 @@ std::string ErrorTextOf(int type) {
 // The bytes a point of a sweep takes: a float64 in each number column, and in each text
 // column a reference to one of a few shared str objects; the error's type besides while the
 // sweep runs.
-std::size_t BytesAPoint(std::size_t axes, bool flowAxis) {
-  const std::size_t numbers = axes + 1 + kSweepResultValues + CaseRecord::kStages;
+std::size_t BytesAPoint(std::size_t axes, bool flowAxis, bool realGas) {
+  const std::size_t numbers = axes + 1 + kSweepResultValues + CaseRecord::kStages +
+                              (realGas ? kRealGasResultValues : 0);
   const std::size_t texts = 2 + (flowAxis ? 1 : 0);
   return 8 * numbers + sizeof(PyObject*) * texts + sizeof(std::int16_t);
 }
@@ -64,6 +65,9 @@ class ArraySink : public SweepSink {
     Column("stageCount", single_);
     for (const std::string& key : ResultKeys(units_)) Column(key, results_);
     for (int s = 1; s <= CaseRecord::kStages; ++s) Column(DischargeTempKey(s, units_), temps_);
+    if (layout.realGas) {
+      for (const std::string& key : RealGasResultKeys(units_)) Column(key, realGas_);
+    }
     errorCells_ = Texts(errorArray_);
     warningCells_ = Texts(warningArray_);
     errors_.assign(static_cast<std::size_t>(n), 0);
@@ -82,6 +86,7 @@ class ArraySink : public SweepSink {
       stageCount_[i] = nan;
       for (double* c : results_) c[i] = nan;
       for (double* c : temps_) c[i] = nan;
+      for (double* c : realGas_) c[i] = nan;
       return;
     }
     const CaseRecord& rec = *p.rec;
@@ -92,7 +97,13 @@ class ArraySink : public SweepSink {
       temps_[static_cast<std::size_t>(s - 1)][i] =
           s <= rec.stageCount ? DischargeTemp(rec, s, units_) : nan;
     }
-    const std::vector<CheckWarning> checks = DesignChecks(rec);
+    std::vector<CheckWarning> checks = DesignChecks(rec);
+    if (p.realGas != nullptr) {
+      const auto v = RealGasResultValues(*p.realGas, units_);
+      for (std::size_t k = 0; k < v.size(); ++k) realGas_[k][i] = v[k];
+      const std::vector<CheckWarning> more = RealGasPointChecks(rec, *p.realGas);
+      checks.insert(checks.end(), more.begin(), more.end());
+    }
     if (checks.empty()) return;
     std::string text;
     for (const CheckWarning& w : checks) text += (text.empty() ? "" : "; ") + WarningText(w, units_);
@@ -175,7 +186,7 @@ class ArraySink : public SweepSink {
   UnitSystem units_;
   std::vector<py::array_t<double>> arrays_;
   std::vector<std::string> names_;
-  std::vector<double*> axes_, single_, results_, temps_;
+  std::vector<double*> axes_, single_, results_, temps_, realGas_;
   double* stageCount_ = nullptr;
   py::array errorArray_, warningArray_;
   PyObject** errorCells_ = nullptr;
@@ -188,8 +199,9 @@ class ArraySink : public SweepSink {
 };
 
 py::dict Sweep(const PyCase& c, const py::dict& vary, py::object jobsArg, const std::string& units,
-               py::handle gases, const py::kwargs& inputs) {
+               py::handle gases, py::handle method, py::handle path, const py::kwargs& inputs) {
   const UnitSystem u = UnitsArg(units);
+  const RealGasOptions realGas = RealGasArgs(method, path);
   int jobs = 0;
   if (jobsArg.is_none()) {
     jobs = UsableCores();
@@ -223,7 +235,7 @@ py::dict Sweep(const PyCase& c, const py::dict& vary, py::object jobsArg, const 
     r.decimals = DecimalsOfNumbers({r.from, r.to, r.step});
     ranges.push_back(std::move(r));
   }
-  const SweepPlan plan(ranges, SettingsOf(inputs, u), u);
+  const SweepPlan plan(ranges, SettingsOf(inputs, u), u, realGas);
   const std::vector<SweepAxis>& axes = plan.axes();
 
   RunDatabase gas = CallDatabase(OptionalPath(gases));
@@ -231,18 +243,30 @@ py::dict Sweep(const PyCase& c, const py::dict& vary, py::object jobsArg, const 
   InputsAsTheyStand steps([&gas]() -> const GasTable& { return gas.Require(); }, p.fileGasCount);
   p.rec = plan.Base(p.rec, steps);
   WarnNotices(steps.notices());
+  // One model of the gas for every point and thread; its estimated gases said once.
+  const std::optional<RealGasModel> model = plan.RealGasModelFor(p.rec, gas.TableOrEmpty());
+  if (model) {
+    RealGasDesign none;
+    none.modelName = model->model->Name();
+    none.estimated = model->estimated;
+    std::vector<std::string> texts;
+    for (const CheckWarning& w : RealGasChecks(p.rec, none, *model->model)) {
+      texts.push_back(WarningText(w, u));
+    }
+    WarnTexts(texts);
+  }
 
-  const SweepPoints points(p.rec, axes, ApplyProcessDefaults, u);
+  const SweepPoints points(p.rec, axes, ApplyProcessDefaults, u, model ? &*model : nullptr);
   const SweepLayout& layout = points.layout();
   const std::int64_t n = points.count();
   bool flowAxis = false;
   for (const std::string& name : layout.axisNames) flowAxis = flowAxis || name == "inletFlow";
-  const double need = static_cast<double>(n) * static_cast<double>(BytesAPoint(axes.size(), flowAxis));
+  const double need = static_cast<double>(n) * static_cast<double>(BytesAPoint(axes.size(), flowAxis, layout.realGas));
   if (const std::optional<std::uint64_t> free = AvailableMemory();
       free && need > static_cast<double>(*free)) {
     const std::string text = "the arrays of the sweep's " + std::to_string(n) + " points need " +
                              Gigabytes(need) + " (" +
-                             std::to_string(BytesAPoint(axes.size(), flowAxis)) +
+                             std::to_string(BytesAPoint(axes.size(), flowAxis, layout.realGas)) +
                              " bytes a point); " + Gigabytes(static_cast<double>(*free)) +
                              " can be had";
     PyErr_SetString(PyExc_MemoryError, text.c_str());
@@ -271,7 +295,7 @@ py::dict Sweep(const PyCase& c, const py::dict& vary, py::object jobsArg, const 
 
 void BindSweep(py::module_& m) {
   m.def("sweep", &Sweep, "case"_a, "vary"_a, py::kw_only(), "jobs"_a = py::none(), "units"_a = "us",
-        "gases"_a = py::none(),
+        "gases"_a = py::none(), "method"_a = py::none(), "path"_a = py::none(),
         R"(The design of the case recomputed over a grid of one or two inputs, as
 ``velox sweep --csv`` computes it, into NumPy arrays named as its columns.
 
@@ -283,6 +307,12 @@ without holding the interpreter lock. Numbers are float64 arrays, NaN where a co
 value (the stages beyond a point's stage count, every result of a point whose design
 failed); ``error`` holds the error's name of a failed point and ``warnings`` the engineering
 checks (arrays of str objects), empty where there are none. Other keyword arguments set inputs as for design().
+
+``method`` and ``path`` as for design(): with a real-gas method every point is also computed
+along the path, on one model of the case's gas shared by every thread, and the columns add
+``realGas_totalHead_ft``, ``realGas_totalGasHP_hp`` and each stage's
+``stageN_realGas_dischargeTemp_F`` and ``stageN_realGas_head_ft`` (12 more float64 columns,
+96 bytes a point); the estimated gases are said once as a UserWarning.
 
 The arrays are made at their final size before the first point and filled in place: 8 bytes a
 point in each column (the texts are references to one str object per distinct text), 114
@@ -299,6 +329,10 @@ RuntimeWarning that says on how many the points were computed.
 (901, array([100., 101., 102.]))
 >>> int(s["stageCount"][0]), int(s["stageCount"][-1])
 (2, 4)
+>>> r = velox.sweep(velox.load_case("COMPR.VX"), vary={"outletPressure": (60, 140, 20)},
+...                 method="peng-robinson")
+>>> len(r["realGas_totalHead_ft"]), bool((r["realGas_totalHead_ft"] > 0).all())
+(5, True)
 )");
 }
 

@@ -98,9 +98,13 @@ def gases(path: Optional[PathArg] = None) -> list[GasRecord]: ...
 def mix(composition: Mapping[str, float],
         gases: Union[None, PathArg, Sequence[GasRecord]] = None) -> dict[str, Any]: ...
 def design(case: Case, *, units: str = "us", gases: Optional[PathArg] = None,
+           method: Optional[str] = None, path: Optional[str] = None,
            **inputs: Union[float, str, Tuple[float, str]]) -> Result: ...
-def performance(case: Case, *, units: str = "us", **inputs: Union[float, str, Tuple[float, str]]) -> Result: ...
-def test(case: Case, *, units: str = "us", tip_diameter: Optional[float] = None,
+def performance(case: Case, *, units: str = "us", method: Optional[str] = None,
+                path: Optional[str] = None,
+                **inputs: Union[float, str, Tuple[float, str]]) -> Result: ...
+def test(case: Case, *, units: str = "us", method: Optional[str] = None,
+         path: Optional[str] = None, tip_diameter: Optional[float] = None,
          impellers: Optional[int] = None, tip_width: Optional[float] = None,
          viscosity: Union[None, float, Tuple[float, float]] = None,
          roughness: Optional[float] = None,
@@ -110,12 +114,14 @@ def test(case: Case, *, units: str = "us", tip_diameter: Optional[float] = None,
 def report(case: Case, path: Optional[PathArg] = None, *, routine: str = "design",
            pdf: bool = False, raw: bool = False, paper: Optional[str] = None,
            gases: Optional[PathArg] = None,
+           method: Optional[str] = None, path_method: Optional[str] = None,
            **inputs: Union[float, str, Tuple[float, str]]) -> Union[None, str, bytes]: ...
 def plot(case: Case, path: Optional[PathArg] = None, *, routine: str = "performance",
          format: Optional[str] = None, size: Optional[Tuple[int, int]] = None,
          **inputs: Union[float, str, Tuple[float, str]]) -> Union[None, str, bytes]: ...
 def sweep(case: Case, vary: Mapping[str, Tuple[float, float, float]], *,
           jobs: Optional[int] = None, units: str = "us", gases: Optional[PathArg] = None,
+          method: Optional[str] = None, path: Optional[str] = None,
           **inputs: Union[float, str, Tuple[float, str]]) -> dict[str, numpy.ndarray]: ...
 
 # A map: a path to a map file (JSON or CSV) or a dict of the JSON form.

@@ -169,6 +169,92 @@ case $name in
     [[ $(cat err) == "velox: LOW.VX: warning: point 3 is converted to 9.69 psia, below the inlet pressure 12 psia" ]] ||
       fail "stderr: $(cat err)"
     ;;
+  real_gas)
+    # A real-gas method: the JSON in US and SI matches the schema, carries the real-gas
+    # values of every stage beside the program's own (which stay as they are), its figures
+    # are the same in both units; the table has its block, the CSV its columns.
+    run design --json MIXED.VX TYPED.VX
+    cp out own.json
+    for u in us si; do
+      last_args="design --json --units $u --method peng-robinson MIXED.VX TYPED.VX"
+      run design --json --units $u --method peng-robinson MIXED.VX TYPED.VX
+      expect_rc 0
+      valid_json out
+      cp out $u.json
+    done
+    python3 - own.json us.json si.json <<'PY' || fail "the real-gas JSON: see above"
+import json, sys
+own, us, si = (json.load(open(f)) for f in sys.argv[1:])
+ok = True
+def bad(text):
+    global ok
+    ok = False
+    print(text, file=sys.stderr)
+for o, u, s in zip(own, us, si):
+    if "realGas" in o or any("realGas" in st for st in o["stages"]):
+        bad("realGas keys without a method")
+    rg = u["realGas"]
+    if rg["properties"] != "peng-robinson" or rg["path"] != "schultz":
+        bad("methods not named: %r" % rg)
+    for os_, us_, ss in zip(o["stages"], u["stages"], s["stages"]):
+        r, q = us_.pop("realGas"), ss.pop("realGas")
+        if os_ != us_:
+            bad("the program's own stage changed")
+        if r["error"] is not None or r["suctionPhase"] != "vapour":
+            bad("stage not computed: %r" % r)
+        if abs(r["head_ft"] * 0.3048 * 9.80665 / 1000 - q["head_kJ_kg"]) > 1e-9 * q["head_kJ_kg"]:
+            bad("head in SI")
+        if abs((r["dischargeTemp_F"] - 32) * 5 / 9 - q["dischargeTemp_C"]) > 1e-9:
+            bad("temperature in SI")
+        if abs(r["dischargeDensity_lb_ft3"] * 16.018463373960138 - q["dischargeDensity_kg_m3"]) > 1e-9 * q["dischargeDensity_kg_m3"]:
+            bad("density in SI")
+        if abs(r["suctionSpeedOfSound_ft_s"] * 0.3048 - q["suctionSpeedOfSound_m_s"]) > 1e-9 * q["suctionSpeedOfSound_m_s"]:
+            bad("speed of sound in SI")
+        if abs((os_["head_ft"] / r["head_ft"] - 1) * 100 - r["headDifference_percent"]) > 1e-9:
+            bad("head difference")
+if us[1]["realGas"]["estimatedGases"] != ["the typed gas"]:
+    bad("the typed gas not estimated: %r" % us[1]["realGas"])
+if not any(w["code"] == "estimatedComponent" for w in us[1]["warnings"]):
+    bad("no warning of the estimated gas")
+sys.exit(0 if ok else 1)
+PY
+    last_args="design --method gerg-2008 --path multistep MIXED.VX"
+    run design --method gerg-2008 --path multistep MIXED.VX
+    expect_rc 0
+    grep -q "^            Real gas: GERG-2008, multistep path$" out || fail "no real-gas block: $(cat out)"
+    last_args="design --csv --method peng-robinson MIXED.VX"
+    run design --csv --method peng-robinson MIXED.VX
+    expect_rc 0
+    head -1 out | grep -q ",realGasProperties,realGasPath,realGas_totalHead_ft,.*,stage1_realGas_suctionPhase," ||
+      fail "no real-gas columns: $(head -1 out)"
+    [[ $(head -1 out | tr ',' '\n' | wc -l) == $(sed -n 2p out | python3 -c 'import csv,sys; print(len(next(csv.reader(sys.stdin))))') ]] ||
+      fail "the real-gas row and its header differ in length"
+    # GERG-2008 takes no typed gas properties: that case fails, worded as an input error.
+    last_args="design --method gerg-2008 TYPED.VX MIXED.VX"
+    run design --method gerg-2008 TYPED.VX MIXED.VX
+    expect_rc 1
+    grep -q "^velox: TYPED.VX: --method: gerg-2008: the case's gas is given by its properties" err ||
+      fail "stderr: $(cat err)"
+    # A sweep's rows carry the real-gas totals and stages, and its JSON matches the schema.
+    last_args="sweep MIXED.VX --vary outletPressure=300:500:100 --method peng-robinson --json"
+    run sweep MIXED.VX --vary outletPressure=300:500:100 --method peng-robinson --json
+    expect_rc 0
+    valid_json out
+    python3 -c '
+import json, sys
+rows = json.load(open("out"))
+assert len(rows) == 3 and all(r["realGasPath"] == "schultz" and r["realGas_totalHead_ft"] > 0 for r in rows), rows
+' || fail "the real-gas sweep rows: $(head -c 400 out)"
+    run sweep MIXED.VX --vary outletPressure=300:500:100 --csv
+    expect_rc 0
+    grep -q realGas out && fail "real-gas columns without a method: $(head -1 out)"
+    # The curve routines refuse a real-gas method; a path needs a real-gas method.
+    usage_error performance --method peng-robinson PERF.VX
+    grep -q "performance and test convert curves" err || fail "stderr: $(cat err)"
+    usage_error test --method gerg-2008 FIELD.VX
+    usage_error design --path schultz COMPR.VX
+    usage_error design --method redlich-kwong COMPR.VX
+    ;;
   sweep_checks) check 0 sweep_checks.json sweep HOT.VX --vary polytropicEff=40:60:10 --json ;;
   units_environment)
     # VELOX_UNITS=si is --units si; --units wins over it; a unit system of neither name is a
