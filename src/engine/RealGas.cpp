@@ -2,6 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/CaseSettings.h"
 #include "engine/UnitSystem.h"
@@ -39,8 +45,8 @@ RealGasOptions RealGasOptionsNamed(std::string_view method, std::string_view pat
   if (!method.empty() && method != kStandardMethodName) {
     o.method = thermo::PropertyMethodNamed(method);
     if (!o.method) {
-      throw InputError("method", "\"" + std::string(method) + "\" is no property method: " +
-                                     MethodNamesText());
+      throw InputError(
+          "method", "\"" + std::string(method) + "\" is no property method: " + MethodNamesText());
     }
   }
   std::optional<PathMethod> p;
@@ -85,6 +91,50 @@ double KelvinOfComputed(double r) {
   throw InputError("method", std::string(thermo::PropertyMethodName(method)) + ": " + what);
 }
 
+// What a model is built of: the method, the parts of the mixture and what the gases the
+// model estimates are estimated from (name, MW, Tc [K], Pc [kPa], k).
+struct EstimatedGas {
+  std::string name;
+  double molWeight = 0, Tc = 0, Pc = 0, k = 0;
+  bool operator==(const EstimatedGas&) const = default;
+};
+struct ModelKey {
+  thermo::PropertyMethod method = thermo::PropertyMethod::kPengRobinson;
+  std::vector<std::pair<std::string, double>> mix;
+  std::vector<EstimatedGas> estimated;
+  bool operator==(const ModelKey&) const = default;
+};
+
+// The models of the last mixtures asked for, most recent first. A model is immutable once
+// built and safe on any thread, and building one (with the cricondentherm of a
+// Peng-Robinson model, found at its first phase test below it) costs far more than a
+// design: a front end that runs the same gas again and again (the module in a loop, a
+// service, a sweep's base) builds it once.
+std::shared_ptr<const thermo::Model> KeptModel(const ModelKey& key) {
+  constexpr std::size_t kKept = 8;
+  static std::mutex mutex;
+  static std::deque<std::pair<ModelKey, std::shared_ptr<const thermo::Model>>> kept;
+  const std::lock_guard<std::mutex> lock(mutex);
+  for (auto it = kept.begin(); it != kept.end(); ++it) {
+    if (it->first == key) {
+      auto found = *it;
+      kept.erase(it);
+      kept.push_front(found);
+      return found.second;
+    }
+  }
+  thermo::Mixture mix;
+  for (const auto& [name, x] : key.mix) mix.push_back({name, x});
+  std::vector<thermo::ComponentData> added;
+  for (const EstimatedGas& g : key.estimated) {
+    added.push_back(thermo::EstimatedComponent(g.name, g.molWeight, g.Tc, g.Pc, g.k));
+  }
+  std::shared_ptr<const thermo::Model> model = thermo::MakeModel(key.method, mix, added);
+  kept.emplace_front(key, model);
+  if (kept.size() > kKept) kept.pop_back();
+  return model;
+}
+
 }  // namespace
 
 RealGasModel RealGasModelOf(const CaseRecord& rec, const GasTable& gas,
@@ -92,45 +142,45 @@ RealGasModel RealGasModelOf(const CaseRecord& rec, const GasTable& gas,
   RealGasModel m;
   m.method = method;
   m.path = path == PathMethod::kStandard ? PathMethod::kSchultz : path;
-  thermo::Mixture mix;
-  std::vector<thermo::ComponentData> added;
+  ModelKey key;
+  key.method = method;
   const bool gerg = method == thermo::PropertyMethod::kGerg2008;
-  try {
-    if (rec.gasDataMode == "2") {
-      const int count = std::clamp<int>(gas.gasCount, 0, GasTable::kCapacity);
-      for (int i = 1; i <= count; ++i) {
-        const double pct = rec.volPercent[static_cast<std::size_t>(i)];
-        if (!(pct > 0)) continue;
-        const GasRecord& g = gas.gases[static_cast<std::size_t>(i)];
-        const std::string name = Cp437StringToUtf8(g.name);
-        const bool inTable = i <= GasTable::kCoreGases && thermo::FindComponent(g.name) != nullptr;
-        if (!inTable) {
-          if (gerg) {
-            MethodError(method, name + " is a gas of the database alone (MW, Tc, Pc, k), with "
-                                       "no GERG-2008 component; method peng-robinson "
-                                       "estimates it");
-          }
-          added.push_back(thermo::EstimatedComponent(g.name, g.molWeight,
-                                                     g.critTempR * kKelvinPerRankine,
-                                                     g.critPressure * kKpaPerPsi, g.k));
-          m.estimated.push_back(name);
+  if (rec.gasDataMode == "2") {
+    const int count = std::clamp<int>(gas.gasCount, 0, GasTable::kCapacity);
+    for (int i = 1; i <= count; ++i) {
+      const double pct = rec.volPercent[static_cast<std::size_t>(i)];
+      if (!(pct > 0)) continue;
+      const GasRecord& g = gas.gases[static_cast<std::size_t>(i)];
+      const std::string name = Cp437StringToUtf8(g.name);
+      const bool inTable = i <= GasTable::kCoreGases && thermo::FindComponent(g.name) != nullptr;
+      if (!inTable) {
+        if (gerg) {
+          MethodError(method, name +
+                                  " is a gas of the database alone (MW, Tc, Pc, k), with "
+                                  "no GERG-2008 component; method peng-robinson "
+                                  "estimates it");
         }
-        mix.push_back({g.name, pct});
+        key.estimated.push_back({g.name, g.molWeight, g.critTempR * kKelvinPerRankine,
+                                 g.critPressure * kKpaPerPsi, g.k});
+        m.estimated.push_back(name);
       }
-      if (mix.empty()) MethodError(method, "the case's gas composition holds no gas");
-    } else {
-      if (gerg) {
-        MethodError(method, "the case's gas is given by its properties (MW, Tc, Pc, k), not "
-                            "by a composition GERG-2008 can take; method peng-robinson "
-                            "estimates it");
-      }
-      added.push_back(thermo::EstimatedComponent(kTypedGas, rec.mixMolWeight,
-                                                 rec.mixCritTempR * kKelvinPerRankine,
-                                                 rec.mixCritPressure * kKpaPerPsi, rec.mixK));
-      m.estimated.push_back(kTypedGas);
-      mix.push_back({kTypedGas, 1});
+      key.mix.push_back({g.name, pct});
     }
-    m.model = thermo::MakeModel(method, mix, added);
+    if (key.mix.empty()) MethodError(method, "the case's gas composition holds no gas");
+  } else {
+    if (gerg) {
+      MethodError(method,
+                  "the case's gas is given by its properties (MW, Tc, Pc, k), not "
+                  "by a composition GERG-2008 can take; method peng-robinson "
+                  "estimates it");
+    }
+    key.estimated.push_back({kTypedGas, rec.mixMolWeight, rec.mixCritTempR * kKelvinPerRankine,
+                             rec.mixCritPressure * kKpaPerPsi, rec.mixK});
+    m.estimated.push_back(kTypedGas);
+    key.mix.push_back({kTypedGas, 1});
+  }
+  try {
+    m.model = KeptModel(key);
   } catch (const thermo::ThermoError& e) {
     MethodError(method, e.what);
   }

@@ -116,6 +116,41 @@ class RealGasRunTest : public TempFolderTest {
 };
 
 
+// A model is built once for a gas and kept: the same gas again is the same model, and any
+// change of the gas (a percentage, a typed property, the method) is a model of its own.
+TEST_F(RealGasRunTest, TheModelOfAGasIsKeptAndAnotherGasGetsItsOwn) {
+  RunDatabase db = Database();
+  const GasTable& gas = db.Require();
+  const auto pr = thermo::PropertyMethod::kPengRobinson;
+  const auto gerg = thermo::PropertyMethod::kGerg2008;
+  const CaseRecord a = Case({{kMethane, 90}, {kEthane, 10}}, 300, 60, 900).rec;
+  const CaseRecord b = Case({{kMethane, 89}, {kEthane, 11}}, 300, 60, 900).rec;
+  CaseRecord typed = a;
+  typed.gasDataMode = "1";
+  typed.mixMolWeight = 17.5;
+  typed.mixCritTempR = 360;
+  typed.mixCritPressure = 670;
+  typed.mixK = 1.28;
+  CaseRecord typedOtherK = typed;
+  typedOtherK.mixK = 1.27;
+
+  const auto model = [&](const CaseRecord& r, thermo::PropertyMethod m) {
+    return RealGasModelOf(r, gas, m, PathMethod::kSchultz).model;
+  };
+  EXPECT_EQ(model(a, pr), model(a, pr));
+  EXPECT_EQ(model(typed, pr), model(typed, pr));
+  const std::vector<std::shared_ptr<const thermo::Model>> distinct = {
+      model(a, pr), model(b, pr), model(a, gerg), model(typed, pr), model(typedOtherK, pr)};
+  for (std::size_t i = 0; i < distinct.size(); ++i) {
+    for (std::size_t j = i + 1; j < distinct.size(); ++j) {
+      EXPECT_NE(distinct[i], distinct[j]) << i << " and " << j;
+      // k changes the heat capacity, the composition and the method Z as well.
+      const thermo::State x = distinct[i]->AtTP(300, 5000), y = distinct[j]->AtTP(300, 5000);
+      EXPECT_TRUE(x.Z != y.Z || x.cp != y.cp) << i << " and " << j;
+    }
+  }
+}
+
 // The program's own results are the same to the bit with a real-gas method, and each stage
 // of the path starts from the design's own stage state: stage 1 from the inlet, stage 2 from
 // the interstage temperature at the design's suction pressure after the interstage loss.
