@@ -1094,7 +1094,10 @@ EDITS
     # Under an address-space limit not every thread or allocation can be had: the sweep runs
     # on the threads that could be started and says so, or ends with error 7 after whole rows;
     # it never aborts. (The sanitizers' shadow memory does not fit under such a limit.)
-    if ldd "$velox" | grep -q libasan; then exit 0; fi
+    # (ldd's whole output is read before it is searched: grep -q ending a pipe early would
+    # end ldd by SIGPIPE, and pipefail would then take the sanitizer build for a plain one.)
+    libraries=$(ldd "$velox" 2>/dev/null)
+    if [[ $libraries == *libasan* ]]; then exit 0; fi
     "$velox" sweep COMPR.VX --vary outletPressure=100:1000:0.01 --csv --jobs 1 >one
     for limit in 250000 300000 350000 400000 450000 500000; do
       (
