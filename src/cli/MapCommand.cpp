@@ -1,19 +1,35 @@
 // velox map: a compressor map's lines, its operating point at a speed and a flow, a mass flow
 // or a discharge pressure, the speed for a flow and a discharge pressure, and sweeps of the
-// operating inputs on every core.
+// operating inputs on every core (Ctrl-C ends one after the rows written so far); the map
+// as a picture (braille on the terminal, PNG, SVG, PDF) or a PDF report; the map of a
+// case's performance curve.
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "cli/CaseRun.h"
 #include "cli/Commands.h"
 #include "cli/InputText.h"
+#include "cli/Interrupt.h"
 #include "cli/Options.h"
 #include "engine/MapFile.h"
+#include "engine/MapFromCase.h"
+#include "engine/MapPlot.h"
 #include "engine/MapRun.h"
+#include "engine/ReportFiles.h"
+#include "engine/ReportPdf.h"
 #include "engine/SweepRun.h"
+#include "engine/VectorPlot.h"
+#include "files/Files.h"
+#include "model/FaultPlace.h"
 
 namespace velox::cli {
 
@@ -25,6 +41,10 @@ struct MapRequest {
               *suctionPOpt = nullptr, *suctionTOpt = nullptr, *marginOpt = nullptr;
   bool speedFor = false;
   std::string method, path;
+  bool plot = false;         // --plot: braille on the terminal
+  std::string fromCase;      // --from-case: the map of this case's performance curve
+  double efficiency = 0;     // --efficiency [%] of that map
+  CLI::Option* effOpt = nullptr;
 };
 
 namespace {
@@ -106,25 +126,11 @@ void WriteLines(const MapFile& m, Format f, UnitSystem u, std::ostream& out) {
   }
 }
 
-// One operating point.
-void WritePoint(const MapRun& run, const OperatingPoint& p, const SuctionState& s, Format f, UnitSystem u,
-                std::ostream& out, Messages& msg) {
-  if (f == Format::kJson) {
-    nlohmann::ordered_json all = nlohmann::ordered_json::array();
-    all.push_back(MapPointJson(run, p, s, u));
-    out << all.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
-    return;
-  }
-  const std::vector<std::string> keys = MapPointKeys(u);
+// The operating point as the lines of the table: the method, then a figure a line.
+std::vector<std::string> PointLines(const MapRun& run, const OperatingPoint& p, const SuctionState& s,
+                                    UnitSystem u) {
   double v[kMapPointValues];
   MapPointValues(p, s, u, v);
-  if (f == Format::kCsv) {
-    for (const std::string& k : keys) out << k << ',';
-    out << "onMap,warnings\n";
-    for (double x : v) out << Number(x) << ',';
-    out << (p.onMap ? "true" : "false") << ',' << WarningCodes(p) << '\n';
-    return;
-  }
   static const char* kLabels[kMapPointValues] = {
       "Speed",          "Inlet flow",   "Mass flow",     "Suction pressure", "Suction temperature",
       "Discharge pressure", "Polytropic head", "Polytropic efficiency", "Discharge temperature",
@@ -134,19 +140,48 @@ void WritePoint(const MapRun& run, const OperatingPoint& p, const SuctionState& 
       Quantity::kTemperature, Quantity::kPressure,  Quantity::kHead,     Quantity::kPercent,
       Quantity::kTemperature, Quantity::kPower,     Quantity::kInletFlow, Quantity::kInletFlow,
       Quantity::kPercent};
-  out << "Method " << run.methodName() << (run.pathName() == run.methodName() ? "" : ", path " + run.pathName())
-      << '\n';
+  std::vector<std::string> lines;
+  lines.push_back("Method " + run.methodName() +
+                  (run.pathName() == run.methodName() ? "" : ", path " + run.pathName()));
   char row[160];
   for (std::size_t i = 0; i < kMapPointValues; ++i) {
-    std::snprintf(row, sizeof row, "%-22s %12s %s\n", kLabels[i], Rounded(v[i]).c_str(), UnitText(kQ[i], u));
-    out << row;
+    std::snprintf(row, sizeof row, "%-22s %12s %s", kLabels[i], Rounded(v[i]).c_str(), UnitText(kQ[i], u));
+    lines.emplace_back(row);
   }
+  return lines;
+}
+
+// The warnings of a point, "warning: ..." a line, each with its line end.
+std::string PointWarnings(const OperatingPoint& p, UnitSystem u) {
   std::string warnings;
   for (std::uint8_t bit = 1; bit <= 16; bit = static_cast<std::uint8_t>(bit << 1)) {
     const auto w = static_cast<MapWarning>(bit);
     if (p.warnings.Has(w)) warnings += "warning: " + MapWarningWords(w, p, u) + '\n';
   }
-  msg.stream() << warnings;
+  return warnings;
+}
+
+// One operating point.
+void WritePoint(const MapRun& run, const OperatingPoint& p, const SuctionState& s, Format f, UnitSystem u,
+                std::ostream& out, Messages& msg) {
+  if (f == Format::kJson) {
+    nlohmann::ordered_json all = nlohmann::ordered_json::array();
+    all.push_back(MapPointJson(run, p, s, u));
+    out << all.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
+    return;
+  }
+  if (f == Format::kCsv) {
+    const std::vector<std::string> keys = MapPointKeys(u);
+    double v[kMapPointValues];
+    MapPointValues(p, s, u, v);
+    for (const std::string& k : keys) out << k << ',';
+    out << "onMap,warnings\n";
+    for (double x : v) out << Number(x) << ',';
+    out << (p.onMap ? "true" : "false") << ',' << WarningCodes(p) << '\n';
+    return;
+  }
+  for (const std::string& line : PointLines(run, p, s, u)) out << line << '\n';
+  msg.stream() << PointWarnings(p, u);
 }
 
 // The rows of a sweep, each chunk's text made by the thread that computes it and written in
@@ -232,6 +267,8 @@ class SweepWriter final : public MapSweepSink {
     s.clear();
     return static_cast<bool>(out_);
   }
+  // Ctrl-C ends the sweep after the chunks written so far.
+  bool Cancelled() override { return interrupted.load(); }
   void Finish() {
     if (format_ == Format::kJson) out_ << (plan_.count() > 0 ? "\n]\n" : "]\n");
   }
@@ -294,6 +331,140 @@ int MapFailed(Messages& msg, const std::string& file, const std::string& what) {
   return msg.Status();
 }
 
+// The size of the braille map when neither --size nor the terminal gives one.
+constexpr int kPlotCols = 100, kPlotRows = 40;
+// The largest braille map --size takes.
+constexpr int kPlotMaxCells = 1000;
+
+struct Cells {
+  int cols = kPlotCols, rows = kPlotRows;
+};
+
+// A whole number of 1 to kPlotMaxCells, or 0.
+int CellCount(std::string_view text) {
+  if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != std::string_view::npos) return 0;
+  int v = 0;
+  for (char c : text) v = 10 * v + (c - '0');
+  return v <= kPlotMaxCells ? v : 0;
+}
+
+// The text cells of the braille map: --size COLSxROWS, else the terminal's width and its
+// height less the line the prompt takes after the map (the window's size of standard output,
+// else COLUMNS and LINES), else 100 x 40.
+Cells PlotCells(const std::string& size) {
+  Cells c;
+  if (!size.empty()) {
+    const std::size_t x = size.find_first_of("xX");
+    const int cols = x == std::string::npos ? 0 : CellCount(std::string_view(size).substr(0, x));
+    const int rows = x == std::string::npos ? 0 : CellCount(std::string_view(size).substr(x + 1));
+    if (cols == 0 || rows == 0) {
+      throw UsageError("--size " + size + ": expected COLUMNSxROWS of the terminal map, each 1 to " +
+                       std::to_string(kPlotMaxCells));
+    }
+    return {cols, rows};
+  }
+  winsize ws{};
+  if (::isatty(STDOUT_FILENO) == 1 && ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 &&
+      ws.ws_row > 1) {
+    return {ws.ws_col, ws.ws_row - 1};
+  }
+  auto env = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v == nullptr ? 0 : CellCount(v);
+  };
+  if (const int cols = env("COLUMNS"); cols > 0) c.cols = cols;
+  if (const int lines = env("LINES"); lines > 1) c.rows = lines - 1;
+  return c;
+}
+
+// Colour only on a terminal that shows it.
+bool PlotInColour() {
+  const char* term = std::getenv("TERM");
+  return ::isatty(STDOUT_FILENO) == 1 && term != nullptr && *term != '\0' && std::string_view(term) != "dumb";
+}
+
+// The map of the case's performance curve (MapFromCase). Throws RunTimeError and
+// MapFileError; a case without a curve is MapFileError.
+MapFile MapOfCase(const Request& r, Messages& msg) {
+  const MapRequest& m = *r.map;
+  GasDatabase db(r.gasDatabase, &msg.stream());
+  LoadedCase loaded = ReadCase(m.fromCase, db);
+  if (!HoldsCurve(loaded.rec, Routine::kPerformanceAnalysis)) {
+    throw MapFileError("", "no performance curve in the case");
+  }
+  const RoutineRun run = RunRoutine(Routine::kPerformanceAnalysis, std::move(loaded), db, {});
+  msg.Notices(m.fromCase, NoticeLines(run.notices));
+  return MapFromCase(run.rec, m.efficiency);
+}
+
+// Writes the picture, the PDF report or the braille map of -o or --plot.
+int WritePicture(const Request& r, const MapRun& run, const OperatingPoint* point, const SuctionState& suction,
+                 std::ostream& out, Messages& msg) {
+  const MapRequest& m = *r.map;
+  const UnitSystem u = UnitsOf(r);
+  MapLabels labels = DefaultMapLabels(run.map(), u);
+  if (!run.file().title.empty()) labels.title = run.file().title;
+  if (point != nullptr) msg.stream() << PointWarnings(*point, u);
+  if (m.plot) {
+    const Cells cells = PlotCells(r.size);
+    out << MapBrailleText(run.map(), point, cells.cols, cells.rows, PlotInColour(), u, &labels);
+    return msg.Status();
+  }
+  std::string bytes;
+  try {
+    if (r.pdf) {
+      const Paper paper = r.paper.empty()       ? PaperFromEnvironment()
+                          : r.paper == "letter" ? Paper::kLetter
+                                                : Paper::kA4;
+      ReportPdf pdf(paper);
+      std::vector<std::string> title = {labels.title};
+      if (!m.fromCase.empty()) {
+        title.push_back("Case: " + m.fromCase + ", its performance curve at a polytropic efficiency of " +
+                        Rounded(m.efficiency) + " %");
+      } else {
+        title.push_back("Map file: " + r.file);
+      }
+      pdf.AddMap(title, run.map(), point, u, &labels);
+      if (point != nullptr) {
+        std::vector<std::string> lines = {"Operating point", ""};
+        for (std::string& line : PointLines(run, *point, suction, u)) lines.push_back(std::move(line));
+        const std::string warnings = PointWarnings(*point, u);
+        if (!warnings.empty()) lines.emplace_back();
+        std::size_t from = 0;
+        for (std::size_t end; (end = warnings.find('\n', from)) != std::string::npos; from = end + 1) {
+          lines.push_back(warnings.substr(from, end - from));
+        }
+        pdf.AddMapFigures(lines);
+      }
+      bytes = pdf.Finish();
+    } else {
+      const VectorFormat format = r.format == "svg"   ? VectorFormat::kSvg
+                                  : r.format == "pdf" ? VectorFormat::kPdf
+                                  : r.format == "png" ? VectorFormat::kPng
+                                                      : PictureFormatOfName(r.output);
+      MapPictureSize size;
+      if (!r.size.empty()) {
+        const std::optional<PictureSize> sides = PictureSizeOf(r.size);
+        if (!sides) {
+          throw UsageError("--size " + r.size + ": expected WIDTHxHEIGHT, each " +
+                           std::to_string(kPlotPictureMinSide) + " to " + std::to_string(kPlotPictureMaxSide));
+        }
+        size = {sides->width, sides->height};
+      }
+      bytes = MapPictureBytes(run.map(), point, format, size, u, &labels);
+    }
+    if (r.output == kStandardOutput) {
+      // A failed write is found when the output is flushed at the end.
+      out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+      return msg.Status();
+    }
+    ReplaceFileSafely(r.output, bytes, r.pdf ? kPlacePrinter : kPlacePlot);
+  } catch (const RunTimeError& e) {
+    msg.CaseFailed(r.output, e);
+  }
+  return msg.Status();
+}
+
 }  // namespace
 
 CLI::App* AddMapCommand(CLI::App& app, Request& r) {
@@ -342,7 +513,49 @@ CLI::App* AddMapCommand(CLI::App& app, Request& r) {
       ->check(CLI::Range(1, 4096));
   AddFormatOptions(map, r, "line or point");
   AddUnits(map, r);
-  map->add_option("MAP", r.file, "The map file: JSON, or CSV with its header block.")->required();
+  CLI::Option* plot = map->add_flag("--plot", m.plot,
+                                    "Draw the map (and the operating point, when one is asked) in\n"
+                                    "braille, in colour on a terminal, as wide and high as the\n"
+                                    "terminal (COLUMNS and LINES elsewhere; 100 x 40 without them).");
+  CLI::Option* output = map->add_option("-o,--output", r.output,
+                                        "Save the map (and the operating point) as a picture in FILE,\n"
+                                        "replaced safely; never a case file (.VX), the map itself or\n"
+                                        "VELOX4.DTA. With - the picture goes to standard output.")
+                            ->option_text("FILE");
+  plot->excludes(output);
+  CLI::Option* format = map->add_option("--format", r.format,
+                                        "The form of the picture of -o: png, svg or pdf. Without it the\n"
+                                        "name of FILE decides (.svg, .pdf; anything else is PNG).")
+                            ->option_text("FORMAT")
+                            ->check(CLI::IsMember({"png", "svg", "pdf"}))
+                            ->needs(output);
+  map->add_option("--size", r.size,
+                  "The size of the picture of -o (pixels for PNG and SVG, points for\n"
+                  "PDF, each side 64 to 8192; 800x800 by default), or the text\n"
+                  "cells of --plot (COLUMNSxROWS, at least 40x20).")
+      ->option_text("WxH");
+  CLI::Option* pdf = map->add_flag("--pdf", r.pdf,
+                                   "Write a PDF report to the file of -o instead of a picture: a\n"
+                                   "page of the map and a page of the operating point's figures.")
+                         ->needs(output);
+  pdf->excludes(format);
+  map->add_option("--paper", r.paper,
+                  "The paper of --pdf: a4 or letter; the locale's unless given.")
+      ->option_text("PAPER")
+      ->check(CLI::IsMember({"a4", "letter"}))
+      ->needs(pdf);
+  CLI::Option* fromCase = map->add_option("--from-case", m.fromCase,
+                                          "The map of the case's performance curve in place of a map\n"
+                                          "file: the design curve at the design speed and the curve\n"
+                                          "converted to the actual speed when it differs, at the\n"
+                                          "design conditions; with --efficiency.")
+                              ->option_text("CASE.VX");
+  m.effOpt = map->add_option("--efficiency", m.efficiency,
+                             "The polytropic efficiency [%] of every point of --from-case's map.")
+                 ->option_text("PCT")
+                 ->needs(fromCase);
+  AddGasDatabase(map, r);
+  map->add_option("MAP", r.file, "The map file: JSON, or CSV with its header block.");
   return map;
 }
 
@@ -350,11 +563,30 @@ int MapCommand(const Request& r, std::ostream& out, Messages& msg) {
   const MapRequest& m = *r.map;
   const UnitSystem u = UnitsOf(r);
   const Format f = FormatOf(r);
+  const bool fromCase = !m.fromCase.empty();
+  if (fromCase && !r.file.empty()) throw UsageError("a map file or --from-case, not both");
+  if (!fromCase && r.file.empty()) throw UsageError("a map file (or --from-case CASE.VX) is needed");
+  if (fromCase && m.effOpt->count() == 0) {
+    throw UsageError("--from-case takes --efficiency: a performance curve gives none");
+  }
+  if (fromCase && !(m.efficiency > 0 && m.efficiency <= 100)) {
+    throw UsageError("--efficiency: the polytropic efficiency must be above 0 and at most 100 %");
+  }
+  const std::string& source = fromCase ? m.fromCase : r.file;
+  const bool picture = m.plot || !r.output.empty();
+  if (picture && (r.csv || r.json)) throw UsageError("--csv and --json are forms of the figures, not of a picture");
+  if (picture && !r.vary.empty()) throw UsageError("a sweep has no picture: --vary takes neither --plot nor -o");
+  if (!r.size.empty() && !picture) throw UsageError("--size is the size of the picture of -o or of --plot");
+  if (!r.size.empty() && r.pdf) throw UsageError("--size: the pages of --pdf are the paper's");
+  if (!r.output.empty() && r.output != kStandardOutput) RefuseDataFileAsOutput(r.output, {source});
   std::unique_ptr<MapRun> run;
   try {
-    run = std::make_unique<MapRun>(ReadMapFile(r.file), MapMethod{m.method, m.path});
+    run = std::make_unique<MapRun>(fromCase ? MapOfCase(r, msg) : ReadMapFile(r.file), MapMethod{m.method, m.path});
   } catch (const MapFileError& e) {
-    return MapFailed(msg, r.file, e.what());
+    return MapFailed(msg, source, e.what());
+  } catch (const RunTimeError& e) {
+    msg.CaseFailed(source, e);
+    return msg.Status();
   } catch (const InputError& e) {
     throw OptionError(e, r.vary);
   }
@@ -381,40 +613,54 @@ int MapCommand(const Request& r, std::ostream& out, Messages& msg) {
       SweepWriter writer(*run, plan, f, out);
       SweepRunOptions options;
       options.jobs = r.jobs > 0 ? r.jobs : UsableCores();
-      RunMapSweep(*run, plan, writer, options);
+      SweepRunOutcome outcome;
+      {
+        const InterruptHandler handler;
+        outcome = RunMapSweep(*run, plan, writer, options);
+      }
       writer.Finish();
+      out.flush();
+      if (outcome.cancelled) {
+        msg.Failed(source + ": interrupted after " + std::to_string(outcome.done) + " of " +
+                   std::to_string(plan.count()) + " points");
+        return kExitInterrupted;
+      }
       return msg.Status();
     }
+    std::optional<OperatingPoint> point;
+    SuctionState suction;
     if (m.speedFor) {
       if (!hasFlow || !hasDischarge || hasSpeed) {
         throw UsageError("--speed-for takes --flow and --discharge-pressure, and no --speed");
       }
       in.given = OperatingInput::kInletFlow;
       in.value = m.flow;
-      const OperatingRequest req = run->Request(MapInputs{run->map().MinSpeed(), in.given, in.value, in.suctionP,
-                                                          in.suctionT, in.controlMargin},
-                                                u);
-      const OperatingPoint p = run->SpeedFor(in, m.dischargeP, u);
-      WritePoint(*run, p, req.suction, f, u, out, msg);
-      return msg.Status();
+      suction = run->Request(MapInputs{run->map().MinSpeed(), in.given, in.value, in.suctionP, in.suctionT,
+                                       in.controlMargin},
+                             u)
+                    .suction;
+      point = run->SpeedFor(in, m.dischargeP, u);
+    } else if (hasSpeed || hasFlow || hasMass || hasDischarge) {
+      const int given = (hasFlow ? 1 : 0) + (hasMass ? 1 : 0) + (hasDischarge ? 1 : 0);
+      if (!hasSpeed || given != 1) {
+        throw UsageError("an operating point takes --speed and one of --flow, --mass-flow and --discharge-pressure");
+      }
+      in.given = hasMass ? OperatingInput::kMassFlow
+                 : hasDischarge ? OperatingInput::kDischargePressure
+                                : OperatingInput::kInletFlow;
+      in.value = hasMass ? m.massFlow : hasDischarge ? m.dischargeP : m.flow;
+      const OperatingRequest req = run->Request(in, u);
+      suction = req.suction;
+      point = OperatingPointOn(run->map(), run->path(), req);
     }
-    if (!hasSpeed && !hasFlow && !hasMass && !hasDischarge) {
+    if (picture) return WritePicture(r, *run, point ? &*point : nullptr, suction, out, msg);
+    if (point) {
+      WritePoint(*run, *point, suction, f, u, out, msg);
+    } else {
       WriteLines(run->file(), f, u, out);
-      return msg.Status();
     }
-    const int given = (hasFlow ? 1 : 0) + (hasMass ? 1 : 0) + (hasDischarge ? 1 : 0);
-    if (!hasSpeed || given != 1) {
-      throw UsageError("an operating point takes --speed and one of --flow, --mass-flow and --discharge-pressure");
-    }
-    in.given = hasMass ? OperatingInput::kMassFlow
-               : hasDischarge ? OperatingInput::kDischargePressure
-                              : OperatingInput::kInletFlow;
-    in.value = hasMass ? m.massFlow : hasDischarge ? m.dischargeP : m.flow;
-    const OperatingRequest req = run->Request(in, u);
-    const OperatingPoint p = OperatingPointOn(run->map(), run->path(), req);
-    WritePoint(*run, p, req.suction, f, u, out, msg);
   } catch (const MapError& e) {
-    return MapFailed(msg, r.file, e.what);
+    return MapFailed(msg, source, e.what);
   } catch (const InputError& e) {
     throw OptionError(e, r.vary);
   }

@@ -1,9 +1,7 @@
 // velox sweep: the design of one case over a grid of one or two inputs, a row a point, on
 // every core; Ctrl-C ends it after the rows written so far.
-#include <signal.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -11,6 +9,7 @@
 #include "cli/CaseRun.h"
 #include "cli/Commands.h"
 #include "cli/InputText.h"
+#include "cli/Interrupt.h"
 #include "cli/Options.h"
 #include "cli/Sweep.h"
 #include "engine/InputRules.h"
@@ -19,40 +18,6 @@
 #include "engine/SweepRun.h"
 
 namespace velox::cli {
-namespace {
-
-// Set by Ctrl-C during a sweep: the sweep ends after the rows written so far.
-std::atomic<bool> interrupted{false};
-static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
-
-extern "C" void OnInterrupt(int) {
-  interrupted.store(true);
-}
-
-// SIGINT sets `interrupted` while the object lives, unless the signal was ignored when the
-// program started (a background job of a shell without job control stays deaf to it).
-class InterruptHandler {
- public:
-  InterruptHandler() {
-    interrupted.store(false);
-    struct sigaction act {};
-    act.sa_handler = OnInterrupt;
-    sigemptyset(&act.sa_mask);
-    installed_ = ::sigaction(SIGINT, nullptr, &old_) == 0 && old_.sa_handler != SIG_IGN &&
-                 ::sigaction(SIGINT, &act, nullptr) == 0;
-  }
-  ~InterruptHandler() {
-    if (installed_) ::sigaction(SIGINT, &old_, nullptr);
-  }
-  InterruptHandler(const InterruptHandler&) = delete;
-  InterruptHandler& operator=(const InterruptHandler&) = delete;
-
- private:
-  struct sigaction old_ {};
-  bool installed_ = false;
-};
-
-}  // namespace
 
 CLI::App* AddSweepCommand(CLI::App& app, Request& r) {
   CLI::App* sweep = app.add_subcommand("sweep", "recompute a design over a grid of inputs");

@@ -6,6 +6,7 @@
 #include <system_error>
 #include <cmath>
 #include <cstdlib>
+#include <stdexcept>
 
 #include "calc/Design.h"
 #include "calc/Performance.h"
@@ -523,6 +524,14 @@ void ReportPdf::AddMap(const std::vector<std::string>& title, const CompressorMa
   ++pageCount_;
 }
 
+void ReportPdf::AddMapFigures(const std::vector<std::string>& lines) {
+  if (reports_.empty() || !reports_.back().map || !reports_.back().text.empty()) {
+    throw std::logic_error("AddMapFigures: the last page added is no map's");
+  }
+  reports_.back().text = lines;
+  ++pageCount_;
+}
+
 void ReportPdf::Add(const CaseRecord& rec, const GasTable& gas, Routine routine,
                     const SimilarityResult& similarity) {
   std::vector<std::string> page = {"Similarity of the test to the specified operation", ""};
@@ -546,6 +555,7 @@ std::string ReportPdf::Finish() {
       DrawVectorMap(doc_, kMargin, kMargin, paper_.width - 2 * kMargin,
                     paper_.height - 2 * kMargin, m.map, m.point ? &*m.point : nullptr, m.labels,
                     m.units);
+      if (!r.text.empty()) TextPage(r.title, r.text);
       continue;
     }
     TextPage(r.title, r.text);

@@ -82,6 +82,9 @@ class ReportPdf {
   // DefaultMapLabels unless given.
   void AddMap(const std::vector<std::string>& title, const CompressorMap& map,
               const OperatingPoint* point, UnitSystem units, const MapLabels* labels = nullptr);
+  // A page of text after the map page added last (the figures of its operating point), under
+  // the same title block. Throws std::logic_error when the last page added is no map's.
+  void AddMapFigures(const std::vector<std::string>& lines);
   // The same with a page of the test's judgement by ASME PTC 10 after the plot: the
   // similarity checks of each point with their verdicts and the converted results, in US
   // units.

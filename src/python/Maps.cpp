@@ -1,6 +1,8 @@
 // velox.Map, velox.operating_point, velox.speed_for and velox.map_sweep: the engine's map run
 // (engine/MapRun.h) for scripts. A point is the dict of the command line's `velox map --json`;
-// a sweep gives NumPy arrays, computed on every core without the interpreter lock.
+// a sweep gives NumPy arrays, computed on every core without the interpreter lock. A map is
+// drawn by Map.plot as `velox map -o` and `--plot` draw it, and made from a case's
+// performance curve by Map.from_case as `velox map --from-case` makes it.
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
@@ -13,11 +15,22 @@
 #include <vector>
 
 #include "engine/CaseSettings.h"
+#include "engine/FileNames.h"
+#include "engine/GasFile.h"
 #include "engine/MapFile.h"
+#include "engine/MapFromCase.h"
+#include "engine/MapPlot.h"
 #include "engine/MapRun.h"
+#include "engine/ReportFiles.h"
+#include "engine/RoutineRun.h"
 #include "engine/SweepRun.h"
+#include "engine/VectorPlot.h"
+#include "files/Files.h"
+#include "format/Letters.h"
+#include "model/FaultPlace.h"
 #include "python/Bindings.h"
 #include "python/Convert.h"
+#include "python/Routines.h"
 
 namespace py = pybind11;
 using namespace pybind11::literals;
@@ -30,6 +43,11 @@ namespace {
 class PyMap {
  public:
   explicit PyMap(MapFile file) : file_(std::move(file)) {}
+  // Moved, never copied: its runs are its own.
+  PyMap(const PyMap&) = delete;
+  PyMap& operator=(const PyMap&) = delete;
+  PyMap(PyMap&&) = default;
+  PyMap& operator=(PyMap&&) = default;
   const MapFile& file() const { return file_; }
   const MapRun& Run(const MapMethod& m) {
     for (const auto& r : runs_) {
@@ -44,7 +62,7 @@ class PyMap {
   std::vector<std::pair<MapMethod, std::unique_ptr<MapRun>>> runs_;
 };
 
-UnitSystem UnitsArg(const std::string& units) {
+UnitSystem MapUnitsArg(const std::string& units) {
   const std::optional<UnitSystem> u = UnitSystemNamed(units);
   if (!u) throw py::value_error("units: \"us\" or \"si\", not \"" + units + "\"");
   return *u;
@@ -208,6 +226,102 @@ failed, or '').
 [597, 638, 682, 729, 780]
 )";
 
+constexpr const char* kPlotDoc = R"(The map as a picture, as ``velox map -o`` saves it: the head and efficiency
+lines against actual inlet flow, one per speed, the surge and stonewall lines and, when
+asked, the operating point. ``format`` "png", "svg" or "pdf" (None: by the name of
+``path``, .svg and .pdf, else PNG), of ``size`` (width, height: pixels, points for PDF, 64 to
+8192 each; 800 x 800 by default); or "braille", the text ``velox map --plot`` draws on a
+terminal (without colour), ``size`` its text cells (100 x 40 by default; 1 to 1000 each,
+the map drawn at least 40 x 20).
+The point is ``point``, a dict of velox.operating_point or velox.speed_for on this map, or
+the keywords of velox.operating_point (speed and one of flow, mass_flow and
+discharge_pressure; ``compression_path`` is its ``path``). Axes and point in the units of
+``units``. Written to ``path`` (replaced safely; never a case file or VELOX4.DTA) and None
+returned, or returned: bytes, a str for SVG and braille.
+
+>>> m = velox.Map("ngmap.json")
+>>> m.plot()[:8]
+b'\x89PNG\r\n\x1a\n'
+>>> m.plot("map.svg", speed=9500, flow=3000)
+>>> "<svg" in open("map.svg").read()
+True
+>>> text = m.plot(format="braille", size=(60, 24), point=velox.operating_point(m, speed=9500, flow=3000))
+>>> len(text.splitlines()), "Operating point: 9500 rpm" in text
+(24, True)
+)";
+
+constexpr const char* kFromCaseDoc = R"(The map of a case's performance curve, as
+``velox map --from-case`` makes it: the case is taken through Performance Analysis, the
+design curve becomes the line at the design speed and, when the actual speed differs, the
+converted curve the line at the actual speed (the heads scaled with the square of the speed
+ratio, the flows kept); every point has the polytropic ``efficiency`` [%] given (the curve
+gives none). The map's conditions are the design column's; it names no gas, so its points
+are those of the ideal-gas method. A case without a curve raises ValueError.
+
+>>> m = velox.Map.from_case(velox.load_case("SPEED.VX"), efficiency=78)
+>>> [(line["speed_rpm"], round(line["head_ft"][0], 1)) for line in m.lines()]
+[(6000.0, 54348.7), (6600.0, 65761.9)]
+)";
+
+// A file named for a picture is never a case file or the gas database.
+void RefuseDataFilePath(const std::string& path) {
+  const std::string base = UpperAscii(BaseName(path));
+  const std::string ext = kCaseFileExt;
+  if (base == kGasFileName) throw py::value_error(path + " names the gas database");
+  if (base.size() >= ext.size() && base.compare(base.size() - ext.size(), ext.size(), ext) == 0) {
+    throw py::value_error(path + " names a case file; a case file is written only by save_case");
+  }
+}
+
+// size: None or (width, height) of whole numbers, each lo to hi.
+std::optional<std::pair<int, int>> PlotSizeArg(py::handle value, int lo, int hi) {
+  if (value.is_none()) return std::nullopt;
+  auto bad = [] { return py::type_error("size: a (width, height) pair of int, or None"); };
+  if (!py::isinstance<py::sequence>(value) || py::isinstance<py::str>(value)) throw bad();
+  const py::sequence seq = py::reinterpret_borrow<py::sequence>(value);
+  if (seq.size() != 2) throw bad();
+  int sides[2];
+  for (std::size_t i = 0; i < 2; ++i) {
+    const py::object v = seq[i];
+    if (!py::isinstance<py::int_>(v) || py::isinstance<py::bool_>(v)) throw bad();
+    const long long n = v.cast<long long>();
+    if (n < lo || n > hi) {
+      throw py::value_error("size: each side " + std::to_string(lo) + " to " + std::to_string(hi) + ", not " +
+                            std::to_string(n));
+    }
+    sides[i] = static_cast<int>(n);
+  }
+  return std::pair<int, int>(sides[0], sides[1]);
+}
+
+// A number of a point's dict under one of its keys (the units in the key); NaN for None.
+double PointNumber(const py::dict& d, std::initializer_list<const char*> keys, const char* what) {
+  for (const char* k : keys) {
+    if (!d.contains(k)) continue;
+    const py::object v = d[k];
+    if (v.is_none()) return std::numeric_limits<double>::quiet_NaN();
+    return NumberArg(v, std::string("point[\"") + k + "\"]");
+  }
+  throw py::value_error(std::string("point: no ") + what + ": a dict of velox.operating_point is needed");
+}
+
+// The operating point of a dict of velox.operating_point, as the picture draws it: its speed,
+// inlet flow, head and efficiency.
+OperatingPoint PointOfDict(const py::dict& d) {
+  const bool si = d.contains("units") && py::str(d["units"]).cast<std::string>() == "SI";
+  const UnitSystem u = si ? UnitSystem::kSi : UnitSystem::kUs;
+  OperatingPoint p;
+  p.speed = PointNumber(d, {"speed_rpm"}, "speed_rpm");
+  // Through US units, as the map run reads its inputs.
+  const double flow = PointNumber(d, {si ? "inletFlow_m3_h" : "inletFlow_ICFM"}, "inlet flow");
+  p.inletFlow = FromUnits(Quantity::kInletFlow, u, flow) * kCubicMetresPerCubicFoot / 60;
+  const double head = PointNumber(d, {si ? "head_kJ_kg" : "head_ft"}, "head");
+  p.head = FromUnits(Quantity::kHead, u, head) * kMetresPerFoot * kStandardGravity;
+  p.eff = PointNumber(d, {"polytropicEff_percent"}, "polytropicEff_percent") / 100;
+  p.onMap = std::isfinite(p.head);
+  return p;
+}
+
 const char* AxisName(const std::string& keyword) {
   static const std::pair<const char*, const char*> kNames[] = {
       {"speed", "speed"},
@@ -245,9 +359,90 @@ void BindMaps(py::module_& m) {
                              })
       .def(
           "lines",
-          [](const PyMap& p, const std::string& units) { return ToPython(MapLinesJson(p.file(), UnitsArg(units))); },
+          [](const PyMap& p, const std::string& units) { return ToPython(MapLinesJson(p.file(), MapUnitsArg(units))); },
           py::kw_only(), "units"_a = "us",
-          "The speed lines as dicts, in the units of `units`.\n\n>>> velox.Map(\"ngmap.json\").lines()[0][\"points\"]\n5\n");
+          "The speed lines as dicts, in the units of `units`.\n\n>>> velox.Map(\"ngmap.json\").lines()[0][\"points\"]\n5\n")
+      .def_static(
+          "from_case",
+          [](const PyCase& c, py::handle efficiency) {
+            const double eff = NumberArg(efficiency, "efficiency");
+            RunDatabase gas = CallDatabase(std::nullopt);
+            LoadedCase held = Prepare(c, gas, {});
+            if (!HoldsCurve(held.rec, Routine::kPerformanceAnalysis)) {
+              throw py::value_error("no performance curve in the case");
+            }
+            const RoutineRun run = RunRoutine(Routine::kPerformanceAnalysis, std::move(held), gas, {});
+            WarnNotices(run.notices);
+            return Refused([&] { return PyMap(MapFromCase(run.rec, eff)); });
+          },
+          kFromCaseDoc, "case"_a, py::kw_only(), "efficiency"_a)
+      .def(
+          "plot",
+          [](PyMap& pm, py::handle path, py::handle point, py::handle speed, py::handle flow, py::handle mass_flow,
+             py::handle discharge_pressure, py::handle suction_pressure, py::handle suction_temp,
+             py::handle control_margin, const std::optional<std::string>& formatName, py::handle size,
+             const std::string& units, const std::string& method, const std::optional<std::string>& compressionPath) {
+            const UnitSystem u = MapUnitsArg(units);
+            const bool braille = formatName && *formatName == "braille";
+            VectorFormat format = VectorFormat::kPng;
+            if (formatName && !braille) {
+              if (*formatName == "svg") format = VectorFormat::kSvg;
+              else if (*formatName == "pdf") format = VectorFormat::kPdf;
+              else if (*formatName != "png") {
+                throw py::value_error("format must be \"png\", \"svg\", \"pdf\" or \"braille\", not \"" +
+                                      *formatName + "\"");
+              }
+            } else if (!formatName && !path.is_none()) {
+              format = PictureFormatOfName(PathText(path));
+            }
+            const std::optional<std::pair<int, int>> sides =
+                braille ? PlotSizeArg(size, 1, 1000) : PlotSizeArg(size, kPlotPictureMinSide, kPlotPictureMaxSide);
+            if (!path.is_none()) RefuseDataFilePath(PathText(path));
+            const PointArgs a = ArgsOf(speed, flow, mass_flow, discharge_pressure, suction_pressure, suction_temp,
+                                       control_margin);
+            const bool keywords = !speed.is_none() || a.given > 0;
+            if (!point.is_none() && keywords) {
+              throw py::type_error("plot: the point is `point` or the keywords of operating_point, not both");
+            }
+            std::optional<OperatingPoint> p;
+            if (!point.is_none()) {
+              if (!py::isinstance<py::dict>(point)) throw py::type_error("point: a dict of velox.operating_point");
+              p = PointOfDict(py::reinterpret_borrow<py::dict>(point));
+            } else if (keywords) {
+              if (speed.is_none()) throw py::type_error("plot: speed is needed for an operating point");
+              if (a.given != 1) {
+                throw py::type_error("plot: one of flow, mass_flow and discharge_pressure is needed");
+              }
+              p = Refused([&] {
+                const MapRun& run = pm.Run(MethodArg(method, compressionPath));
+                return OperatingPointOn(run.map(), run.path(), run.Request(a.in, u));
+              });
+            }
+            const MapRun& run = Refused([&]() -> const MapRun& { return pm.Run(MapMethod{}); });
+            MapLabels labels = DefaultMapLabels(run.map(), u);
+            if (!pm.file().title.empty()) labels.title = pm.file().title;
+            const OperatingPoint* at = p ? &*p : nullptr;
+            std::string bytes;
+            if (braille) {
+              const std::pair<int, int> cells = sides.value_or(std::pair<int, int>(100, 40));
+              bytes = MapBrailleText(run.map(), at, cells.first, cells.second, false, u, &labels);
+            } else {
+              MapPictureSize ps;
+              if (sides) ps = {sides->first, sides->second};
+              bytes = MapPictureBytes(run.map(), at, format, ps, u, &labels);
+            }
+            if (path.is_none()) {
+              if (braille || format == VectorFormat::kSvg) return py::object(py::str(bytes));
+              return py::object(py::bytes(bytes));
+            }
+            ReplaceFileSafely(PathText(path), bytes, kPlacePlot);
+            return py::object(py::none());
+          },
+          kPlotDoc, "path"_a = py::none(), py::kw_only(), "point"_a = py::none(), "speed"_a = py::none(),
+          "flow"_a = py::none(), "mass_flow"_a = py::none(), "discharge_pressure"_a = py::none(),
+          "suction_pressure"_a = py::none(), "suction_temp"_a = py::none(), "control_margin"_a = py::none(),
+          "format"_a = py::none(), "size"_a = py::none(), "units"_a = "us", "method"_a = "ideal-gas",
+          "compression_path"_a = py::none());
 
   auto mapArg = [](py::handle map) -> PyMap* {
     if (py::isinstance<PyMap>(map)) return &map.cast<PyMap&>();
@@ -268,7 +463,7 @@ void BindMaps(py::module_& m) {
         if (a.given != 1) {
           throw py::type_error("operating_point: one of flow, mass_flow and discharge_pressure is needed");
         }
-        const UnitSystem u = UnitsArg(units);
+        const UnitSystem u = MapUnitsArg(units);
         return Refused([&] {
           const MapRun& run = pm->Run(MethodArg(method, path));
           const OperatingRequest r = run.Request(a.in, u);
@@ -291,7 +486,7 @@ void BindMaps(py::module_& m) {
         const PointArgs a =
             ArgsOf(py::none(), flow, py::none(), py::none(), suction_pressure, suction_temp, control_margin);
         const double pd = NumberArg(discharge_pressure, "discharge_pressure");
-        const UnitSystem u = UnitsArg(units);
+        const UnitSystem u = MapUnitsArg(units);
         return Refused([&] {
           const MapRun& run = pm->Run(MethodArg(method, path));
           MapInputs q = a.in;
@@ -331,7 +526,7 @@ void BindMaps(py::module_& m) {
                        step = NumberArg(t[2], "vary[" + kw + "]");
           ranges.push_back({name, from, to, step, DecimalsOfNumbers({from, to, step})});
         }
-        const UnitSystem u = UnitsArg(units);
+        const UnitSystem u = MapUnitsArg(units);
         if (jobs && *jobs < 1) throw py::value_error("jobs: 1 or more");
         return Refused([&] {
           const MapRun& run = pm->Run(MethodArg(method, path));

@@ -132,6 +132,15 @@ class Map:
     conditions: dict[str, Any]
     def __init__(self, source: Union[str, os.PathLike[str], dict[str, Any]]) -> None: ...
     def lines(self, *, units: str = "us") -> list[dict[str, Any]]: ...
+    @staticmethod
+    def from_case(case: Case, *, efficiency: Number) -> "Map": ...
+    def plot(self, path: Optional[PathArg] = None, *, point: Optional[Result] = None,
+             speed: Optional[Number] = None, flow: Optional[Number] = None,
+             mass_flow: Optional[Number] = None, discharge_pressure: Optional[Number] = None,
+             suction_pressure: Optional[Number] = None, suction_temp: Optional[Number] = None,
+             control_margin: Optional[Number] = None, format: Optional[str] = None,
+             size: Optional[Tuple[int, int]] = None, units: str = "us", method: str = "ideal-gas",
+             compression_path: Optional[str] = None) -> Union[None, str, bytes]: ...
 def operating_point(map: MapArg, *, speed: Optional[Number] = None, flow: Optional[Number] = None,
                     mass_flow: Optional[Number] = None, discharge_pressure: Optional[Number] = None,
                     suction_pressure: Optional[Number] = None, suction_temp: Optional[Number] = None,

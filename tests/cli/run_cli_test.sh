@@ -1225,6 +1225,185 @@ PY
     grep -qx "velox: --vary speed=9000:8000:100: speed: the step points away from TO" err ||
       fail "velox $last_args: stderr: $(cat err)"
     ;;
+  map_plot)
+    # Off a terminal: COLUMNS and LINES (less the prompt's line), no colour; the map and its
+    # operating point as braille, its warning on standard error.
+    check 0 map_plot.txt map ngmap.json --plot --speed 9500 --flow 3000 --size 100x40
+    python3 "$src/tests/cli/braille_check.py" out 100 40 plain 2>check.txt || fail "--size 100x40: $(cat check.txt)"
+    while read -r columns lines want_cols want_rows; do
+      last_args="map --plot with COLUMNS=$columns LINES=$lines"
+      COLUMNS=$columns LINES=$lines "$velox" map ngmap.json --plot >out 2>err
+      rc=$?
+      expect_rc 0
+      python3 "$src/tests/cli/braille_check.py" out "$want_cols" "$want_rows" plain 2>check.txt ||
+        fail "velox $last_args: $(cat check.txt)"
+    done <<'SIZES'
+120 51 120 50
+- - 100 40
+80 - 80 40
+10 5 40 20
+SIZES
+    env -u COLUMNS -u LINES "$velox" map ngmap.json --plot --speed 9500 --flow 3000 >plain.txt
+    COLUMNS=100 LINES=41 "$velox" map ngmap.json --plot --speed 9500 --flow 3000 >sized.txt
+    cmp -s plain.txt sized.txt || fail "100 x 40 is not the map of COLUMNS=100 LINES=41"
+    grep -q "Operating point: 9500 rpm, 3000 ICFM" plain.txt || fail "no operating point: $(head -5 plain.txt)"
+    # On a terminal: its window's size (less the prompt's line), in colour unless TERM is
+    # dumb or missing.
+    while read -r term mode; do
+      last_args="map --plot on a 90 x 30 terminal, TERM=$term"
+      python3 "$src/tests/cli/on_terminal.py" 90 30 "$term" tty.txt "$velox" map ngmap.json --plot \
+        --speed 9500 --flow 2400 2>err
+      rc=$?
+      expect_rc 0
+      python3 "$src/tests/cli/braille_check.py" tty.txt 90 29 "$mode" 2>check.txt ||
+        fail "velox $last_args: $(cat check.txt)"
+      grep -qx "warning: near surge: .*" err || fail "velox $last_args: stderr: $(cat err)"
+    done <<'TERMS'
+xterm-256color colour
+dumb plain
+- plain
+TERMS
+    usage_error map ngmap.json --plot --csv
+    usage_error map ngmap.json --plot --vary speed=8000:9000:500 --flow 3000
+    usage_error map ngmap.json --plot --size 2000x40
+    usage_error map ngmap.json --plot -o map.png
+    usage_error map ngmap.json --size 100x40
+    ;;
+  map_picture)
+    # The three forms by name or --format, of --size; standard output with -o -.
+    check 0 empty.txt map ngmap.json -o map.svg
+    python3 -c 'import sys, xml.etree.ElementTree as E; E.parse(sys.argv[1])' map.svg || fail "map.svg is not well-formed"
+    grep -q '^<svg [^>]*width="800px" height="800px"' map.svg || fail "map.svg is not 800 x 800"
+    check 0 empty.txt map ngmap.json --speed 9500 --flow 3000 --format svg --size 1000x700 -o point.out
+    grep -q '^<svg [^>]*width="1000px" height="700px"' point.out || fail "--size 1000x700: $(head -3 point.out)"
+    cmp -s map.svg point.out && fail "the operating point changed nothing"
+    check 0 empty.txt map ngmap.json --speed 9500 --flow 3000 -o map.pdf
+    check_pdf map.pdf
+    [[ $(pdf_pages map.pdf) == 1 && $(pdf_paper map.pdf) == "800 x 800" ]] ||
+      fail "map.pdf: $(pdf_pages map.pdf) pages of $(pdf_paper map.pdf)"
+    pdftotext map.pdf map.txt
+    grep -q "Operating point: 9500 rpm, 3000 ICFM" map.txt || fail "map.pdf: no operating point: $(cat map.txt)"
+    check 0 empty.txt map ngmap.json --size 640x480 -o map.png
+    [[ $(od -An -tx1 -j16 -N8 map.png | tr -d ' \n') == 00000280000001e0 ]] || fail "map.png is not 640 x 480"
+    run map ngmap.json --size 640x480 -o -
+    expect_rc 0
+    cmp -s out map.png || fail "-o -: not the picture of -o map.png"
+    [[ -e ./- ]] && fail "-o - wrote a file named -"
+    # Never over a case file, the gas database or the map itself.
+    before=$(fingerprint)
+    for target in PERF.VX velox4.dta ngmap.json; do
+      usage_error map ngmap.json -o "$target"
+      [[ $(fingerprint) == "$before" ]] || fail "-o $target wrote a file"
+    done
+    usage_error map ngmap.json -o map.png --size 10x10
+    usage_error map ngmap.json -o map.png --json
+    usage_error map ngmap.json --format svg
+    ;;
+  map_pdf)
+    # The report: the map's page, then the operating point's figures as velox map prints them,
+    # each page under the map's title block and numbered.
+    check 0 empty.txt map ngmap.json --speed 9500 --flow 3000 --method peng-robinson --pdf --paper a4 -o map.pdf
+    check_pdf map.pdf
+    [[ $(pdf_pages map.pdf) == 2 && $(pdf_paper map.pdf) == "595.276 x 841.89" ]] ||
+      fail "map.pdf: $(pdf_pages map.pdf) pages of $(pdf_paper map.pdf)"
+    "$velox" map ngmap.json --speed 9500 --flow 3000 --method peng-robinson >point.txt
+    pdftotext -layout -f 2 -l 2 map.pdf page2.txt
+    python3 - point.txt page2.txt <<'PY' || fail "page 2 is not the point's figures: $(cat page2.txt)"
+import sys
+point, page = ([l.split() for l in open(f).read().splitlines() if l.strip()] for f in sys.argv[1:])
+sys.exit(any(words not in page for words in point))
+PY
+    for page in 1 2; do
+      pdftotext -layout -f $page -l $page map.pdf title.txt
+      for text in "Natural gas export compressor, 3 speed lines" "Map file: ngmap.json" "page $page of 2"; do
+        grep -q "$text" title.txt || fail "page $page: no \"$text\": $(head -3 title.txt)"
+      done
+    done
+    # The warnings of the point are on its page too; the same report on standard output.
+    run map ngmap.json --speed 9500 --flow 2400 --pdf -o -
+    expect_rc 0
+    grep -qx "warning: near surge: .*" err || fail "stderr: $(cat err)"
+    pdftotext -f 2 -l 2 out warned.txt
+    grep -q "warning: near surge" warned.txt || fail "page 2 has no warning: $(cat warned.txt)"
+    # Without a point the map's page alone; a case's map names the case and its efficiency.
+    check 0 empty.txt map ngmap.json --pdf -o lines.pdf
+    [[ $(pdf_pages lines.pdf) == 1 ]] || fail "lines.pdf: $(pdf_pages lines.pdf) pages"
+    check 0 empty.txt map --from-case SPEED.VX --efficiency 78 --speed 6300 --flow 12000 --pdf -o case.pdf
+    check_pdf case.pdf
+    pdftotext -layout -f 1 -l 1 case.pdf case.txt
+    grep -q "Case: SPEED.VX, its performance curve at a polytropic efficiency of 78 %" case.txt ||
+      fail "case.pdf: $(head -3 case.txt)"
+    usage_error map ngmap.json --pdf
+    usage_error map ngmap.json --pdf --format svg -o x.pdf
+    usage_error map ngmap.json --paper a4 -o x.png
+    usage_error map ngmap.json --pdf --size 400x400 -o x.pdf
+    [[ -e x.pdf || -e x.png ]] && fail "a usage error wrote a file"
+    ;;
+  map_from_case)
+    # The design curve at the design speed; at another actual speed the converted curve too.
+    # PERF.VX and SPEED.VX are the worked conversion: design heads 54348.7, 51140.7 and
+    # 46101.9 ft, at 6600 rpm 65761.9, 61880.3 and 55783.3 ft.
+    check 0 map_from_case.txt map --from-case PERF.VX --efficiency 78
+    check 0 map_from_case.csv map --from-case SPEED.VX --efficiency 78 --csv
+    python3 - out <<'PY' || fail "the heads are not those of the worked conversion: $(cat out)"
+import csv, sys
+rows = list(csv.DictReader(open(sys.argv[1])))
+want = {(6000.0, 10000.0): 54348.7, (6000.0, 12000.0): 51140.7, (6000.0, 14000.0): 46101.9,
+        (6600.0, 10000.0): 65761.9, (6600.0, 12000.0): 61880.3, (6600.0, 14000.0): 55783.3}
+got = {(float(r["speed_rpm"]), float(r["inletFlow_ICFM"])): float(r["head_ft"]) for r in rows}
+sys.exit(set(got) != set(want) or any(abs(got[k] - want[k]) > 0.05 for k in want)
+         or any(float(r["polytropicEff_percent"]) != 78 for r in rows))
+PY
+    check 0 map_from_case.json map --from-case SPEED.VX --efficiency 78 --speed 6300 --flow 12000 --json
+    # The map's own operating point at a line's speed and flow is that point of the curve.
+    run map --from-case SPEED.VX --efficiency 78 --speed 6600 --flow 12000 --csv
+    python3 -c 'import csv, sys; r = next(csv.DictReader(open("out"))); sys.exit(abs(float(r["head_ft"]) - 61880.3) > 0.05)' ||
+      fail "the point at 6600 rpm and 12000 ICFM: $(cat out)"
+    last_args="map --from-case COMPR.VX --efficiency 78"
+    run map --from-case COMPR.VX --efficiency 78
+    expect_rc 1
+    [[ $(cat err) == "velox: COMPR.VX: no performance curve in the case" ]] || fail "stderr: $(cat err)"
+    last_args="map --from-case NONE.VX --efficiency 78"
+    run map --from-case NONE.VX --efficiency 78
+    expect_rc 1
+    grep -q "^velox: NONE.VX: " err || fail "stderr: $(cat err)"
+    usage_error map --from-case PERF.VX
+    usage_error map --from-case PERF.VX --efficiency 0
+    usage_error map --from-case PERF.VX --efficiency 101
+    usage_error map ngmap.json --from-case PERF.VX --efficiency 78
+    usage_error map ngmap.json --efficiency 78
+    usage_error map
+    ;;
+  map_sweep_interrupt)
+    # Ctrl-C stops a map sweep after whole rows, as it stops a design sweep.
+    set -m
+    for form in csv json; do
+      "$velox" map ngmap.json --vary speed=8000:10000:0.0001 --flow 3000 --jobs 2 --$form >grid.$form 2>err &
+      pid=$!
+      for _ in $(seq 600); do
+        [[ -s grid.$form ]] && break
+        sleep 0.05
+      done
+      kill -INT "$pid"
+      wait "$pid"
+      rc=$?
+      last_args="map --vary --$form, then SIGINT"
+      expect_rc 130
+      grep -qx "velox: ngmap.json: interrupted after [0-9]* of 20000001 points" err ||
+        fail "velox $last_args: stderr: $(cat err)"
+      [[ $(tail -c 1 grid.$form | od -An -c | tr -d ' ') == '\n' ]] || fail "$form: the last row is cut"
+      if [[ $form == csv ]]; then
+        rows=$(($(wc -l <grid.csv) - 1))
+        [[ $rows -gt 0 ]] || fail "no row before the stop"
+        grep -q "interrupted after $rows of" err || fail "$rows rows written, stderr: $(cat err)"
+        awk -F, 'NR == 1 {n = NF} NF != n {bad = 1} END {exit bad}' grid.csv || fail "a cut CSV row"
+      else
+        [[ $(tail -c 3 grid.json | od -An -c | tr -d ' ') == '\n]\n' ]] || fail "the JSON array is not closed"
+        python3 -c 'import json, sys; json.load(open(sys.argv[1]))' grid.json || fail "grid.json is no JSON"
+      fi
+    done
+    set +m
+    ;;
   state_table) check 0 state.txt state --gas METHANE=90 --gas ETHANE=10 --temp 60 --pressure 1000 ;;
   state_grid_csv)
     # The temperatures outermost, the pressures inner; a natural gas in and out of its
