@@ -91,7 +91,8 @@ const std::map<std::string, ManPage>& Pages() {
         "velox test --tip-diameter D [--impellers N] [--tip-width B\n"
         "           --viscosity MU[,MU_TEST] [--roughness E]]\n"
         "           --discharge-temperature T1,T2,... | --test-efficiency PERCENT\n"
-        "           [--specified-flow Q] [--csv | --json] [--units us|si] CASE.VX...",
+        "           [--specified-flow Q] [--csv | --json] [--units us|si]\n"
+        "           CASE.VX...",
         "Takes each case through the Testing Performance routine without its\n"
         "screens: the test points (SCFM, psig) converted to inlet flows and\n"
         "to discharge pressures at the design conditions. The table shows\n"
