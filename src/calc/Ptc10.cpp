@@ -162,8 +162,11 @@ Limits ReynoldsRatioLimits(double specifiedReynolds) {
 
 bool Similarity::Passes() const {
   const auto passed = [](const Check& c) { return c.verdict == Verdict::kPass; };
-  return passed(volumeRatio) && passed(flowCoefficient) && passed(machNumber) &&
-         (passed(reynoldsNumber) || reynoldsNumber.verdict == Verdict::kNotAsked);
+  const auto unless = [](const Check& c) {
+    return c.verdict == Verdict::kPass || c.verdict == Verdict::kNotAsked;
+  };
+  return passed(volumeRatio) && unless(flowCoefficient) && passed(machNumber) &&
+         unless(reynoldsNumber);
 }
 
 Similarity JudgeSimilarity(const Operation& test, const Operation& specified) {

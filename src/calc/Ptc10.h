@@ -149,8 +149,8 @@ struct Similarity {
   Check flowCoefficient;
   Check machNumber;
   Check reynoldsNumber;
-  // Every check that could be made passed (a Reynolds number not asked for does not count
-  // against the test; one outside the figure does).
+  // Every check that could be made passed (a flow coefficient or Reynolds number not asked
+  // for does not count against the test; a Reynolds number outside the figure does).
   bool Passes() const;
 };
 

@@ -91,7 +91,8 @@ const std::map<std::string, ManPage>& Pages() {
         "velox test --tip-diameter D [--impellers N] [--tip-width B\n"
         "           --viscosity MU[,MU_TEST] [--roughness E]]\n"
         "           --discharge-temperature T1,T2,... | --test-efficiency PERCENT\n"
-        "           [--csv | --json] [--units us|si] CASE.VX...",
+        "           [--specified-flow Q] [--csv | --json] [--units us|si]\n"
+        "           CASE.VX...",
         "Takes each case through the Testing Performance routine without its\n"
         "screens: the test points (SCFM, psig) converted to inlet flows and\n"
         "to discharge pressures at the design conditions. The table shows\n"
@@ -107,7 +108,9 @@ const std::map<std::string, ManPage>& Pages() {
         "operation is the design column at the design speed and the same flow\n"
         "coefficient, with the head coefficient and efficiency carried over.\n"
         "The specific volume ratio (95 to 105 % of the specified), the flow\n"
-        "coefficient (96 to 104 %), the machine Mach number (Figure 3.3) and,\n"
+        "coefficient (96 to 104 % of the specified operating point's, from its\n"
+        "inlet flow --specified-flow Q in ICFM or m3/h at the design speed;\n"
+        "without it \"not asked\"), the machine Mach number (Figure 3.3) and,\n"
         "with --tip-width and --viscosity, the machine Reynolds number\n"
         "(Figure 3.5) are each said pass or fail, with the limits; then the\n"
         "head, efficiency, flow, discharge and gas power converted to the\n"

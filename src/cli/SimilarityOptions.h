@@ -14,6 +14,7 @@ struct SimilarityOptions {
   std::optional<double> roughness;         // --roughness
   std::vector<double> dischargeTemperatures;  // --discharge-temperature T1,T2,...
   std::optional<double> testEfficiency;    // --test-efficiency
+  std::optional<double> specifiedFlow;     // --specified-flow
   // Whether the judgement was asked for: the tip diameter given (every other of these
   // options needs it).
   bool Given() const { return tipDiameter.has_value(); }

@@ -61,6 +61,13 @@ void AddSimilarityOptions(CLI::App* cmd, SimilarityOptions& o) {
       ->option_text("PERCENT")
       ->needs(diameter)
       ->excludes(temperatures);
+  cmd->add_option("--specified-flow", o.specifiedFlow,
+                  "The inlet flow of the specified operating point at the design\n"
+                  "conditions and speed (ICFM, or m3/h): the flow coefficient of\n"
+                  "each test point is judged against it; without it that check is\n"
+                  "not asked.")
+      ->option_text("Q")
+      ->needs(diameter);
 }
 
 SimilarityInputs SimilarityInputsOf(const SimilarityOptions& o, UnitSystem u) {
@@ -76,6 +83,7 @@ SimilarityInputs SimilarityInputsOf(const SimilarityOptions& o, UnitSystem u) {
   in.roughness = o.roughness.value_or(0);
   in.dischargeTemperatures = o.dischargeTemperatures;
   in.testEfficiency = o.testEfficiency;
+  in.specifiedFlow = o.specifiedFlow.value_or(0);
   // Values given as 0 are not left out: they are refused.
   if (o.tipWidth && *o.tipWidth == 0) throw UsageError("--tip-width 0: the tip width is not positive");
   for (double v : o.viscosity) {
@@ -83,6 +91,9 @@ SimilarityInputs SimilarityInputsOf(const SimilarityOptions& o, UnitSystem u) {
   }
   if (o.roughness && *o.roughness == 0) {
     throw UsageError("--roughness 0: the roughness is not positive");
+  }
+  if (o.specifiedFlow && *o.specifiedFlow == 0) {
+    throw UsageError("--specified-flow 0: the specified flow is not positive");
   }
   if (o.dischargeTemperatures.empty() && !o.testEfficiency) {
     throw UsageError("--tip-diameter needs the test efficiency: the measured discharge "

@@ -14,7 +14,8 @@
 namespace velox::cli {
 
 // --tip-diameter, --impellers, --tip-width, --viscosity, --roughness,
-// --discharge-temperature and --test-efficiency; every one but the first needs the first.
+// --discharge-temperature, --test-efficiency and --specified-flow; every one but the first
+// needs the first.
 void AddSimilarityOptions(CLI::App* cmd, SimilarityOptions& o);
 
 // The options as the engine takes them, in the units `u`. Throws UsageError for inputs no

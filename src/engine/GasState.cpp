@@ -27,6 +27,10 @@ constexpr double kKjKgKPerBtuLbR = 4.1868;
 constexpr double kRankinePerKelvin = 1.8;
 constexpr double kRankineAtZeroF = 459.67;
 constexpr double kKelvinAtZeroC = 273.15;
+// The highest temperature a state is given at [K]: the ideal-gas heat capacities of the
+// component table are fitted up to 1000 K and held at that end's value above it, so twice
+// that is as far as the figures still mean anything; GERG-2008 itself ends at 700 K.
+constexpr double kHighestKelvin = 2000;
 
 struct FieldText {
   const char* name;
@@ -168,6 +172,12 @@ std::string GasStateModel::TempRefusal(double T) const {
     return "a temperature above absolute zero (" +
            NumberText(TempIn(0, units_)) + (units_ == UnitSystem::kSi ? " C)" : " F)");
   }
+  if (KelvinOf(T, units_) > kHighestKelvin) {
+    return "a temperature of at most " + NumberText(kHighestKelvin) + " K (" +
+           NumberText(TempIn(kHighestKelvin, units_)) +
+           (units_ == UnitSystem::kSi ? " C" : " F") +
+           "): the ideal-gas heat capacities are fitted up to 1000 K";
+  }
   return "";
 }
 
@@ -211,6 +221,23 @@ void GasStateModel::AtKelvin(double TK, double PKpa, bool dewPoint, StateValues&
   v[StateFieldIndex(StateField::kKv)] = s.kv;
   v[StateFieldIndex(StateField::kKT)] = s.kT;
   v[StateFieldIndex(StateField::kSpeedOfSound)] = si ? s.w : s.w / kMetresPerFoot;
+  // A model's figures that overflow or lose themselves at an extreme state are no state.
+  std::string notFinite;
+  for (int f = StateFieldIndex(StateField::kZ); f < StateFieldIndex(StateField::kDewPointPressure);
+       ++f) {
+    if (!std::isfinite(v[static_cast<std::size_t>(f)])) {
+      notFinite += (notFinite.empty() ? "" : ", ") +
+                   std::string(StateFieldName(static_cast<StateField>(f)));
+    }
+  }
+  if (!notFinite.empty()) {
+    for (int f = StateFieldIndex(StateField::kZ); f < kStateFields; ++f) {
+      v[static_cast<std::size_t>(f)] = kNaN;
+    }
+    out.error = std::string(model_->Name()) + ": no finite " + notFinite +
+                " at this temperature and pressure";
+    return;
+  }
   out.phase = static_cast<std::uint8_t>(s.phase);
   if (!dewPoint) return;
   double dew = knownDewKpa != nullptr ? *knownDewKpa : kNaN;

@@ -130,14 +130,15 @@ class GasStateModel {
   const char* ModelName() const;
 
   // Why a temperature or pressure in the request's units is no state ("" when it is one):
-  // not finite, at or below absolute zero, a pressure not above 0.
+  // not finite, at or below absolute zero, above 2000 K (the heat capacities' fits end at
+  // 1000 K), a pressure not above 0.
   std::string TempRefusal(double T) const;
   std::string PressureRefusal(double P) const;
 
   // The state at T [K] and P [kPa] filled into `out` (values, phase, range, error). With
   // `dewPoint` the dew point too: `knownDewKpa`, when given and not NaN, is the dew point of
   // this temperature [kPa, 0 for none] that a caller kept; when NaN it is computed and
-  // stored there.
+  // stored there. A state of which the model gives any figure that is not finite is an error.
   void AtKelvin(double TK, double PKpa, bool dewPoint, StateValues& out,
                 double* knownDewKpa = nullptr) const;
 

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 
 namespace velox {
 namespace {
@@ -148,6 +149,7 @@ void CheckSimilarityInputs(const SimilarityInputs& in) {
   positiveIfGiven(in.designViscosity, "design viscosity");
   positiveIfGiven(in.testViscosity, "test viscosity");
   positiveIfGiven(in.roughness, "roughness");
+  positiveIfGiven(in.specifiedFlow, "specified flow");
   if (in.tipWidth >= in.tipDiameter) {
     Refuse("the tip width " + Figure(in.tipWidth) + " is not below the tip diameter " +
            Figure(in.tipDiameter));
@@ -235,6 +237,21 @@ SimilarityResult JudgeTestRun(const CaseRecord& rec, const SimilarityInputs& in)
       s.dischargeTemperature = j.converted.dischargeTemperature;
       j.specified = ptc10::OperationOf(s, r.machine);
       j.similarity = ptc10::JudgeSimilarity(j.test, j.specified);
+      // The flow coefficient of the specified operating point at the design speed: the
+      // converted point has the test's own by construction.
+      ptc10::Check& phi = j.similarity.flowCoefficient;
+      if (in.specifiedFlow > 0) {
+        ptc10::Operation point = j.specified;
+        const double flow = in.units == UnitSystem::kSi ? in.specifiedFlow / 3600
+                                                        : FlowSi(in.specifiedFlow);
+        point.flowCoefficient =
+            flow / (std::numbers::pi / 4 * r.machine.tipDiameter * r.machine.tipDiameter *
+                    point.tipSpeed);
+        phi = ptc10::JudgeSimilarity(j.test, point).flowCoefficient;
+      } else {
+        phi = ptc10::Check{};
+        phi.test = j.test.flowCoefficient;
+      }
       p.specifiedDischargePressure = s.dischargePressure;
       p.specifiedDischargeTemperature = s.dischargeTemperature;
     } catch (const ptc10::InputError& e) {

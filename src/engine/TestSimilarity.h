@@ -14,8 +14,11 @@
 // The specified operation of a point is the design column of the operating conditions at
 // the design speed and the test's flow coefficient, with the discharge the test gives there
 // (its head coefficient and efficiency carried over, the efficiency Reynolds-corrected where
-// both machine Reynolds numbers are known): the similarity checks then compare the test's
-// groups with those of the same point at the specified conditions.
+// both machine Reynolds numbers are known): that is how a test point is carried to the
+// specified conditions, and the volume ratio, Mach and Reynolds checks compare the test's
+// groups with those of the point so carried. The flow coefficient check compares the
+// test's flow coefficient with the specified operating point's (its given inlet flow at the
+// design speed); without that flow it is not asked.
 //
 // The gas is that of the case's operating conditions (ideal gas with the average Z of each
 // column, the speed of sound sqrt(k Z R T / M)). Geometry is given in the units of the run:
@@ -60,6 +63,10 @@ struct SimilarityInputs {
   std::vector<double> dischargeTemperatures;
   // the polytropic efficiency of every test point [%].
   std::optional<double> testEfficiency;
+  // The inlet volume flow of the specified operating point at the design conditions and the
+  // design speed [ICFM | m3/h]: the flow coefficient of each test point is judged against
+  // the specified point's. 0: not given, and that check is not asked.
+  double specifiedFlow = 0;
 };
 
 // Where the test efficiency came from.
@@ -89,7 +96,8 @@ struct SimilarityResult {
 // computed: a tip diameter, width, viscosity or roughness that is not a positive finite
 // number (the width also below the diameter); no impeller; a tip width without the
 // viscosities or these without it; a roughness without both; a test efficiency outside
-// (0, 100]; both or neither of the discharge temperatures and the efficiency.
+// (0, 100]; both or neither of the discharge temperatures and the efficiency; a specified
+// flow that is given and not a positive finite number.
 void CheckSimilarityInputs(const SimilarityInputs& in);
 
 // The judgement of every test point of a case taken through Testing Performance (the record

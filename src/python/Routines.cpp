@@ -244,7 +244,9 @@ results converted to the specified conditions. ``tip_diameter`` (in, or mm with
 ``viscosity`` (cP or mPa s, one number or the design's and the test's) give the Reynolds
 number and its correction; ``roughness`` (microinch or um, default 125 microinches). The test
 efficiency comes from ``discharge_temperatures`` (F or C, one per test point, measured) or
-``test_efficiency`` (%, every point); one of them is needed. What cannot be judged with
+``test_efficiency`` (%, every point); one of them is needed. ``specified_flow`` (ICFM or
+m3/h) is the specified operating point's inlet flow at the design speed, against which each
+point's flow coefficient is judged; without it that check is "not asked". What cannot be judged with
 raises ValueError.
 
 >>> import velox

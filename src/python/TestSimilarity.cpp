@@ -38,11 +38,12 @@ std::optional<SimilarityInputs> TakeSimilarityArgs(py::kwargs& inputs, UnitSyste
   const std::optional<py::object> roughness = Take(inputs, "roughness");
   const std::optional<py::object> temperatures = Take(inputs, "discharge_temperatures");
   const std::optional<py::object> efficiency = Take(inputs, "test_efficiency");
+  const std::optional<py::object> specifiedFlow = Take(inputs, "specified_flow");
   if (!diameter) {
     for (const auto& [given, name] :
          {std::pair{&impellers, "impellers"}, {&width, "tip_width"}, {&viscosity, "viscosity"},
           {&roughness, "roughness"}, {&temperatures, "discharge_temperatures"},
-          {&efficiency, "test_efficiency"}}) {
+          {&efficiency, "test_efficiency"}, {&specifiedFlow, "specified_flow"}}) {
       if (*given) throw py::value_error(std::string(name) + " needs tip_diameter");
     }
     return std::nullopt;
@@ -70,6 +71,7 @@ std::optional<SimilarityInputs> TakeSimilarityArgs(py::kwargs& inputs, UnitSyste
   if (roughness) in.roughness = InputNumber(*roughness, "roughness");
   if (temperatures) in.dischargeTemperatures = Numbers(*temperatures, "discharge_temperatures");
   if (efficiency) in.testEfficiency = InputNumber(*efficiency, "test_efficiency");
+  if (specifiedFlow) in.specifiedFlow = InputNumber(*specifiedFlow, "specified_flow");
   if (in.dischargeTemperatures.empty() && !in.testEfficiency) {
     throw py::value_error(
         "tip_diameter needs the test efficiency: the measured discharge temperatures "
@@ -79,6 +81,7 @@ std::optional<SimilarityInputs> TakeSimilarityArgs(py::kwargs& inputs, UnitSyste
   for (const auto& [given, value, name] :
        {std::tuple{width.has_value(), in.tipWidth, "tip width"},
         {roughness.has_value(), in.roughness, "roughness"},
+        {specifiedFlow.has_value(), in.specifiedFlow, "specified flow"},
         {viscosity.has_value(), in.designViscosity * in.testViscosity, "viscosity"}}) {
     if (given && value == 0) throw py::value_error(std::string("the ") + name + " is not positive");
   }

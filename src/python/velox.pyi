@@ -110,6 +110,7 @@ def test(case: Case, *, units: str = "us", method: Optional[str] = None,
          roughness: Optional[float] = None,
          discharge_temperatures: Optional[Sequence[float]] = None,
          test_efficiency: Optional[float] = None,
+         specified_flow: Optional[float] = None,
          **inputs: Union[float, str, Tuple[float, str]]) -> Result: ...
 def report(case: Case, path: Optional[PathArg] = None, *, routine: str = "design",
            pdf: bool = False, raw: bool = False, paper: Optional[str] = None,

@@ -21,6 +21,9 @@ OPTIONS_US = ["--tip-diameter", "24", "--impellers", "8", "--tip-width", "1.1",
       "--viscosity", "0.011", "--roughness", "2.5", "--discharge-temperature", "200,190,175"]),
     ("us", dict(tip_diameter=24, impellers=8, test_efficiency=78),
      ["--tip-diameter", "24", "--impellers", "8", "--test-efficiency", "78"]),
+    ("si", dict(tip_diameter=609.6, impellers=8, test_efficiency=78, specified_flow=3150),
+     ["--tip-diameter", "609.6", "--impellers", "8", "--test-efficiency", "78",
+      "--specified-flow", "3150"]),
 ])
 def test_the_judgement_is_the_command_lines(work, units, keywords, options):
     r = velox.test(velox.load_case("FIELD.VX"), units=units, **keywords)
@@ -47,7 +50,24 @@ def test_numpy_temperatures_and_inputs_set_beside_the_geometry(work):
     assert math.isclose(p["specified"]["flow_ICFM"], p["test"]["flow_ICFM"] * 6000 / 5800)
 
 
+# Each point's flow coefficient is judged against the specified operating point's at the
+# design speed: the same for every point, passing near its flow and failing away from it.
+def test_flow_coefficient_against_the_specified_point(work):
+    case = velox.load_case("FIELD.VX")
+    r = velox.test(case, tip_diameter=24, impellers=8, test_efficiency=78, specified_flow=1860)
+    checks = [p["checks"]["flowCoefficient"] for p in r["similarity"]["points"]]
+    assert len({c["specified"] for c in checks}) == 1
+    assert [c["verdict"] for c in checks] == ["fail", "pass", "fail"]
+    for c in checks:
+        assert math.isclose(c["measure"], c["test"] / c["specified"])
+    r = velox.test(case, tip_diameter=24, impellers=8, test_efficiency=78)
+    assert {p["checks"]["flowCoefficient"]["verdict"] for p in r["similarity"]["points"]} == {"not asked"}
+
+
 @pytest.mark.parametrize("keywords, error, text", [
+    (dict(specified_flow=1860), ValueError, "specified_flow needs tip_diameter"),
+    (dict(tip_diameter=24, test_efficiency=78, specified_flow=0), ValueError,
+     "the specified flow is not positive"),
     (dict(tip_diameter=24), ValueError, "tip_diameter needs the test efficiency"),
     (dict(impellers=3), ValueError, "impellers needs tip_diameter"),
     (dict(tip_diameter=24, test_efficiency=78, discharge_temperatures=[1, 2, 3]), ValueError,

@@ -168,6 +168,9 @@ def test_notices_are_user_warnings(work):
     (({"METHANE": 1}, -500, 100), {}, ValueError, "T: a temperature above absolute zero (-459.67 F)"),
     (({"METHANE": 1}, -300, 100), {"units": "si"}, ValueError, "T: a temperature above absolute zero (-273.15 C)"),
     (({"METHANE": 1}, 60, 0), {}, ValueError, "P: an absolute pressure above 0"),
+    (({"METHANE": 1}, 1e300, 100), {}, ValueError, "T: a temperature of at most 2000 K (3140.33 F)"),
+    (({"METHANE": 1}, [60, 1e300], 100), {}, ValueError, "T[1]: a temperature of at most 2000 K"),
+    (({"METHANE": 1}, 60, 1e-300), {}, ValueError, "T, P: Peng-Robinson: no finite cp"),
     (({"METHANE": 1}, 60, [100, -1]), {}, ValueError, "P[1]: an absolute pressure above 0"),
     (({"METHANE": 1}, [[60, 70], [80, math.nan]], 100), {}, ValueError, "T[1, 1]: a temperature is a finite number"),
     (({"METHANE": 1}, [60, 70], [100, 200, 300]), {}, ValueError, "T and P: arrays of shapes (2,) and (3,)"),
@@ -207,3 +210,17 @@ def test_command_line_gives_the_same_state(work, units, method):
     assert row["method"] == method and row["error"] is None
     for key, value in mine.items():
         assert row[key] == value, key
+
+
+# A state the models give no finite figures for is an error of its row, not a row of nulls;
+# a temperature beyond the models' range is refused before any row.
+def test_command_line_refuses_states_without_finite_figures(work):
+    done = run_cli("state", "--gas", "methane=100", "--temp", "60", "--pressure", "1e-300", "--json")
+    [row] = json.loads(done.stdout)
+    assert done.returncode == 1
+    assert "Peng-Robinson: no finite cp" in row["error"]
+    assert "cp_Btu_lbR" not in row
+    done = run_cli("state", "--gas", "methane=100", "--temp", "1e300", "--pressure", "100", "--json",
+                   check=False)
+    assert done.returncode == 2
+    assert "--temp 1e300: a temperature of at most 2000 K (3140.33 F)" in done.stderr

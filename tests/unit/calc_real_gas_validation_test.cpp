@@ -127,10 +127,10 @@ const std::vector<Case>& Cases() {
 
 // The 60 F method's head [kJ/kg] and discharge temperature [K] of one stage, by the design
 // calculation on the mixture's database properties.
-struct DescriptionResult {
+struct OwnMethodResult {
   double head, T2;
 };
-DescriptionResult DescriptionMethod(const Case& c) {
+OwnMethodResult StandardMethod(const Case& c) {
   CaseRecord rec;
   double mw = 0, tc = 0, pc = 0, k = 0;
   for (const thermo::Part& p : c.gas) {
@@ -175,7 +175,7 @@ PathInputs InputsOf(const Case& c) {
 TEST(RealGasValidation, InputsGiveTheTablesColumnOfThe60FMethodBack) {
   for (const Case& c : Cases()) {
     SCOPED_TRACE(c.label);
-    const DescriptionResult d = DescriptionMethod(c);
+    const OwnMethodResult d = StandardMethod(c);
     EXPECT_NEAR(d.head, c.tableHead, 0.0015 * c.tableHead);
     if (std::string(c.label).rfind("natural gas", 0) == 0) {
       EXPECT_NEAR(d.T2, c.tableT2 - 10.0, 0.5);

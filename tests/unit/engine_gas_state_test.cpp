@@ -248,6 +248,7 @@ TEST(GasState, StatesThatAreNone) {
   const GasStateModel us(Request({{"METHANE", 1}}), NoDatabase);
   const GasStateModel si(Request({{"METHANE", 1}}, PropertyMethod::kPengRobinson, UnitSystem::kSi),
                          NoDatabase);
+  const GasStateModel gerg(Request({{"METHANE", 1}}, PropertyMethod::kGerg2008), NoDatabase);
   struct Case {
     const GasStateModel& m;
     double T, P;
@@ -259,6 +260,11 @@ TEST(GasState, StatesThatAreNone) {
       {us, 60, -5, "an absolute pressure above 0"},
       {us, std::nan(""), 100, "a temperature is a finite number"},
       {si, 15, std::numeric_limits<double>::infinity(), "a pressure is a finite number"},
+      {us, 1e300, 100, "at most 2000 K (3140.33 F)"},
+      {si, 1727, 100, "at most 2000 K (1726.85 C)"},
+      // Heat capacities, exponents and the speed of sound overflow at so thin a gas.
+      {us, 60, 1e-300, "Peng-Robinson: no finite cp"},
+      {gerg, 60, 1e-300, "GERG-2008: no finite kT"},
   };
   for (const Case& c : cases) {
     const StateValues v = c.m.At(c.T, c.P);

@@ -146,16 +146,18 @@ TEST(TestSimilarity, EveryFigureAsThePublishedDefinitionsGiveIt) {
     bool reynolds;      // tip width and viscosities given
     double roughnessUin;
     UnitSystem units;
+    double specifiedIcfm;  // the specified point's inlet flow; 0: not given
   };
   const double D = 30, b = 1.25, muD = 0.0108, muT = 0.0114;
   const int z = 5;
   const double temps[3] = {318, 300, 276};  // F
   const CaseRecord rec = RunTest(TestedCase());
-  for (const Case& c : {Case{"temperatures", true, false, 0, UnitSystem::kUs},
-                        Case{"given efficiency", false, false, 0, UnitSystem::kUs},
-                        Case{"reynolds, reference roughness", true, true, 0, UnitSystem::kUs},
-                        Case{"reynolds, rough", true, true, 60, UnitSystem::kUs},
-                        Case{"reynolds, SI geometry", true, true, 60, UnitSystem::kSi}}) {
+  // The specified flow lies near the second point's: the first and third fall outside 4 %.
+  for (const Case& c : {Case{"temperatures", true, false, 0, UnitSystem::kUs, 1870},
+                        Case{"given efficiency", false, false, 0, UnitSystem::kUs, 0},
+                        Case{"reynolds, reference roughness", true, true, 0, UnitSystem::kUs, 0},
+                        Case{"reynolds, rough", true, true, 60, UnitSystem::kUs, 1500},
+                        Case{"reynolds, SI geometry", true, true, 60, UnitSystem::kSi, 1870}}) {
     SimilarityInputs in;
     const bool si = c.units == UnitSystem::kSi;
     in.units = c.units;
@@ -172,6 +174,7 @@ TEST(TestSimilarity, EveryFigureAsThePublishedDefinitionsGiveIt) {
     } else {
       in.testEfficiency = 79;
     }
+    in.specifiedFlow = si ? c.specifiedIcfm * 0.028316846592 * 60 : c.specifiedIcfm;
     const SimilarityResult r = JudgeTestRun(rec, in);
     const Json j = SimilarityJson(r, UnitSystem::kUs);
     ASSERT_EQ(j["points"].size(), 3u) << c.name;
@@ -233,10 +236,23 @@ TEST(TestSimilarity, EveryFigureAsThePublishedDefinitionsGiveIt) {
 
       const Json& checks = p["checks"];
       ExpectNear(checks["volumeRatio"], "measure", t.rv / s.rv, where);
-      ExpectNear(checks["flowCoefficient"], "measure", 1.0, where);
       ExpectNear(checks["machNumber"], "measure", t.mach - s.mach, where);
       bool similar = true;
+      // The specified point's flow coefficient at the design speed, not the converted
+      // point's (which is the test's own).
+      const double phiSpecified = c.specifiedIcfm / 60 / (std::numbers::pi / 4 * D / 12 * D / 12 * s.U);
+      if (c.specifiedIcfm > 0) {
+        ExpectNear(checks["flowCoefficient"], "specified", phiSpecified, where);
+        ExpectNear(checks["flowCoefficient"], "measure", t.phi / phiSpecified, where);
+        if (i == 0 && c.specifiedIcfm == 1870) {
+          EXPECT_EQ(checks["flowCoefficient"]["verdict"], "fail") << where;
+        }
+      } else {
+        EXPECT_EQ(checks["flowCoefficient"]["verdict"], "not asked") << where;
+        EXPECT_TRUE(checks["flowCoefficient"]["measure"].is_null()) << where;
+      }
       for (const char* name : {"volumeRatio", "flowCoefficient", "machNumber"}) {
+        if (std::string(name) == "flowCoefficient" && c.specifiedIcfm == 0) continue;
         const Json& k = checks[name];
         const bool pass =
             WithinPublished(name, k["measure"].get<double>(), k["specified"].get<double>());
