@@ -120,34 +120,33 @@ def test_gerg_range_codes(work):
     assert "gergRange" not in velox.state({"METHANE": 1}, 15, [5000], units="si")
 
 
-# While an array call computes, another Python thread runs: it takes the interpreter lock
-# every millisecond or so, which a call that held the lock would stop for all of its
-# compute (the most of its time).
+# While an array call computes, another Python thread runs. With the switch interval made
+# longer than any call, a thread holding the interpreter lock keeps it until it lets it go
+# itself: a thread waiting for the call's thread to begin gets the lock only when the call
+# lets it go, which a call that held it would do only once it had ended.
 def test_array_call_runs_without_the_interpreter_lock(work):
+    import sys
     P = numpy.linspace(100, 3000, 300000)
-    stamps = []
-    running = threading.Event()
-    done = threading.Event()
+    begun, ended = threading.Event(), threading.Event()
+    seen_during = []
 
-    def beat():
-        running.set()
-        while not done.is_set():
-            stamps.append(time.perf_counter())
-            time.sleep(0.001)
-
-    t = threading.Thread(target=beat)
-    t.start()
-    running.wait()
-    try:
-        start = time.perf_counter()
+    def call():
+        begun.set()
         velox.state(CHECK_MIXTURE, 80, P, method="gerg-2008", dew_point=False, jobs=1)
-        end = time.perf_counter()
+        ended.set()
+
+    interval = sys.getswitchinterval()
+    sys.setswitchinterval(1000)
+    try:
+        worker = threading.Thread(target=call)
+        worker.start()
+        assert begun.wait(timeout=600)
+        seen_during.append(not ended.is_set())
+        worker.join(timeout=600)
     finally:
-        done.set()
-        t.join()
-    inside = [start] + [s for s in stamps if start < s < end] + [end]
-    longest = max(b - a for a, b in zip(inside, inside[1:]))
-    assert longest < 0.5 * (end - start)
+        sys.setswitchinterval(interval)
+    assert ended.is_set()
+    assert seen_during == [True]
 
 
 def test_notices_are_user_warnings(work):

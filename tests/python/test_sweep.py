@@ -122,34 +122,33 @@ def test_jobs_must_be_positive(work):
 
 
 def test_the_sweep_lets_other_threads_run(work):
+    """A thread that waits for the sweep's thread to begin runs while the sweep computes.
+    With the switch interval made longer than any sweep, a thread holding the interpreter
+    lock keeps it until it lets it go itself: the waiting thread then runs only when the
+    sweep lets the lock go, which a sweep that held it would do only once it had ended."""
+    import sys
     import threading
-    import time
     case = velox.load_case("COMPR.VX")
-    ticks = [0]
-    stop = threading.Event()
+    begun, ended = threading.Event(), threading.Event()
+    seen_during = []
 
-    def count():
-        while not stop.is_set():
-            ticks[0] += 1
-
-    counter = threading.Thread(target=count)
-    counter.start()
-    try:
-        # How fast the counter runs while this thread waits.
-        before = ticks[0]
-        time.sleep(0.2)
-        rate = (ticks[0] - before) / 0.2
-        before, start = ticks[0], time.perf_counter()
+    def sweep():
+        begun.set()  # the waiting thread can run from here on, once it gets the lock
         velox.sweep(case, vary={"outletPressure": (100, 1000, 0.002)}, jobs=1)
-        seconds = time.perf_counter() - start
-        during = ticks[0] - before
+        ended.set()
+
+    interval = sys.getswitchinterval()
+    sys.setswitchinterval(1000)
+    try:
+        worker = threading.Thread(target=sweep)
+        worker.start()
+        assert begun.wait(timeout=600)
+        seen_during.append(not ended.is_set())
+        worker.join(timeout=600)
     finally:
-        stop.set()
-        counter.join()
-    # Held for the whole call, the interpreter lock would let the counter run for a switch
-    # interval or two (5 ms each) at most.
-    assert seconds > 0.1
-    assert during > 0.25 * rate * seconds
+        sys.setswitchinterval(interval)
+    assert ended.is_set()
+    assert seen_during == [True]
 
 
 def test_the_arrays_are_float64_and_shared_texts(work):
@@ -259,5 +258,6 @@ def test_ctrl_c_stops_the_sweep(work, jobs):
         signal.setitimer(signal.ITIMER_REAL, 0)
         signal.signal(signal.SIGALRM, old)
     assert fired
-    # The sweep had more than 2 s to go.
-    assert ended - sent < 1.0
+    # The sweep had about 2.7 s to go when the signal came: it ended well before that (half of
+    # it, measured against the same machine's own pace, so that a loaded machine is no fault).
+    assert ended - sent < 0.5 * (points / rate - 0.3)
