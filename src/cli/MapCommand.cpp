@@ -494,15 +494,15 @@ CLI::App* AddMapCommand(CLI::App& app, Request& r) {
                 "The speed that meets --flow and --discharge-pressure, with its\n"
                 "operating point.");
   map->add_option("--method", m.method,
-                  "The property method: ideal-gas (the default: the suction Z, k\n"
-                  "and molecular weight of the map), peng-robinson or gerg-2008\n"
-                  "(the map's gas by composition).")
-      ->option_text("METHOD")
-      ->check(CLI::IsMember({"ideal-gas", "peng-robinson", "gerg-2008"}));
+                  "The property method: standard (the program's own, the default:\n"
+                  "the suction Z, k and molecular weight of the map), peng-robinson\n"
+                  "or gerg-2008 (the map's gas by composition).")
+      ->option_text("METHOD");
   map->add_option("--path", m.path,
-                  "The real-gas compression path: schultz (the default) or\nmultistep.")
-      ->option_text("PATH")
-      ->check(CLI::IsMember({"schultz", "multistep"}));
+                  "The real-gas compression path: schultz (the default with a\n"
+                  "real-gas method) or multistep; standard, the program's own,\n"
+                  "goes with the standard method alone.")
+      ->option_text("PATH");
   map->add_option("--vary", r.vary,
                   "An operating input and its values, given once or twice: speed,\n"
                   "flow, massFlow, dischargePressure, suctionPressure, suctionTemp.")

@@ -8,6 +8,7 @@
 #include "calc/CompressionPath.h"
 #include "engine/CaseSettings.h"
 #include "engine/MapRealGasPath.h"
+#include "engine/RealGas.h"
 #include "engine/Results.h"
 #include "thermo/Models.h"
 
@@ -113,29 +114,20 @@ void NeedAbove0(const char* name, double v) {
 }  // namespace
 
 MapRun::MapRun(MapFile file, const MapMethod& method)
-    : file_(std::move(file)), map_(file_.data), methodName_(method.method.empty() ? "ideal-gas" : method.method) {
-  if (methodName_ == "ideal-gas") {
-    if (!method.path.empty() && method.path != "ideal-gas") {
-      throw InputError("path", "the ideal-gas method has its own path: a path (schultz, multistep) goes with peng-robinson or gerg-2008");
-    }
-    pathName_ = "ideal-gas";
+    : file_(std::move(file)), map_(file_.data) {
+  const RealGasOptions o = RealGasOptionsNamed(method.method, method.path);
+  methodName_ = PropertyMethodText(o.method);
+  pathName_ = PathMethodName(o.path);
+  if (!o.active()) {
     path_ = std::make_unique<IdealGasPolytropicPath>();
     return;
   }
-  const std::optional<thermo::PropertyMethod> m = thermo::PropertyMethodNamed(methodName_);
-  if (!m) throw InputError("method", "the methods are ideal-gas, peng-robinson and gerg-2008");
-  pathName_ = method.path.empty() ? "schultz" : method.path;
-  RealGasPathKind kind = RealGasPathKind::kSchultz;
-  if (pathName_ == "multistep") {
-    kind = RealGasPathKind::kMultistep;
-  } else if (pathName_ != "schultz") {
-    throw InputError("path", "the paths are schultz and multistep");
-  }
+  const RealGasPathKind kind = o.path == PathMethod::kMultistep ? RealGasPathKind::kMultistep : RealGasPathKind::kSchultz;
   if (file_.gas.empty()) {
     throw MapFileError("", methodName_ + " needs the map's gas by its composition (gas), not by molecularWeight, Z and k");
   }
   try {
-    model_ = thermo::MakeModel(*m, file_.gas);
+    model_ = thermo::MakeModel(*o.method, file_.gas);
   } catch (const thermo::ThermoError& e) {
     throw MapFileError("gas", e.what);
   }

@@ -24,12 +24,13 @@
 
 namespace velox {
 
-// How a map run computes: the property method ("ideal-gas", the program's own: the polytropic
-// path of an ideal gas with the suction Z, k and molecular weight; "peng-robinson",
-// "gerg-2008") and, for a real-gas method, the path ("schultz", the default; "multistep").
+// How a map run computes, named as RealGasOptionsNamed names them: the property method
+// ("standard", the program's own: the polytropic path of an ideal gas with the suction Z, k
+// and molecular weight; "peng-robinson", "gerg-2008") and the path ("standard" with the
+// program's method; "schultz", the default of a real-gas method, or "multistep").
 struct MapMethod {
-  std::string method = "ideal-gas";
-  std::string path;  // empty: schultz for a real-gas method, none for the ideal gas
+  std::string method = "standard";
+  std::string path;  // empty: the method's default path
 };
 
 // The operating inputs of a request, in the units of the run: the speed, one of inlet flow
@@ -47,7 +48,7 @@ struct MapInputs {
 // then used on any thread.
 class MapRun {
  public:
-  // Throws InputError (input "method" or "path") for a name that is none of those above, and
+  // Throws InputError (input "method" or "path") as RealGasOptionsNamed does, and
   // MapFileError for a real-gas method the map's gas cannot be given to (no composition, a gas
   // the method has no data for).
   MapRun(MapFile file, const MapMethod& method);
@@ -58,7 +59,7 @@ class MapRun {
   const MapFile& file() const { return file_; }
   const CompressorMap& map() const { return map_; }
   const CompressionPathFn& path() const { return *path_; }
-  // "ideal-gas", "peng-robinson", "gerg-2008"; and "ideal-gas" or "schultz", "multistep".
+  // "standard", "peng-robinson", "gerg-2008"; and "standard" or "schultz", "multistep".
   const std::string& methodName() const { return methodName_; }
   const std::string& pathName() const { return pathName_; }
 

@@ -189,7 +189,7 @@ ValueError: lines[0].flow_ICFM[1]: the flows of a line must rise, from the surge
 constexpr const char* kPointDoc = R"(The operating point of a map at a speed and one of flow
 (actual inlet: ICFM, m3/h), mass_flow (lb/min, kg/s) or discharge_pressure (psia, kPa),
 in the units of `units`; the suction at the map's conditions unless suction_pressure or
-suction_temp (F, C) are given. method: "ideal-gas" (the default), "peng-robinson" or
+suction_temp (F, C) are given. method: "standard" (the default), "peng-robinson" or
 "gerg-2008"; path: "schultz" (the default of a real-gas method) or "multistep".
 
 The dict has the keys of `velox map --speed N --flow Q --json`.
@@ -256,7 +256,7 @@ design curve becomes the line at the design speed and, when the actual speed dif
 converted curve the line at the actual speed (the heads scaled with the square of the speed
 ratio, the flows kept); every point has the polytropic ``efficiency`` [%] given (the curve
 gives none). The map's conditions are the design column's; it names no gas, so its points
-are those of the ideal-gas method. A case without a curve raises ValueError.
+are those of the standard method. A case without a curve raises ValueError.
 
 >>> m = velox.Map.from_case(velox.load_case("SPEED.VX"), efficiency=78)
 >>> [(line["speed_rpm"], round(line["head_ft"][0], 1)) for line in m.lines()]
@@ -441,7 +441,7 @@ void BindMaps(py::module_& m) {
           kPlotDoc, "path"_a = py::none(), py::kw_only(), "point"_a = py::none(), "speed"_a = py::none(),
           "flow"_a = py::none(), "mass_flow"_a = py::none(), "discharge_pressure"_a = py::none(),
           "suction_pressure"_a = py::none(), "suction_temp"_a = py::none(), "control_margin"_a = py::none(),
-          "format"_a = py::none(), "size"_a = py::none(), "units"_a = "us", "method"_a = "ideal-gas",
+          "format"_a = py::none(), "size"_a = py::none(), "units"_a = "us", "method"_a = "standard",
           "compression_path"_a = py::none());
 
   auto mapArg = [](py::handle map) -> PyMap* {
@@ -473,7 +473,7 @@ void BindMaps(py::module_& m) {
       },
       kPointDoc, "map"_a, py::kw_only(), "speed"_a = py::none(), "flow"_a = py::none(), "mass_flow"_a = py::none(),
       "discharge_pressure"_a = py::none(), "suction_pressure"_a = py::none(), "suction_temp"_a = py::none(),
-      "control_margin"_a = py::none(), "units"_a = "us", "method"_a = "ideal-gas", "path"_a = py::none());
+      "control_margin"_a = py::none(), "units"_a = "us", "method"_a = "standard", "path"_a = py::none());
 
   m.def(
       "speed_for",
@@ -497,7 +497,7 @@ void BindMaps(py::module_& m) {
         });
       },
       kSpeedForDoc, "map"_a, py::kw_only(), "flow"_a, "discharge_pressure"_a, "suction_pressure"_a = py::none(),
-      "suction_temp"_a = py::none(), "control_margin"_a = py::none(), "units"_a = "us", "method"_a = "ideal-gas",
+      "suction_temp"_a = py::none(), "control_margin"_a = py::none(), "units"_a = "us", "method"_a = "standard",
       "path"_a = py::none());
 
   m.def(
@@ -578,7 +578,7 @@ void BindMaps(py::module_& m) {
       },
       kSweepDoc, "map"_a, py::kw_only(), "vary"_a, "speed"_a = py::none(), "flow"_a = py::none(),
       "mass_flow"_a = py::none(), "discharge_pressure"_a = py::none(), "suction_pressure"_a = py::none(),
-      "suction_temp"_a = py::none(), "control_margin"_a = py::none(), "units"_a = "us", "method"_a = "ideal-gas",
+      "suction_temp"_a = py::none(), "control_margin"_a = py::none(), "units"_a = "us", "method"_a = "standard",
       "path"_a = py::none(), "jobs"_a = py::none());
 }
 

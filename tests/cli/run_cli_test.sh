@@ -1166,6 +1166,29 @@ PY
     cmp -s one many || fail "velox map --vary: the rows depend on --jobs"
     [[ $(wc -l <one) == 2002 ]] || fail "velox map --vary speed=8000:10000:1: $(wc -l <one) lines"
     ;;
+  map_method_names)
+    # Every front end takes and says the same names of method and path: what design refuses,
+    # map refuses in the same words; what design takes, map takes and says back.
+    for pair in "standard:" "standard:standard" "peng-robinson:" "peng-robinson:multistep" "gerg-2008:schultz"; do
+      method=${pair%%:*} path=${pair#*:}
+      last_args="map ngmap.json --speed 9500 --flow 3000 --method $method ${path:+--path $path} --json"
+      run map ngmap.json --speed 9500 --flow 3000 --method "$method" ${path:+--path "$path"} --json
+      expect_rc 0
+      python3 -c 'import json, sys; j = json.load(open("out"))[0]; sys.exit(j["method"] != sys.argv[1] or j["path"] != sys.argv[2])' \
+        "$method" "${path:-$([[ $method == standard ]] && echo standard || echo schultz)}" ||
+        fail "velox $last_args: $(head -c 300 out)"
+    done
+    for pair in "ideal-gas:" "Peng-Robinson:" "STANDARD:" "standard:schultz" "standard:ideal-gas" \
+      "peng-robinson:standard" "gerg-2008:Multistep"; do
+      method=${pair%%:*} path=${pair#*:}
+      usage_error design --method "$method" ${path:+--path "$path"} COMPR.VX
+      head -1 err >design.err
+      usage_error map ngmap.json --speed 9500 --flow 3000 --method "$method" ${path:+--path "$path"}
+      head -1 err | cmp -s - design.err || fail "velox $last_args: $(head -1 err), design: $(cat design.err)"
+    done
+    # The equation of state of velox state is named by the same letters.
+    usage_error state --gas METHANE=100 --temp 60 --pressure 100 --method GERG-2008
+    ;;
   map_schema)
     # The delivered maps are what the map file's schema describes.
     python3 "$src/tests/cli/validate_json.py" "$src/data/velox-map.schema.json" ngmap.json ||
@@ -1416,7 +1439,7 @@ PY
   state_json_si)
     # Methane at the ISO 6976 reference conditions (15 C, 101.325 kPa): Z = 0.9980.
     check 0 state_si.json state --gas METHANE=1 --temp 15 --pressure 101.325 --units si \
-      --method GERG-2008 --json
+      --method gerg-2008 --json
     python3 -c 'import json, sys; z = json.load(open("out"))[0]["Z"]; sys.exit(abs(z - 0.9980) > 1e-4)' ||
       fail "methane's Z at 15 C and 101.325 kPa is not 0.9980: $(cat out)"
     ;;

@@ -53,7 +53,9 @@ def test_a_map_is_refused_by_the_place_of_its_fault(work, change, error, words):
     (dict(speed=9000, flow=3000, mass_flow=40), TypeError, "one of flow"),
     (dict(speed=-1, flow=3000), ValueError, "^speed must be above 0"),
     (dict(speed=9000, flow=3000, suction_pressure=0), ValueError, "^suction_pressure must be above 0"),
-    (dict(speed=9000, flow=3000, method="ideal-gas", path="schultz"), ValueError, "^path"),
+    (dict(speed=9000, flow=3000, method="standard", path="schultz"), ValueError, "^path"),
+    (dict(speed=9000, flow=3000, method="ideal-gas"), ValueError, "^method"),
+    (dict(speed=9000, flow=3000, method="Peng-Robinson"), ValueError, "^method"),
     (dict(speed=9000, discharge_pressure=300), ValueError, "not above the suction pressure|suction pressure"),
     (dict(speed=9000, flow="3000"), TypeError, "flow: a number"),
 ])
