@@ -600,16 +600,24 @@ int MapCommand(const Request& r, std::ostream& out, Messages& msg) {
   try {
     if (!r.vary.empty()) {
       if (m.speedFor) throw UsageError("--speed-for gives one speed: it is no sweep");
-      if (hasDischarge && (hasFlow || hasMass)) {
-        throw UsageError("a sweep takes one of --flow, --mass-flow and --discharge-pressure");
-      }
       in.given = hasMass ? OperatingInput::kMassFlow
                  : hasDischarge ? OperatingInput::kDischargePressure
                                 : OperatingInput::kInletFlow;
       in.value = hasMass ? m.massFlow : hasDischarge ? m.dischargeP : m.flow;
       std::vector<SweepRange> ranges;
       for (const std::string& v : r.vary) ranges.push_back(ParseSweepRange(v));
-      const MapSweepPlan plan(ranges, in, hasFlow || hasMass || hasDischarge, u);
+      std::vector<MapSweepInput> given;
+      const std::pair<bool, MapSweepInput> inputs[] = {
+          {hasSpeed, MapSweepInput::kSpeed},
+          {hasFlow, MapSweepInput::kFlow},
+          {hasMass, MapSweepInput::kMassFlow},
+          {hasDischarge, MapSweepInput::kDischargePressure},
+          {in.suctionP.has_value(), MapSweepInput::kSuctionPressure},
+          {in.suctionT.has_value(), MapSweepInput::kSuctionTemp}};
+      for (const auto& [has, input] : inputs) {
+        if (has) given.push_back(input);
+      }
+      const MapSweepPlan plan(ranges, in, given, u);
       SweepWriter writer(*run, plan, f, out);
       SweepRunOptions options;
       options.jobs = r.jobs > 0 ? r.jobs : UsableCores();

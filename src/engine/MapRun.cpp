@@ -412,10 +412,21 @@ InputError AxisError(int axis, const std::string& name, const std::string& what)
 
 }  // namespace
 
-MapSweepPlan::MapSweepPlan(const std::vector<SweepRange>& ranges, MapInputs base, bool baseHasInput,
-                           UnitSystem u)
+MapSweepPlan::MapSweepPlan(const std::vector<SweepRange>& ranges, MapInputs base,
+                           const std::vector<MapSweepInput>& given, UnitSystem u)
     : base_(std::move(base)), units_(u) {
   if (ranges.empty() || ranges.size() > 2) throw InputError("vary", "a sweep varies one or two inputs");
+  std::optional<MapSweepInput> givenOperating;
+  for (MapSweepInput g : given) {
+    if (!IsOperating(g)) continue;
+    if (givenOperating && *givenOperating != g) {
+      throw InputError(MapSweepInputName(g), std::string(MapSweepInputName(g)) + " and " +
+                                                 MapSweepInputName(*givenOperating) +
+                                                 " are both given: a point takes one of flow, massFlow and dischargePressure");
+    }
+    givenOperating = g;
+  }
+  const bool baseHasInput = givenOperating.has_value();
   bool operating = false;
   for (std::size_t a = 0; a < ranges.size(); ++a) {
     const SweepRange& r = ranges[a];
@@ -428,6 +439,13 @@ MapSweepPlan::MapSweepPlan(const std::vector<SweepRange>& ranges, MapInputs base
       throw AxisError(ax, r.name,
                       "no input " + r.name +
                           " of a map sweep: speed, flow, massFlow, dischargePressure, suctionPressure, suctionTemp");
+    }
+    for (MapSweepInput g : given) {
+      if (g == *input) throw AxisError(ax, r.name, r.name + " is both varied and given: the one or the other");
+    }
+    if (givenOperating && IsOperating(*input)) {
+      throw AxisError(ax, r.name, r.name + " is varied and " + MapSweepInputName(*givenOperating) +
+                                      " given: a point takes one of flow, massFlow and dischargePressure");
     }
     for (const MapSweepAxis& other : axes_) {
       if (other.input == *input) throw AxisError(ax, r.name, r.name + " is varied twice");

@@ -133,9 +133,12 @@ class MapSweepPlan {
   // that is 0 (unless from = to), not finite or pointing away from `to`; values not above 0
   // (temperatures: above absolute zero); two axes of one input, or of two operating inputs;
   // more than kMaxSweepPoints points; a grid without an operating input given
-  // by the base or an axis, or without a speed.
-  MapSweepPlan(const std::vector<SweepRange>& ranges, MapInputs base, bool baseHasInput,
-               UnitSystem u);
+  // by the base or an axis, or without a speed. `given` names the inputs of `base` the caller
+  // gave (their values in `base`); refused (input the second named, or the axis): more than
+  // one operating input given, an input both given and varied, an operating input varied
+  // while another is given.
+  MapSweepPlan(const std::vector<SweepRange>& ranges, MapInputs base,
+               const std::vector<MapSweepInput>& given, UnitSystem u);
   std::int64_t count() const { return count_; }
   const std::vector<MapSweepAxis>& axes() const { return axes_; }
   UnitSystem units() const { return units_; }

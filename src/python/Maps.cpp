@@ -110,27 +110,42 @@ PyMap MapOf(py::handle source) {
 struct PointArgs {
   MapInputs in;
   int given = 0;
+  std::vector<MapSweepInput> inputs;  // those given, as a sweep names them
 };
 
 PointArgs ArgsOf(py::handle speed, py::handle flow, py::handle massFlow, py::handle dischargeP,
                  py::handle suctionP, py::handle suctionT, py::handle margin) {
   PointArgs a;
-  if (!speed.is_none()) a.in.speed = NumberArg(speed, "speed");
+  if (!speed.is_none()) {
+    a.in.speed = NumberArg(speed, "speed");
+    a.inputs.push_back(MapSweepInput::kSpeed);
+  }
   const struct {
     py::handle v;
     OperatingInput g;
+    MapSweepInput input;
     const char* name;
-  } inputs[] = {{flow, OperatingInput::kInletFlow, "flow"},
-                {massFlow, OperatingInput::kMassFlow, "mass_flow"},
-                {dischargeP, OperatingInput::kDischargePressure, "discharge_pressure"}};
+  } inputs[] = {{flow, OperatingInput::kInletFlow, MapSweepInput::kFlow, "flow"},
+                {massFlow, OperatingInput::kMassFlow, MapSweepInput::kMassFlow, "mass_flow"},
+                {dischargeP, OperatingInput::kDischargePressure, MapSweepInput::kDischargePressure,
+                 "discharge_pressure"}};
   for (const auto& i : inputs) {
     if (i.v.is_none()) continue;
     ++a.given;
-    a.in.given = i.g;
-    a.in.value = NumberArg(i.v, i.name);
+    if (a.given == 1) {
+      a.in.given = i.g;
+      a.in.value = NumberArg(i.v, i.name);
+    }
+    a.inputs.push_back(i.input);
   }
-  if (!suctionP.is_none()) a.in.suctionP = NumberArg(suctionP, "suction_pressure");
-  if (!suctionT.is_none()) a.in.suctionT = NumberArg(suctionT, "suction_temp");
+  if (!suctionP.is_none()) {
+    a.in.suctionP = NumberArg(suctionP, "suction_pressure");
+    a.inputs.push_back(MapSweepInput::kSuctionPressure);
+  }
+  if (!suctionT.is_none()) {
+    a.in.suctionT = NumberArg(suctionT, "suction_temp");
+    a.inputs.push_back(MapSweepInput::kSuctionTemp);
+  }
   if (!margin.is_none()) a.in.controlMargin = NumberArg(margin, "control_margin");
   return a;
 }
@@ -511,7 +526,6 @@ void BindMaps(py::module_& m) {
         if (pm == nullptr) pm = &own.emplace(MapOf(map));
         const PointArgs a = ArgsOf(speed, flow, mass_flow, discharge_pressure, suction_pressure, suction_temp,
                                    control_margin);
-        if (a.given > 1) throw py::type_error("map_sweep: at most one of flow, mass_flow and discharge_pressure");
         std::vector<SweepRange> ranges;
         for (const auto& [key, value] : vary) {
           const std::string kw = py::str(key).cast<std::string>();
@@ -530,7 +544,7 @@ void BindMaps(py::module_& m) {
         if (jobs && *jobs < 1) throw py::value_error("jobs: 1 or more");
         return Refused([&] {
           const MapRun& run = pm->Run(MethodArg(method, path));
-          const MapSweepPlan plan(ranges, a.in, a.given == 1, u);
+          const MapSweepPlan plan(ranges, a.in, a.inputs, u);
           ArraySink sink(plan.count());
           sink.units = u;
           {

@@ -1247,6 +1247,17 @@ PY
     expect_rc 2
     grep -qx "velox: --vary speed=9000:8000:100: speed: the step points away from TO" err ||
       fail "velox $last_args: stderr: $(cat err)"
+    # A sweep takes an input given or varied, and one operating input, the rest refused by both
+    # of their names.
+    usage_error map ngmap.json --speed 9500 --vary speed=9000:9500:500 --flow 3000
+    grep -qx "velox: --vary speed=9000:9500:500: speed is both varied and given: the one or the other" err ||
+      fail "velox $last_args: stderr: $(cat err)"
+    usage_error map ngmap.json --speed 9500 --vary flow=2000:3000:500 --mass-flow 500
+    grep -q "^velox: --vary flow=2000:3000:500: flow is varied and massFlow given" err || fail "velox $last_args: stderr: $(cat err)"
+    usage_error map ngmap.json --vary speed=9000:9500:500 --mass-flow 500 --discharge-pressure 700
+    grep -q "^velox: --discharge-pressure: dischargePressure and massFlow are both given" err ||
+      fail "velox $last_args: stderr: $(cat err)"
+    usage_error map ngmap.json --vary speed=9000:9500:500 --flow 3000 --suction-pressure 400 --vary suctionPressure=300:400:50
     ;;
   map_plot)
     # Off a terminal: COLUMNS and LINES (less the prompt's line), no colour; the map and its

@@ -72,6 +72,18 @@ def test_the_speed_for_a_duty_meets_it(work):
         velox.speed_for("ngmap.json", flow=3000, discharge_pressure=1000)
 
 
+@pytest.mark.parametrize("kwargs, words", [
+    (dict(vary={"speed": (9000, 9500, 500)}, speed=9500, flow=3000), "^speed is both varied and given"),
+    (dict(vary={"suction_pressure": (300, 400, 50)}, speed=9500, flow=3000, suction_pressure=350),
+     "^suction_pressure is both varied and given"),
+    (dict(vary={"flow": (2000, 3000, 500)}, speed=9500, mass_flow=500), "^flow is varied and massFlow given"),
+    (dict(vary={"speed": (9000, 9500, 500)}, flow=3000, mass_flow=500), "^mass_flow and flow are both given"),
+])
+def test_a_sweep_refuses_an_input_given_twice(work, kwargs, words):
+    with pytest.raises(ValueError, match=words):
+        velox.map_sweep("ngmap.json", **kwargs)
+
+
 def test_a_sweep_holds_the_single_points(work):
     s = velox.map_sweep("ngmap.json", vary={"speed": (8000, 10000, 250), "flow": (1800, 4600, 200)},
                         units="si", jobs=3)

@@ -275,7 +275,7 @@ TEST(MapRun, ASweepsPointsAreTheSinglePointsOfTheirInputs) {
   base.given = OperatingInput::kDischargePressure;
   base.value = 200;
   // speed outer, flow inner: 11 x 61 points, some off the map.
-  const MapSweepPlan plan({{"speed", 8500, 10500, 200, 0}, {"flow", 800, 2600, 30, 0}}, base, false,
+  const MapSweepPlan plan({{"speed", 8500, 10500, 200, 0}, {"flow", 800, 2600, 30, 0}}, base, {},
                           UnitSystem::kUs);
   ASSERT_EQ(plan.count(), 11 * 61);
   for (int jobs : {1, 5}) {
@@ -304,10 +304,53 @@ TEST(MapRun, ASweepsPointsAreTheSinglePointsOfTheirInputs) {
     EXPECT_GT(offMap, 0);
   }
   // A sweep without an operating input, or of two, is refused.
-  EXPECT_THROW(MapSweepPlan({{"speed", 9000, 9500, 100, 0}}, MapInputs{}, false, UnitSystem::kUs), InputError);
-  EXPECT_THROW(MapSweepPlan({{"flow", 900, 1000, 10, 0}, {"massFlow", 1, 2, 1, 0}}, Inputs(9000, OperatingInput::kInletFlow, 0), false,
+  EXPECT_THROW(MapSweepPlan({{"speed", 9000, 9500, 100, 0}}, MapInputs{}, {}, UnitSystem::kUs), InputError);
+  EXPECT_THROW(MapSweepPlan({{"flow", 900, 1000, 10, 0}, {"massFlow", 1, 2, 1, 0}}, Inputs(9000, OperatingInput::kInletFlow, 0), {MapSweepInput::kSpeed},
                             UnitSystem::kUs),
                InputError);
+}
+
+// An input is given or varied, never both, and a point has one operating input: whatever a
+// sweep is asked, the plan refuses it naming both rather than taking one of them.
+TEST(MapRun, ASweepRefusesAnInputGivenTwice) {
+  using I = MapSweepInput;
+  const MapInputs base = Inputs(9500, OperatingInput::kInletFlow, 3000);
+  const struct {
+    std::vector<SweepRange> vary;
+    std::vector<MapSweepInput> given;
+    int axis;  // -1: the given inputs
+    const char* input;
+    std::vector<const char*> words;
+  } cases[] = {
+      {{{"speed", 9000, 9500, 500, 0}}, {I::kSpeed, I::kFlow}, 0, "speed", {"speed is both varied and given"}},
+      {{{"suctionPressure", 300, 400, 50, 0}}, {I::kSpeed, I::kFlow, I::kSuctionPressure}, 0, "suctionPressure",
+       {"suctionPressure is both varied and given"}},
+      {{{"speed", 9000, 9500, 500, 0}, {"suctionTemp", 60, 80, 10, 0}}, {I::kFlow, I::kSuctionTemp}, 1,
+       "suctionTemp", {"suctionTemp is both varied and given"}},
+      {{{"flow", 2000, 3000, 500, 0}}, {I::kSpeed, I::kFlow}, 0, "flow", {"flow is both varied and given"}},
+      {{{"flow", 2000, 3000, 500, 0}}, {I::kSpeed, I::kMassFlow}, 0, "flow", {"flow", "massFlow"}},
+      {{{"speed", 9000, 9500, 500, 0}}, {I::kFlow, I::kMassFlow}, -1, "massFlow", {"massFlow", "flow"}},
+      {{{"speed", 9000, 9500, 500, 0}}, {I::kFlow, I::kDischargePressure}, -1, "dischargePressure",
+       {"dischargePressure", "flow"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input);
+    try {
+      const MapSweepPlan plan(c.vary, base, c.given, UnitSystem::kUs);
+      ADD_FAILURE() << "taken";
+    } catch (const InputError& e) {
+      EXPECT_EQ(e.axis, c.axis);
+      EXPECT_EQ(e.input, c.input);
+      for (const char* w : c.words) EXPECT_NE(std::string(e.what()).find(w), std::string::npos) << e.what();
+    }
+  }
+  // What is given and not varied is the sweep's base.
+  const MapSweepPlan plan({{"suctionPressure", 300, 400, 50, 0}}, base, {I::kSpeed, I::kFlow}, UnitSystem::kUs);
+  double values[2];
+  const MapInputs in = plan.InputsOf(2, values);
+  EXPECT_EQ(in.speed, 9500);
+  EXPECT_EQ(in.value, 3000);
+  EXPECT_EQ(in.suctionP, 400);
 }
 
 }  // namespace
