@@ -198,6 +198,13 @@ TEST(MapFile, TheCsvFormIsTheJsonForm) {
       {std::string(kCsv) + "75,9000\n", "line 15: 2 fields for 4 columns"},
       {"# suctionPressure_psia: 100\n# suctionPressure_psia: 101\n",
        "line 2: suctionPressure_psia given again (first on line 1)"},
+      // JSON is read strictly: a key given twice is not the last one taken, a number no double
+      // holds is named by its place in the program's words.
+      {R"({"title": "A", "title": "B"})", "title: the key is given twice"},
+      {R"({"lines": [{"speed_rpm": 9000}, {"speed_rpm": 9500, "speed_rpm": 9600}]})",
+       "lines[1].speed_rpm: the key is given twice"},
+      {R"({"lines": [{"flow_ICFM": [1000, 1e400]}]})", "lines[0].flow_ICFM[1]: 1e400 is too large a number"},
+      {R"({"title": )", "not JSON: a syntax error near byte 11"},
   };
   for (const Bad& b : bad) {
     try {
