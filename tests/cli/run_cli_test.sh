@@ -1120,6 +1120,37 @@ EDITS
       fi
     done
     ;;
+  map_sweep_without_resources)
+    # A map sweep, as a design sweep, runs on the threads that could be started and says so,
+    # or ends with error 7 after whole rows; it never aborts.
+    libraries=$(ldd "$velox" 2>/dev/null)
+    if [[ $libraries == *libasan* ]]; then exit 0; fi
+    "$velox" map ngmap.json --vary speed=8000:10000:0.1 --flow 3000 --csv --jobs 1 >one
+    fewer=0
+    for limit in 200000 250000 300000 350000 400000 450000 500000; do
+      (
+        ulimit -v $limit
+        exec "$velox" map ngmap.json --vary speed=8000:10000:0.1 --flow 3000 --csv --jobs 45 >grid 2>err
+      )
+      rc=$?
+      last_args="map --vary --jobs 45 under ulimit -v $limit"
+      grep -q -x "velox: sweep: [0-9]* of 45 threads could be started; the points are computed on [0-9]*" err &&
+        fewer=$((fewer + 1))
+      grep -v -x "velox: sweep: [0-9]* of 45 threads could be started; the points are computed on [0-9]*" err |
+        grep -v -x "velox: ngmap.json: the sweep stopped after [0-9]* of 20001 points: out of memory (error 7 at 6500)" >other
+      [[ -s other ]] && fail "velox $last_args: stderr: $(cat err)"
+      if [[ $rc == 0 ]]; then
+        cmp -s grid one || fail "velox $last_args: not the rows of one job"
+      elif [[ $rc == 1 ]]; then
+        grep -q "out of memory (error 7 at 6500)" err || fail "velox $last_args: stderr: $(cat err)"
+        cmp -s grid <(head -c "$(wc -c <grid)" one) || fail "velox $last_args: not the first rows"
+        [[ ! -s grid || $(tail -c 1 grid | od -An -c | tr -d ' ') == '\n' ]] || fail "velox $last_args: a cut row"
+      else
+        fail "velox $last_args: exit status $rc, stderr: $(cat err)"
+      fi
+    done
+    [[ $fewer -gt 0 ]] || fail "velox map --vary --jobs 45: no limit left fewer threads to start, or it was not said"
+    ;;
   map_lines) check 0 map_lines.txt map ngmap.json ;;
   map_lines_json) check 0 map_lines.json map ngmap.json --json --units si ;;
   map_point)
