@@ -672,7 +672,7 @@ int MapCommand(const Request& r, std::ostream& out, Messages& msg) {
       in.value = hasMass ? m.massFlow : hasDischarge ? m.dischargeP : m.flow;
       const OperatingRequest req = run->Request(in, u);
       suction = req.suction;
-      point = OperatingPointOn(run->map(), run->path(), req);
+      point = run->PointOf(req, u);
     }
     if (picture) return WritePicture(r, *run, point ? &*point : nullptr, suction, out, msg);
     if (point) {

@@ -174,8 +174,44 @@ OperatingRequest MapRun::Request(const MapInputs& in, UnitSystem u) const {
   return r;
 }
 
+std::string MapErrorWords(const MapError& e, UnitSystem u) {
+  if (e.form.empty()) return e.what;
+  std::string words = e.form;
+  for (std::size_t i = 0; i < e.numbers.size(); ++i) {
+    const std::string mark = "{" + std::to_string(i) + "}";
+    const auto& [kind, v] = e.numbers[i];
+    const Quantity q = kind == MapErrorQuantity::kPressure    ? Quantity::kPressure
+                       : kind == MapErrorQuantity::kInletFlow ? Quantity::kInletFlow
+                                                              : Quantity::kHead;
+    const std::size_t at = words.find(mark);
+    // To six digits, as the map's own words give them.
+    char t[32];
+    std::snprintf(t, sizeof t, "%.6g", Out(q, u, v));
+    if (at != std::string::npos) words.replace(at, mark.size(), std::string(t) + " " + UnitText(q, u));
+  }
+  return words;
+}
+
+namespace {
+
+// Runs `f`, a map's error worded in the units `u`.
+template <class F>
+OperatingPoint InUnits(UnitSystem u, F f) {
+  try {
+    return f();
+  } catch (const MapError& e) {
+    throw MapError{MapErrorWords(e, u)};
+  }
+}
+
+}  // namespace
+
+OperatingPoint MapRun::PointOf(const OperatingRequest& r, UnitSystem u) const {
+  return InUnits(u, [&] { return OperatingPointOn(map_, *path_, r); });
+}
+
 OperatingPoint MapRun::Point(const MapInputs& in, UnitSystem u) const {
-  return OperatingPointOn(map_, *path_, Request(in, u));
+  return PointOf(Request(in, u), u);
 }
 
 OperatingPoint MapRun::SpeedFor(const MapInputs& in, double dischargeP, UnitSystem u) const {
@@ -183,8 +219,10 @@ OperatingPoint MapRun::SpeedFor(const MapInputs& in, double dischargeP, UnitSyst
   q.speed = map_.MinSpeed();  // a placeholder for the check of the other inputs
   const OperatingRequest r = Request(q, u);
   NeedAbove0("dischargePressure", dischargeP);
-  return SpeedForFlowAndPressure(map_, *path_, r.suction, r.value, In(Quantity::kPressure, u, dischargeP),
-                                 r.controlMargin);
+  return InUnits(u, [&] {
+    return SpeedForFlowAndPressure(map_, *path_, r.suction, r.value, In(Quantity::kPressure, u, dischargeP),
+                                   r.controlMargin);
+  });
 }
 
 const char* MapWarningCode(MapWarning w) {
@@ -217,8 +255,11 @@ std::string MapWarningWords(MapWarning w, const OperatingPoint& p, UnitSystem u)
       return "beyond stonewall: the flow of " + WithUnit(Quantity::kInletFlow, u, p.inletFlow) +
              " is above the stonewall flow of " + WithUnit(Quantity::kInletFlow, u, p.stonewallFlow) + at;
     case MapWarning::kOffSpeedRange:
+      return "off the map's speed range: " + Num(p.speed) +
+             " rpm lies outside the speed lines, scaled from the nearest by the fan laws";
     case MapWarning::kBeyondSpeedLimit:
-      return MapWarningText(w, p);
+      return "beyond the fan-law limit: " + Num(p.speed) + " rpm lies more than " +
+             Num(kSpeedExtrapolationLimit * 100) + " % outside the map's speed range";
   }
   return "";
 }
@@ -555,7 +596,7 @@ class MapWork final : public SweepWork {
           const MapInputs in = w_.plan_.InputsOf(i, values);
           const OperatingRequest r = w_.run_.Request(in, w_.plan_.units());
           s = r.suction;
-          p = OperatingPointOn(w_.run_.map(), w_.run_.path(), r);
+          p = w_.run_.PointOf(r, w_.plan_.units());
           out.point = &p;
           out.suction = &s;
         } catch (const MapError& e) {

@@ -69,8 +69,10 @@ class MapRun {
   SuctionState Suction(double P, double T) const;
   // The request of `in` in the units `u`, checked. Throws InputError naming the input.
   OperatingRequest Request(const MapInputs& in, UnitSystem u) const;
-  // The operating point. Throws InputError, MapError.
+  // The operating point. Throws InputError, MapError (worded in the units `u`).
   OperatingPoint Point(const MapInputs& in, UnitSystem u) const;
+  // The operating point of a request. Throws MapError worded in the units `u`.
+  OperatingPoint PointOf(const OperatingRequest& r, UnitSystem u) const;
   // The speed that meets a flow and a discharge pressure (in.value is the inlet flow; the
   // pressure given apart). Throws InputError, MapError.
   OperatingPoint SpeedFor(const MapInputs& in, double dischargeP, UnitSystem u) const;
@@ -86,6 +88,8 @@ class MapRun {
 // The warnings of a point as the outputs name them: "beyond-surge", "near-surge",
 // "beyond-stonewall", "off-speed-range", "beyond-speed-limit".
 const char* MapWarningCode(MapWarning w);
+// A map's error in words, its numbers in the units `u`.
+std::string MapErrorWords(const MapError& e, UnitSystem u);
 // A warning in words, in the units `u`.
 std::string MapWarningWords(MapWarning w, const OperatingPoint& p, UnitSystem u);
 

@@ -521,7 +521,7 @@ void BindMaps(py::module_& m) {
               }
               p = Refused([&] {
                 const MapRun& run = pm.Run(MethodArg(method, compressionPath));
-                return OperatingPointOn(run.map(), run.path(), run.Request(a.in, u));
+                return run.PointOf(run.Request(a.in, u), u);
               });
             }
             const MapRun& run = Refused([&]() -> const MapRun& { return pm.Run(MapMethod{}); });
@@ -573,7 +573,7 @@ void BindMaps(py::module_& m) {
         return Refused([&] {
           const MapRun& run = pm->Run(MethodArg(method, path));
           const OperatingRequest r = run.Request(a.in, u);
-          const OperatingPoint p = OperatingPointOn(run.map(), run.path(), r);
+          const OperatingPoint p = run.PointOf(r, u);
           return ToPython(MapPointJson(run, p, r.suction, u));
         });
       },

@@ -3,6 +3,7 @@
 // the actual inlet flow at the map's conditions, the refusals naming their place, the real-gas
 // path against the ideal gas where the gas is nearly ideal, and a sweep's points the single
 // points of their inputs on any number of threads.
+#include <cstdio>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,6 +20,12 @@ namespace velox {
 namespace {
 
 using Json = nlohmann::ordered_json;
+
+std::string Num4(double v) {
+  char t[32];
+  std::snprintf(t, sizeof t, "%.4g", v);
+  return t;
+}
 
 MapInputs Inputs(double speed, OperatingInput given, double value) {
   MapInputs in;
@@ -358,6 +365,37 @@ TEST(MapRun, ASweepRefusesAnInputGivenTwice) {
   EXPECT_EQ(in.speed, 9500);
   EXPECT_EQ(in.value, 3000);
   EXPECT_EQ(in.suctionP, 400);
+}
+
+// A map's errors are worded in the run's units, as its warnings are: a US run never says kPa
+// or m3/s.
+TEST(MapRun, ErrorsAreInTheRunsUnits) {
+  const MapRun run(MapFromJson(UsMap()), {});
+  const double P1 = run.file().data.conditions.P / 6.894757293168361;  // psia
+  const struct {
+    MapInputs in;
+    std::optional<double> speedForP;  // psia: the speed for the flow of `in` and this pressure
+    std::vector<std::string> words;
+  } cases[] = {
+      {Inputs(9000, OperatingInput::kDischargePressure, P1 / 2), std::nullopt,
+       {"the discharge pressure " + Num4(P1 / 2) + " psia must be above the suction pressure " + Num4(P1) + " psia"}},
+      {Inputs(9000, OperatingInput::kDischargePressure, P1 * 1.01), std::nullopt, {"beyond stonewall", "ICFM"}},
+      {Inputs(9000, OperatingInput::kDischargePressure, P1 * 50), std::nullopt, {"beyond surge", "ICFM", "psia"}},
+      {Inputs(1, OperatingInput::kInletFlow, 1500), P1 * 50, {"an inlet flow of 1500 ICFM at ", " psia"}},
+  };
+  for (const auto& c : cases) {
+    try {
+      if (c.speedForP) {
+        run.SpeedFor(c.in, *c.speedForP, UnitSystem::kUs);
+      } else {
+        run.Point(c.in, UnitSystem::kUs);
+      }
+      ADD_FAILURE() << c.words[0] << ": no error";
+    } catch (const MapError& e) {
+      for (const std::string& w : c.words) EXPECT_NE(e.what.find(w), std::string::npos) << e.what;
+      for (const char* si : {"kPa", "m3/s", "J/kg"}) EXPECT_EQ(e.what.find(si), std::string::npos) << e.what;
+    }
+  }
 }
 
 }  // namespace
