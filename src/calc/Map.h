@@ -19,7 +19,10 @@
 // with N^2, efficiency kept).
 #include <cstddef>
 #include <cstdint>
+#include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 #include <vector>
 
 namespace velox {
@@ -61,10 +64,22 @@ struct MapData {
   std::vector<SurgePoint> surgeLine;
 };
 
+// The kind of a number with a unit in a MapError's words, in the units of this layer.
+enum class MapErrorQuantity : std::uint8_t { kPressure /* kPa */, kInletFlow /* m3/s */, kHead /* J/kg */ };
+
 // A map, an operating point or a speed that cannot be given, with the reason in words.
 struct MapError {
-  std::string what;
+  explicit MapError(std::string w, std::string f = {}, std::vector<std::pair<MapErrorQuantity, double>> n = {})
+      : what(std::move(w)), form(std::move(f)), numbers(std::move(n)) {}
+  std::string what;  // numbers in kPa, m3/s and J/kg
+  // `what` with "{0}", "{1}", ... where its numbers with units stand, and those numbers, for
+  // words in other units; empty when `what` holds none.
+  std::string form;
+  std::vector<std::pair<MapErrorQuantity, double>> numbers;
 };
+
+// The error of `form` and its numbers, `what` in the units of this layer.
+MapError MapErrorOf(std::string form, std::vector<std::pair<MapErrorQuantity, double>> numbers);
 
 // What is wrong with a map, one sentence each; empty when it can be used. A map needs a
 // line; every line a positive speed, distinct from the other lines', and at least two points

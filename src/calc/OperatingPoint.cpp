@@ -3,6 +3,9 @@
 #include <cmath>
 #include <limits>
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "calc/RootFind.h"
 #include "thermo/Thermo.h"
@@ -109,9 +112,9 @@ double FlowForPressure(const CompressorMap& map, const CompressionPathFn& path,
   double sPrev = 1;
   double fPrev = f(1);
   if (fPrev > 0) {
-    throw MapError{"a discharge pressure of " + Num(P2) + " kPa lies beyond stonewall at " +
-                   Num(speed) + " rpm: the line gives more head than it needs even at its " +
-                   "highest flow of " + Num(qHigh) + " m3/s"};
+    throw MapErrorOf("a discharge pressure of {0} lies beyond stonewall at " + Num(speed) +
+                         " rpm: the line gives more head than it needs even at its highest flow of {1}",
+                     {{MapErrorQuantity::kPressure, P2}, {MapErrorQuantity::kInletFlow, qHigh}});
   }
   if (fPrev == 0) return qHigh;
   // Scan down the knots of the two lines, from the stonewall end to the surge end.
@@ -130,9 +133,9 @@ double FlowForPressure(const CompressorMap& map, const CompressionPathFn& path,
     sPrev = s;
     fPrev = fs;
   }
-  throw MapError{"a discharge pressure of " + Num(P2) + " kPa lies beyond surge at " + Num(speed) +
-                 " rpm: it needs more head than the line gives at its lowest " + "flow of " +
-                 Num(qLow) + " m3/s"};
+  throw MapErrorOf("a discharge pressure of {0} lies beyond surge at " + Num(speed) +
+                       " rpm: it needs more head than the line gives at its lowest flow of {1}",
+                   {{MapErrorQuantity::kPressure, P2}, {MapErrorQuantity::kInletFlow, qLow}});
 }
 
 }  // namespace
@@ -148,7 +151,7 @@ double SurgeMargin(double flow, double surgeFlow) {
 PathEnd CompressionPathFn::Discharge(const SuctionState& suction, double head,
                                         double etaP) const {
   if (!(head > 0)) {
-    throw MapError{"a head of " + Num(head) + " J/kg gives no discharge pressure"};
+    throw MapErrorOf("a head of {0} gives no discharge pressure", {{MapErrorQuantity::kHead, head}});
   }
   // Bracket the pressure ratio, then solve in its logarithm.
   auto f = [&](double lnR) {
@@ -159,7 +162,7 @@ PathEnd CompressionPathFn::Discharge(const SuctionState& suction, double head,
   double hi = std::log(2.0);
   double fhi = f(hi);
   for (int i = 0; fhi < 0; ++i) {
-    if (i == 60) throw MapError{"no discharge pressure gives a head of " + Num(head) + " J/kg"};
+    if (i == 60) throw MapErrorOf("no discharge pressure gives a head of {0}", {{MapErrorQuantity::kHead, head}});
     lo = hi;
     flo = fhi;
     hi *= 2;
@@ -183,7 +186,7 @@ PathEnd IdealGasPolytropicPath::Discharge(const SuctionState& suction, double he
   const double zrt = suction.Z * GasConstant(suction.molarMass) * suction.T;
   const double rm = 1 + head * m / zrt;
   if (!(rm > 0)) {
-    throw MapError{"a head of " + Num(head) + " J/kg gives no discharge pressure"};
+    throw MapErrorOf("a head of {0} gives no discharge pressure", {{MapErrorQuantity::kHead, head}});
   }
   return {suction.P * std::pow(rm, 1 / m), head, suction.T * rm};
 }
@@ -205,8 +208,8 @@ OperatingPoint OperatingPointOn(const CompressorMap& map, const CompressionPathF
       break;
   }
   if (!(q.value > q.suction.P) || !std::isfinite(q.value)) {
-    throw MapError{"the discharge pressure " + Num(q.value) +
-                   " kPa must be above the suction pressure " + Num(q.suction.P) + " kPa"};
+    throw MapErrorOf("the discharge pressure {0} must be above the suction pressure {1}",
+                     {{MapErrorQuantity::kPressure, q.value}, {MapErrorQuantity::kPressure, q.suction.P}});
   }
   const double flow = FlowForPressure(map, path, q.suction, q.speed, q.value);
   return PointAt(map, path, q.suction, q.speed, flow, rho, q.controlMargin, q.value);
@@ -219,8 +222,8 @@ OperatingPoint SpeedForFlowAndPressure(const CompressorMap& map, const Compressi
   CheckControlMargin(controlMargin);
   if (!Positive(inletFlow)) throw MapError{"the inlet flow must be above 0"};
   if (!(dischargeP > suction.P) || !std::isfinite(dischargeP)) {
-    throw MapError{"the discharge pressure " + Num(dischargeP) +
-                   " kPa must be above the suction pressure " + Num(suction.P) + " kPa"};
+    throw MapErrorOf("the discharge pressure {0} must be above the suction pressure {1}",
+                     {{MapErrorQuantity::kPressure, dischargeP}, {MapErrorQuantity::kPressure, suction.P}});
   }
   // Map head less path head at the flow, continued beyond the line's ends so that it is
   // continuous in speed; the root is then checked against the line.
@@ -262,17 +265,32 @@ OperatingPoint SpeedForFlowAndPressure(const CompressorMap& map, const Compressi
       gPrev = gn;
     }
   }
-  const std::string duty =
-      "an inlet flow of " + Num(inletFlow) + " m3/s at " + Num(dischargeP) + " kPa";
+  const std::string duty = "an inlet flow of {0} at {1}";
+  const std::vector<std::pair<MapErrorQuantity, double>> numbers = {{MapErrorQuantity::kInletFlow, inletFlow}, {MapErrorQuantity::kPressure, dischargeP}};
   if (missed != LinePlace::kOnLine) {
-    throw MapError{duty + " is met only at " + Num(missedSpeed) + " rpm, where the flow lies " +
-                   (missed == LinePlace::kBeyondSurge ? "beyond surge" : "beyond stonewall")};
+    throw MapErrorOf(duty + " is met only at " + Num(missedSpeed) + " rpm, where the flow lies " +
+                         (missed == LinePlace::kBeyondSurge ? "beyond surge" : "beyond stonewall"),
+                     numbers);
   }
   const std::string range = Num(nLow) + " to " + Num(nHigh) + " rpm";
   if (gLow > 0) {
-    throw MapError{duty + " needs less than the lowest speed searched (" + range + ")"};
+    throw MapErrorOf(duty + " needs less than the lowest speed searched (" + range + ")", numbers);
   }
-  throw MapError{duty + " needs more than the highest speed searched (" + range + ")"};
+  throw MapErrorOf(duty + " needs more than the highest speed searched (" + range + ")", numbers);
+}
+
+MapError MapErrorOf(std::string form, std::vector<std::pair<MapErrorQuantity, double>> numbers) {
+  static const char* const kUnits[] = {"kPa", "m3/s", "J/kg"};
+  MapError e{form, std::move(form), std::move(numbers)};
+  for (std::size_t i = 0; i < e.numbers.size(); ++i) {
+    const std::string mark = "{" + std::to_string(i) + "}";
+    const auto& [q, v] = e.numbers[i];
+    const std::size_t at = e.what.find(mark);
+    if (at != std::string::npos) {
+      e.what.replace(at, mark.size(), Num(v) + " " + kUnits[static_cast<std::size_t>(q)]);
+    }
+  }
+  return e;
 }
 
 std::string MapWarningText(MapWarning w, const OperatingPoint& p) {

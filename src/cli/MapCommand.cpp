@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <utility>
@@ -20,6 +21,7 @@
 #include "cli/InputText.h"
 #include "cli/Interrupt.h"
 #include "cli/Options.h"
+#include "cli/Sweep.h"
 #include "engine/MapFile.h"
 #include "engine/MapFromCase.h"
 #include "engine/MapPlot.h"
@@ -188,16 +190,19 @@ void WritePoint(const MapRun& run, const OperatingPoint& p, const SuctionState& 
 // order.
 class SweepWriter final : public MapSweepSink {
  public:
-  SweepWriter(const MapRun& run, const MapSweepPlan& plan, Format f, std::ostream& out)
+  SweepWriter(const MapRun& run, const MapSweepPlan& plan, Format f, std::ostream& out, std::ostream* messages)
       : run_(run),
         plan_(plan),
         format_(f),
         out_(out),
+        messages_(messages),
         keys_(MapPointKeys(plan.units())),
-        axisKeys_(plan.AxisKeys()) {}
+        axisKeys_(plan.AxisKeys()),
+        names_(Names()) {}
+  // The points whose rows are written.
+  std::int64_t written = 0;
   void Start(int threads, int asked, int slots) override {
-    (void)threads;
-    (void)asked;
+    SayThreadsStarted(messages_, threads, asked);
     slots_.assign(static_cast<std::size_t>(slots), std::string());
     if (format_ == Format::kJson) {
       out_ << '[';
@@ -249,7 +254,7 @@ class SweepWriter final : public MapSweepSink {
       AppendCsvText(e, *p.error);
       fields.push_back(format_ == Format::kTable ? *p.error : e);
     }
-    const std::vector<std::string> names = Names();
+    const std::vector<std::string>& names = names_;
     for (std::size_t i = 0; i < fields.size(); ++i) {
       if (format_ == Format::kTable) {
         s += RightAligned(fields[i], Width(names[i])) + (i + 1 < fields.size() ? " " : "");
@@ -260,11 +265,10 @@ class SweepWriter final : public MapSweepSink {
     s += '\n';
   }
   bool Chunk(int slot, std::int64_t first, std::int64_t count) override {
-    (void)first;
-    (void)count;
     std::string& s = slots_[static_cast<std::size_t>(slot)];
     out_ << s;
     s.clear();
+    written = first + count;
     return static_cast<bool>(out_);
   }
   // Ctrl-C ends the sweep after the chunks written so far.
@@ -300,7 +304,8 @@ class SweepWriter final : public MapSweepSink {
   const MapSweepPlan& plan_;
   Format format_;
   std::ostream& out_;
-  std::vector<std::string> keys_, axisKeys_;
+  std::ostream* messages_;
+  std::vector<std::string> keys_, axisKeys_, names_;
   std::vector<std::string> slots_;
 };
 
@@ -494,15 +499,15 @@ CLI::App* AddMapCommand(CLI::App& app, Request& r) {
                 "The speed that meets --flow and --discharge-pressure, with its\n"
                 "operating point.");
   map->add_option("--method", m.method,
-                  "The property method: ideal-gas (the default: the suction Z, k\n"
-                  "and molecular weight of the map), peng-robinson or gerg-2008\n"
-                  "(the map's gas by composition).")
-      ->option_text("METHOD")
-      ->check(CLI::IsMember({"ideal-gas", "peng-robinson", "gerg-2008"}));
+                  "The property method: standard (the program's own, the default:\n"
+                  "the suction Z, k and molecular weight of the map), peng-robinson\n"
+                  "or gerg-2008 (the map's gas by composition).")
+      ->option_text("METHOD");
   map->add_option("--path", m.path,
-                  "The real-gas compression path: schultz (the default) or\nmultistep.")
-      ->option_text("PATH")
-      ->check(CLI::IsMember({"schultz", "multistep"}));
+                  "The real-gas compression path: schultz (the default with a\n"
+                  "real-gas method) or multistep; standard, the program's own,\n"
+                  "goes with the standard method alone.")
+      ->option_text("PATH");
   map->add_option("--vary", r.vary,
                   "An operating input and its values, given once or twice: speed,\n"
                   "flow, massFlow, dischargePressure, suctionPressure, suctionTemp.")
@@ -600,26 +605,42 @@ int MapCommand(const Request& r, std::ostream& out, Messages& msg) {
   try {
     if (!r.vary.empty()) {
       if (m.speedFor) throw UsageError("--speed-for gives one speed: it is no sweep");
-      if (hasDischarge && (hasFlow || hasMass)) {
-        throw UsageError("a sweep takes one of --flow, --mass-flow and --discharge-pressure");
-      }
       in.given = hasMass ? OperatingInput::kMassFlow
                  : hasDischarge ? OperatingInput::kDischargePressure
                                 : OperatingInput::kInletFlow;
       in.value = hasMass ? m.massFlow : hasDischarge ? m.dischargeP : m.flow;
       std::vector<SweepRange> ranges;
       for (const std::string& v : r.vary) ranges.push_back(ParseSweepRange(v));
-      const MapSweepPlan plan(ranges, in, hasFlow || hasMass || hasDischarge, u);
-      SweepWriter writer(*run, plan, f, out);
+      std::vector<MapSweepInput> given;
+      const std::pair<bool, MapSweepInput> inputs[] = {
+          {hasSpeed, MapSweepInput::kSpeed},
+          {hasFlow, MapSweepInput::kFlow},
+          {hasMass, MapSweepInput::kMassFlow},
+          {hasDischarge, MapSweepInput::kDischargePressure},
+          {in.suctionP.has_value(), MapSweepInput::kSuctionPressure},
+          {in.suctionT.has_value(), MapSweepInput::kSuctionTemp}};
+      for (const auto& [has, input] : inputs) {
+        if (has) given.push_back(input);
+      }
+      const MapSweepPlan plan(ranges, in, given, u);
+      SweepWriter writer(*run, plan, f, out, &msg.stream());
       SweepRunOptions options;
       options.jobs = r.jobs > 0 ? r.jobs : UsableCores();
       SweepRunOutcome outcome;
-      {
+      std::optional<RunTimeError> failure;
+      try {
         const InterruptHandler handler;
         outcome = RunMapSweep(*run, plan, writer, options);
+      } catch (const std::bad_alloc&) {
+        // The rows written stay whole, and the JSON array is closed.
+        failure = SweepOutOfMemory(writer.written, plan.count());
       }
       writer.Finish();
       out.flush();
+      if (failure) {
+        msg.CaseFailed(source, *failure);
+        return msg.Status();
+      }
       if (outcome.cancelled) {
         msg.Failed(source + ": interrupted after " + std::to_string(outcome.done) + " of " +
                    std::to_string(plan.count()) + " points");
@@ -651,7 +672,7 @@ int MapCommand(const Request& r, std::ostream& out, Messages& msg) {
       in.value = hasMass ? m.massFlow : hasDischarge ? m.dischargeP : m.flow;
       const OperatingRequest req = run->Request(in, u);
       suction = req.suction;
-      point = OperatingPointOn(run->map(), run->path(), req);
+      point = run->PointOf(req, u);
     }
     if (picture) return WritePicture(r, *run, point ? &*point : nullptr, suction, out, msg);
     if (point) {

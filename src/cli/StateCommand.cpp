@@ -248,7 +248,7 @@ CLI::App* AddStateCommand(CLI::App& app, Request& r) {
                    "The equation of state: peng-robinson (the default) or\n"
                    "gerg-2008.")
       ->option_text("METHOD")
-      ->check(CLI::IsMember({"peng-robinson", "gerg-2008"}, CLI::ignore_case));
+      ->check(CLI::IsMember({"peng-robinson", "gerg-2008"}));
   AddFormatOptions(state, r, "state");
   AddGasDatabase(state, r);
   AddUnits(state, r);

@@ -287,11 +287,7 @@ class RowSink : public SweepSink, public SweepOutcome {
 
   void Start(int threads, int asked, int slots) override {
     chunks_.resize(static_cast<std::size_t>(slots));
-    if (threads < asked && options_.messages != nullptr) {
-      *options_.messages << "velox: sweep: " << threads << " of " << asked
-                         << " threads could be started; the points are computed on " << threads
-                         << "\n";
-    }
+    SayThreadsStarted(options_.messages, threads, asked);
   }
   void Point(int slot, const SweepPoint& p) override {
     Rows& rows = chunks_[static_cast<std::size_t>(slot)];
@@ -333,6 +329,19 @@ class RowSink : public SweepSink, public SweepOutcome {
 
 }  // namespace
 
+void SayThreadsStarted(std::ostream* messages, int threads, int asked) {
+  if (threads < asked && messages != nullptr) {
+    *messages << "velox: sweep: " << threads << " of " << asked
+              << " threads could be started; the points are computed on " << threads << "\n";
+  }
+}
+
+RunTimeError SweepOutOfMemory(std::int64_t written, std::int64_t total) {
+  return RunTimeError(kErrOutOfMemory, kPlaceSweep,
+                      "the sweep stopped after " + std::to_string(written) + " of " +
+                          std::to_string(total) + " points");
+}
+
 std::string SweepProgressText(std::int64_t done, std::int64_t total, double seconds) {
   const double rate = seconds > 0 ? static_cast<double>(done) / seconds : 0;
   std::string line = "velox: sweep: " + std::to_string(done) + " of " + std::to_string(total) +
@@ -371,9 +380,7 @@ SweepOutcome RunSweep(const CaseRecord& base, const std::vector<SweepAxis>& axes
     sink.stopped = RunSweepPoints(points, sink, run).cancelled;
   } catch (const std::bad_alloc&) {
     // The rows written stay whole, and the JSON array is closed.
-    failure = RunTimeError(kErrOutOfMemory, kPlaceSweep,
-                           "the sweep stopped after " + std::to_string(sink.written) + " of " +
-                               std::to_string(points.count()) + " points");
+    failure = SweepOutOfMemory(sink.written, points.count());
   }
   if (out) {
     const std::string footer = writer->Footer(sink.written > 0);

@@ -14,6 +14,7 @@
 #include "engine/SweepRun.h"
 #include "engine/UnitSystem.h"
 #include "model/CaseRecord.h"
+#include "model/RunTimeError.h"
 
 namespace velox::cli {
 
@@ -65,6 +66,12 @@ struct SweepOutcome {
 SweepOutcome RunSweep(const CaseRecord& base, const std::vector<SweepAxis>& axes,
                       ProcessRule leave, Format format, std::ostream& out,
                       const SweepOptions& options);
+
+// Says on `messages` (none: nothing) that a sweep runs on fewer threads than asked:
+// "velox: sweep: 3 of 8 threads could be started; the points are computed on 3".
+void SayThreadsStarted(std::ostream* messages, int threads, int asked);
+// The error of a sweep that ran out of memory after `written` of `total` points (error 7).
+RunTimeError SweepOutOfMemory(std::int64_t written, std::int64_t total);
 
 // "velox: sweep: 1000 of 4000 points, 500 points/s, 0:06 left".
 std::string SweepProgressText(std::int64_t done, std::int64_t total, double seconds);

@@ -360,75 +360,6 @@ std::string Why(const RunTimeError& e) {
   throw RunTimeError(kErrDamagedDataFile, kPlaceCaseLoad, detail);
 }
 
-// Builds the value of JSON text as nlohmann's own parser does, and refuses a key given twice
-// in one object and a number that no double holds, naming the value's path.
-class CaseJsonReader : public nlohmann::json_sax<nlohmann::json> {
- public:
-  nlohmann::json root;
-
-  bool null() override { return Put(nullptr); }
-  bool boolean(bool v) override { return Put(v); }
-  bool number_integer(number_integer_t v) override { return Put(v); }
-  bool number_unsigned(number_unsigned_t v) override { return Put(v); }
-  bool number_float(number_float_t v, const string_t&) override { return Put(v); }
-  bool string(string_t& v) override { return Put(v); }
-  bool binary(binary_t& v) override { return Put(nlohmann::json::binary(v)); }
-  bool start_object(std::size_t) override { return Open(nlohmann::json::object()); }
-  bool end_object() override { return Close(); }
-  bool start_array(std::size_t) override { return Open(nlohmann::json::array()); }
-  bool end_array() override { return Close(); }
-  bool key(string_t& k) override {
-    Level& top = levels_.back();
-    if (!top.keys.insert(k).second) Damaged(top.path + "." + k + ": the key is given twice");
-    top.key = k;
-    return true;
-  }
-  bool parse_error(std::size_t position, const std::string& token,
-                   const nlohmann::detail::exception& e) override {
-    if (e.id == 406) Damaged(NextPath() + ": " + token + " is too large a number");
-    Damaged("not JSON (at byte " + std::to_string(position) + ")");
-  }
-
- private:
-  struct Level {
-    nlohmann::json* value;
-    std::string path;
-    std::set<std::string> keys{};
-    std::string key{};
-  };
-  std::vector<Level> levels_;
-
-  // The path of the value that comes next.
-  std::string NextPath() const {
-    if (levels_.empty()) return "$";
-    const Level& top = levels_.back();
-    return top.value->is_object() ? top.path + "." + top.key : Index(top.path, top.value->size());
-  }
-  nlohmann::json* Place(nlohmann::json v) {
-    if (levels_.empty()) {
-      root = std::move(v);
-      return &root;
-    }
-    Level& top = levels_.back();
-    if (top.value->is_object()) return &((*top.value)[top.key] = std::move(v));
-    top.value->push_back(std::move(v));
-    return &top.value->back();
-  }
-  bool Put(nlohmann::json v) {
-    Place(std::move(v));
-    return true;
-  }
-  bool Open(nlohmann::json v) {
-    const std::string path = NextPath();
-    levels_.push_back({Place(std::move(v)), path});
-    return true;
-  }
-  bool Close() {
-    levels_.pop_back();
-    return true;
-  }
-};
-
 }  // namespace
 
 CaseJsonRefusal::CaseJsonRefusal(std::string p, std::string w, bool t)
@@ -462,10 +393,108 @@ nlohmann::ordered_json CaseToNamedJson(const CaseData& c, const GasTable* gases)
   return j;
 }
 
-nlohmann::json ParseCaseJson(const std::string& text) {
-  CaseJsonReader reader;
+StrictJsonError::StrictJsonError(std::string p, std::string w, std::size_t b)
+    : std::runtime_error(p.empty() ? w : p + ": " + w), path(std::move(p)), why(std::move(w)), byte(b) {}
+
+namespace {
+
+// Builds the value of JSON text as nlohmann's own parser does, and refuses a key given twice
+// in one object and a number that no double holds, naming the value's path.
+template <class Json>
+class StrictJsonReader : public nlohmann::json_sax<Json> {
+ public:
+  using Base = nlohmann::json_sax<Json>;
+  using typename Base::binary_t;
+  using typename Base::number_float_t;
+  using typename Base::number_integer_t;
+  using typename Base::number_unsigned_t;
+  using typename Base::string_t;
+  Json root;
+
+  bool null() override { return Put(nullptr); }
+  bool boolean(bool v) override { return Put(v); }
+  bool number_integer(number_integer_t v) override { return Put(v); }
+  bool number_unsigned(number_unsigned_t v) override { return Put(v); }
+  bool number_float(number_float_t v, const string_t&) override { return Put(v); }
+  bool string(string_t& v) override { return Put(v); }
+  bool binary(binary_t& v) override { return Put(Json::binary(v)); }
+  bool start_object(std::size_t) override { return Open(Json::object()); }
+  bool end_object() override { return Close(); }
+  bool start_array(std::size_t) override { return Open(Json::array()); }
+  bool end_array() override { return Close(); }
+  bool key(string_t& k) override {
+    Level& top = levels_.back();
+    if (!top.keys.insert(k).second) throw StrictJsonError(top.path + "." + k, "the key is given twice");
+    top.key = k;
+    return true;
+  }
+  bool parse_error(std::size_t position, const std::string& token,
+                   const nlohmann::detail::exception& e) override {
+    if (e.id == 406) throw StrictJsonError(NextPath(), token + " is too large a number");
+    throw StrictJsonError("", "not JSON", position);
+  }
+
+ private:
+  struct Level {
+    Json* value;
+    std::string path;
+    std::set<std::string> keys{};
+    std::string key{};
+  };
+  std::vector<Level> levels_;
+
+  // The path of the value that comes next.
+  std::string NextPath() const {
+    if (levels_.empty()) return "$";
+    const Level& top = levels_.back();
+    return top.value->is_object() ? top.path + "." + top.key : Index(top.path, top.value->size());
+  }
+  Json* Place(Json v) {
+    if (levels_.empty()) {
+      root = std::move(v);
+      return &root;
+    }
+    Level& top = levels_.back();
+    if (top.value->is_object()) return &((*top.value)[top.key] = std::move(v));
+    top.value->push_back(std::move(v));
+    return &top.value->back();
+  }
+  bool Put(Json v) {
+    Place(std::move(v));
+    return true;
+  }
+  bool Open(Json v) {
+    const std::string path = NextPath();
+    levels_.push_back({Place(std::move(v)), path});
+    return true;
+  }
+  bool Close() {
+    levels_.pop_back();
+    return true;
+  }
+};
+
+}  // namespace
+
+nlohmann::json ParseStrictJson(std::string_view text) {
+  StrictJsonReader<nlohmann::json> reader;
   nlohmann::json::sax_parse(text, &reader);
   return std::move(reader.root);
+}
+
+nlohmann::ordered_json ParseStrictOrderedJson(std::string_view text) {
+  StrictJsonReader<nlohmann::ordered_json> reader;
+  nlohmann::ordered_json::sax_parse(text, &reader);
+  return std::move(reader.root);
+}
+
+nlohmann::json ParseCaseJson(const std::string& text) {
+  try {
+    return ParseStrictJson(text);
+  } catch (const StrictJsonError& e) {
+    if (e.path.empty()) Damaged("not JSON (at byte " + std::to_string(e.byte) + ")");
+    Damaged(e.what());
+  }
 }
 
 nlohmann::ordered_json CaseFileToJson(const std::string& bytes, const std::string& fileName) {

@@ -22,6 +22,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "model/CaseRecord.h"
 #include "model/GasTable.h"
@@ -66,6 +67,19 @@ nlohmann::ordered_json CaseToNamedJson(const CaseData& c, const GasTable* gases)
 // is given twice") or a number no double holds ("$.inletPressure: 1e400 is too large a
 // number").
 nlohmann::json ParseCaseJson(const std::string& text);
+
+// JSON text read strictly, as the case reader and the map reader take it: a key given twice in
+// one object and a number no double holds are refused as StrictJsonError with the value's
+// path ("$.company", "$.lines[0].flow_ICFM[2]") and why ("the key is given twice", "1e400 is
+// too large a number"); text that is no JSON has the path "" and the byte it fails at.
+struct StrictJsonError : std::runtime_error {
+  StrictJsonError(std::string path, std::string why, std::size_t byte = 0);
+  std::string path, why;
+  std::size_t byte;
+};
+nlohmann::json ParseStrictJson(std::string_view text);
+// The same, the objects' keys in the order of the text.
+nlohmann::ordered_json ParseStrictOrderedJson(std::string_view text);
 
 // The case file's bytes as JSON in the file's form. Throws RunTimeError: what ReadCaseFile
 // throws (90 with the file's name and line) for a file the loader refuses. `fileName` names

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "calc/CompressionPath.h"
+#include "engine/CaseJson.h"
 #include "engine/UnitSystem.h"
 #include "format/Letters.h"
 #include "thermo/Components.h"
@@ -614,10 +615,13 @@ MapFile MapFromText(std::string_view text) {
   if (i < text.size() && text[i] == '{') {
     json j;
     try {
-      j = json::parse(text);
-    } catch (const json::parse_error& e) {
-      // nlohmann's byte offset, in the program's words.
-      throw MapFileError("", "not JSON: a syntax error near byte " + std::to_string(e.byte));
+      j = ParseStrictOrderedJson(text);
+    } catch (const StrictJsonError& e) {
+      if (e.path.empty()) throw MapFileError("", "not JSON: a syntax error near byte " + std::to_string(e.byte));
+      // The map's places are named without the root's "$".
+      std::string place = e.path.substr(1);
+      if (!place.empty() && place[0] == '.') place.erase(0, 1);
+      throw MapFileError(place, e.why);
     }
     return MapFromJson(j);
   }

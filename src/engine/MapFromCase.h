@@ -9,7 +9,7 @@
 // keep the curve's flows, which are actual inlet volume flows (ICFM) at their conditions, as
 // the conversion keeps them. The map's conditions are the design column's (pressure,
 // temperature, molecular weight, Z and k); it names no gas by composition, so its operating
-// points are those of the ideal-gas method.
+// points are those of the standard method.
 #include <string>
 
 #include "engine/MapFile.h"

@@ -8,6 +8,7 @@
 #include "calc/CompressionPath.h"
 #include "engine/CaseSettings.h"
 #include "engine/MapRealGasPath.h"
+#include "engine/RealGas.h"
 #include "engine/Results.h"
 #include "thermo/Models.h"
 
@@ -113,29 +114,20 @@ void NeedAbove0(const char* name, double v) {
 }  // namespace
 
 MapRun::MapRun(MapFile file, const MapMethod& method)
-    : file_(std::move(file)), map_(file_.data), methodName_(method.method.empty() ? "ideal-gas" : method.method) {
-  if (methodName_ == "ideal-gas") {
-    if (!method.path.empty() && method.path != "ideal-gas") {
-      throw InputError("path", "the ideal-gas method has its own path: a path (schultz, multistep) goes with peng-robinson or gerg-2008");
-    }
-    pathName_ = "ideal-gas";
+    : file_(std::move(file)), map_(file_.data) {
+  const RealGasOptions o = RealGasOptionsNamed(method.method, method.path);
+  methodName_ = PropertyMethodText(o.method);
+  pathName_ = PathMethodName(o.path);
+  if (!o.active()) {
     path_ = std::make_unique<IdealGasPolytropicPath>();
     return;
   }
-  const std::optional<thermo::PropertyMethod> m = thermo::PropertyMethodNamed(methodName_);
-  if (!m) throw InputError("method", "the methods are ideal-gas, peng-robinson and gerg-2008");
-  pathName_ = method.path.empty() ? "schultz" : method.path;
-  RealGasPathKind kind = RealGasPathKind::kSchultz;
-  if (pathName_ == "multistep") {
-    kind = RealGasPathKind::kMultistep;
-  } else if (pathName_ != "schultz") {
-    throw InputError("path", "the paths are schultz and multistep");
-  }
+  const RealGasPathKind kind = o.path == PathMethod::kMultistep ? RealGasPathKind::kMultistep : RealGasPathKind::kSchultz;
   if (file_.gas.empty()) {
     throw MapFileError("", methodName_ + " needs the map's gas by its composition (gas), not by molecularWeight, Z and k");
   }
   try {
-    model_ = thermo::MakeModel(*m, file_.gas);
+    model_ = thermo::MakeModel(*o.method, file_.gas);
   } catch (const thermo::ThermoError& e) {
     throw MapFileError("gas", e.what);
   }
@@ -182,8 +174,44 @@ OperatingRequest MapRun::Request(const MapInputs& in, UnitSystem u) const {
   return r;
 }
 
+std::string MapErrorWords(const MapError& e, UnitSystem u) {
+  if (e.form.empty()) return e.what;
+  std::string words = e.form;
+  for (std::size_t i = 0; i < e.numbers.size(); ++i) {
+    const std::string mark = "{" + std::to_string(i) + "}";
+    const auto& [kind, v] = e.numbers[i];
+    const Quantity q = kind == MapErrorQuantity::kPressure    ? Quantity::kPressure
+                       : kind == MapErrorQuantity::kInletFlow ? Quantity::kInletFlow
+                                                              : Quantity::kHead;
+    const std::size_t at = words.find(mark);
+    // To six digits, as the map's own words give them.
+    char t[32];
+    std::snprintf(t, sizeof t, "%.6g", Out(q, u, v));
+    if (at != std::string::npos) words.replace(at, mark.size(), std::string(t) + " " + UnitText(q, u));
+  }
+  return words;
+}
+
+namespace {
+
+// Runs `f`, a map's error worded in the units `u`.
+template <class F>
+OperatingPoint InUnits(UnitSystem u, F f) {
+  try {
+    return f();
+  } catch (const MapError& e) {
+    throw MapError{MapErrorWords(e, u)};
+  }
+}
+
+}  // namespace
+
+OperatingPoint MapRun::PointOf(const OperatingRequest& r, UnitSystem u) const {
+  return InUnits(u, [&] { return OperatingPointOn(map_, *path_, r); });
+}
+
 OperatingPoint MapRun::Point(const MapInputs& in, UnitSystem u) const {
-  return OperatingPointOn(map_, *path_, Request(in, u));
+  return PointOf(Request(in, u), u);
 }
 
 OperatingPoint MapRun::SpeedFor(const MapInputs& in, double dischargeP, UnitSystem u) const {
@@ -191,8 +219,10 @@ OperatingPoint MapRun::SpeedFor(const MapInputs& in, double dischargeP, UnitSyst
   q.speed = map_.MinSpeed();  // a placeholder for the check of the other inputs
   const OperatingRequest r = Request(q, u);
   NeedAbove0("dischargePressure", dischargeP);
-  return SpeedForFlowAndPressure(map_, *path_, r.suction, r.value, In(Quantity::kPressure, u, dischargeP),
-                                 r.controlMargin);
+  return InUnits(u, [&] {
+    return SpeedForFlowAndPressure(map_, *path_, r.suction, r.value, In(Quantity::kPressure, u, dischargeP),
+                                   r.controlMargin);
+  });
 }
 
 const char* MapWarningCode(MapWarning w) {
@@ -225,8 +255,11 @@ std::string MapWarningWords(MapWarning w, const OperatingPoint& p, UnitSystem u)
       return "beyond stonewall: the flow of " + WithUnit(Quantity::kInletFlow, u, p.inletFlow) +
              " is above the stonewall flow of " + WithUnit(Quantity::kInletFlow, u, p.stonewallFlow) + at;
     case MapWarning::kOffSpeedRange:
+      return "off the map's speed range: " + Num(p.speed) +
+             " rpm lies outside the speed lines, scaled from the nearest by the fan laws";
     case MapWarning::kBeyondSpeedLimit:
-      return MapWarningText(w, p);
+      return "beyond the fan-law limit: " + Num(p.speed) + " rpm lies more than " +
+             Num(kSpeedExtrapolationLimit * 100) + " % outside the map's speed range";
   }
   return "";
 }
@@ -420,10 +453,21 @@ InputError AxisError(int axis, const std::string& name, const std::string& what)
 
 }  // namespace
 
-MapSweepPlan::MapSweepPlan(const std::vector<SweepRange>& ranges, MapInputs base, bool baseHasInput,
-                           UnitSystem u)
+MapSweepPlan::MapSweepPlan(const std::vector<SweepRange>& ranges, MapInputs base,
+                           const std::vector<MapSweepInput>& given, UnitSystem u)
     : base_(std::move(base)), units_(u) {
   if (ranges.empty() || ranges.size() > 2) throw InputError("vary", "a sweep varies one or two inputs");
+  std::optional<MapSweepInput> givenOperating;
+  for (MapSweepInput g : given) {
+    if (!IsOperating(g)) continue;
+    if (givenOperating && *givenOperating != g) {
+      throw InputError(MapSweepInputName(g), std::string(MapSweepInputName(g)) + " and " +
+                                                 MapSweepInputName(*givenOperating) +
+                                                 " are both given: a point takes one of flow, massFlow and dischargePressure");
+    }
+    givenOperating = g;
+  }
+  const bool baseHasInput = givenOperating.has_value();
   bool operating = false;
   for (std::size_t a = 0; a < ranges.size(); ++a) {
     const SweepRange& r = ranges[a];
@@ -436,6 +480,13 @@ MapSweepPlan::MapSweepPlan(const std::vector<SweepRange>& ranges, MapInputs base
       throw AxisError(ax, r.name,
                       "no input " + r.name +
                           " of a map sweep: speed, flow, massFlow, dischargePressure, suctionPressure, suctionTemp");
+    }
+    for (MapSweepInput g : given) {
+      if (g == *input) throw AxisError(ax, r.name, r.name + " is both varied and given: the one or the other");
+    }
+    if (givenOperating && IsOperating(*input)) {
+      throw AxisError(ax, r.name, r.name + " is varied and " + MapSweepInputName(*givenOperating) +
+                                      " given: a point takes one of flow, massFlow and dischargePressure");
     }
     for (const MapSweepAxis& other : axes_) {
       if (other.input == *input) throw AxisError(ax, r.name, r.name + " is varied twice");
@@ -545,7 +596,7 @@ class MapWork final : public SweepWork {
           const MapInputs in = w_.plan_.InputsOf(i, values);
           const OperatingRequest r = w_.run_.Request(in, w_.plan_.units());
           s = r.suction;
-          p = OperatingPointOn(w_.run_.map(), w_.run_.path(), r);
+          p = w_.run_.PointOf(r, w_.plan_.units());
           out.point = &p;
           out.suction = &s;
         } catch (const MapError& e) {

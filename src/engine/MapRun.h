@@ -24,12 +24,13 @@
 
 namespace velox {
 
-// How a map run computes: the property method ("ideal-gas", the program's own: the polytropic
-// path of an ideal gas with the suction Z, k and molecular weight; "peng-robinson",
-// "gerg-2008") and, for a real-gas method, the path ("schultz", the default; "multistep").
+// How a map run computes, named as RealGasOptionsNamed names them: the property method
+// ("standard", the program's own: the polytropic path of an ideal gas with the suction Z, k
+// and molecular weight; "peng-robinson", "gerg-2008") and the path ("standard" with the
+// program's method; "schultz", the default of a real-gas method, or "multistep").
 struct MapMethod {
-  std::string method = "ideal-gas";
-  std::string path;  // empty: schultz for a real-gas method, none for the ideal gas
+  std::string method = "standard";
+  std::string path;  // empty: the method's default path
 };
 
 // The operating inputs of a request, in the units of the run: the speed, one of inlet flow
@@ -47,7 +48,7 @@ struct MapInputs {
 // then used on any thread.
 class MapRun {
  public:
-  // Throws InputError (input "method" or "path") for a name that is none of those above, and
+  // Throws InputError (input "method" or "path") as RealGasOptionsNamed does, and
   // MapFileError for a real-gas method the map's gas cannot be given to (no composition, a gas
   // the method has no data for).
   MapRun(MapFile file, const MapMethod& method);
@@ -58,7 +59,7 @@ class MapRun {
   const MapFile& file() const { return file_; }
   const CompressorMap& map() const { return map_; }
   const CompressionPathFn& path() const { return *path_; }
-  // "ideal-gas", "peng-robinson", "gerg-2008"; and "ideal-gas" or "schultz", "multistep".
+  // "standard", "peng-robinson", "gerg-2008"; and "standard" or "schultz", "multistep".
   const std::string& methodName() const { return methodName_; }
   const std::string& pathName() const { return pathName_; }
 
@@ -68,8 +69,10 @@ class MapRun {
   SuctionState Suction(double P, double T) const;
   // The request of `in` in the units `u`, checked. Throws InputError naming the input.
   OperatingRequest Request(const MapInputs& in, UnitSystem u) const;
-  // The operating point. Throws InputError, MapError.
+  // The operating point. Throws InputError, MapError (worded in the units `u`).
   OperatingPoint Point(const MapInputs& in, UnitSystem u) const;
+  // The operating point of a request. Throws MapError worded in the units `u`.
+  OperatingPoint PointOf(const OperatingRequest& r, UnitSystem u) const;
   // The speed that meets a flow and a discharge pressure (in.value is the inlet flow; the
   // pressure given apart). Throws InputError, MapError.
   OperatingPoint SpeedFor(const MapInputs& in, double dischargeP, UnitSystem u) const;
@@ -85,6 +88,8 @@ class MapRun {
 // The warnings of a point as the outputs name them: "beyond-surge", "near-surge",
 // "beyond-stonewall", "off-speed-range", "beyond-speed-limit".
 const char* MapWarningCode(MapWarning w);
+// A map's error in words, its numbers in the units `u`.
+std::string MapErrorWords(const MapError& e, UnitSystem u);
 // A warning in words, in the units `u`.
 std::string MapWarningWords(MapWarning w, const OperatingPoint& p, UnitSystem u);
 
@@ -132,9 +137,12 @@ class MapSweepPlan {
   // that is 0 (unless from = to), not finite or pointing away from `to`; values not above 0
   // (temperatures: above absolute zero); two axes of one input, or of two operating inputs;
   // more than kMaxSweepPoints points; a grid without an operating input given
-  // by the base or an axis, or without a speed.
-  MapSweepPlan(const std::vector<SweepRange>& ranges, MapInputs base, bool baseHasInput,
-               UnitSystem u);
+  // by the base or an axis, or without a speed. `given` names the inputs of `base` the caller
+  // gave (their values in `base`); refused (input the second named, or the axis): more than
+  // one operating input given, an input both given and varied, an operating input varied
+  // while another is given.
+  MapSweepPlan(const std::vector<SweepRange>& ranges, MapInputs base,
+               const std::vector<MapSweepInput>& given, UnitSystem u);
   std::int64_t count() const { return count_; }
   const std::vector<MapSweepAxis>& axes() const { return axes_; }
   UnitSystem units() const { return units_; }

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,6 +32,7 @@
 #include "python/Bindings.h"
 #include "python/Convert.h"
 #include "python/Routines.h"
+#include "python/SweepArrays.h"
 
 namespace py = pybind11;
 using namespace pybind11::literals;
@@ -110,61 +112,156 @@ PyMap MapOf(py::handle source) {
 struct PointArgs {
   MapInputs in;
   int given = 0;
+  std::vector<MapSweepInput> inputs;  // those given, as a sweep names them
 };
 
 PointArgs ArgsOf(py::handle speed, py::handle flow, py::handle massFlow, py::handle dischargeP,
                  py::handle suctionP, py::handle suctionT, py::handle margin) {
   PointArgs a;
-  if (!speed.is_none()) a.in.speed = NumberArg(speed, "speed");
+  if (!speed.is_none()) {
+    a.in.speed = NumberArg(speed, "speed");
+    a.inputs.push_back(MapSweepInput::kSpeed);
+  }
   const struct {
     py::handle v;
     OperatingInput g;
+    MapSweepInput input;
     const char* name;
-  } inputs[] = {{flow, OperatingInput::kInletFlow, "flow"},
-                {massFlow, OperatingInput::kMassFlow, "mass_flow"},
-                {dischargeP, OperatingInput::kDischargePressure, "discharge_pressure"}};
+  } inputs[] = {{flow, OperatingInput::kInletFlow, MapSweepInput::kFlow, "flow"},
+                {massFlow, OperatingInput::kMassFlow, MapSweepInput::kMassFlow, "mass_flow"},
+                {dischargeP, OperatingInput::kDischargePressure, MapSweepInput::kDischargePressure,
+                 "discharge_pressure"}};
   for (const auto& i : inputs) {
     if (i.v.is_none()) continue;
     ++a.given;
-    a.in.given = i.g;
-    a.in.value = NumberArg(i.v, i.name);
+    if (a.given == 1) {
+      a.in.given = i.g;
+      a.in.value = NumberArg(i.v, i.name);
+    }
+    a.inputs.push_back(i.input);
   }
-  if (!suctionP.is_none()) a.in.suctionP = NumberArg(suctionP, "suction_pressure");
-  if (!suctionT.is_none()) a.in.suctionT = NumberArg(suctionT, "suction_temp");
+  if (!suctionP.is_none()) {
+    a.in.suctionP = NumberArg(suctionP, "suction_pressure");
+    a.inputs.push_back(MapSweepInput::kSuctionPressure);
+  }
+  if (!suctionT.is_none()) {
+    a.in.suctionT = NumberArg(suctionT, "suction_temp");
+    a.inputs.push_back(MapSweepInput::kSuctionTemp);
+  }
   if (!margin.is_none()) a.in.controlMargin = NumberArg(margin, "control_margin");
   return a;
 }
 
-// The columns of a map sweep: a float64 array per number, a bool array for onMap, and the
-// warnings' bits and the errors' texts made into Python objects after the points.
+// The bytes a point of a map sweep takes: a float64 in each number column, a bool for onMap,
+// a reference in each of the two text columns (one shared str object per set of warnings) and
+// the warnings' bits while the sweep runs.
+constexpr std::size_t kMapSweepBytesAPoint = 8 * kMapPointValues + 1 + 2 * sizeof(PyObject*) + 1;
+
+// The columns of a map sweep, made at their final size before the points and filled in place
+// by the threads that compute them; the errors' texts (of the points that failed) are made into
+// str objects by the calling thread as the chunks come in, the warnings' codes after the
+// points. Made, used after the points and destroyed with the interpreter lock held.
 class ArraySink final : public MapSweepSink {
  public:
-  ArraySink(std::int64_t n) : n_(n), values_(kMapPointValues, std::vector<double>()), onMap_(), bits_(), failed_() {
-    for (auto& v : values_) v.assign(static_cast<std::size_t>(n), std::numeric_limits<double>::quiet_NaN());
-    onMap_.assign(static_cast<std::size_t>(n), 0);
-    bits_.assign(static_cast<std::size_t>(n), 0);
-    errors_.resize(static_cast<std::size_t>(n));
+  ArraySink(const MapSweepPlan& plan, UnitSystem u) : plan_(plan), n_(plan.count()), units_(u) {
+    for (std::size_t k = 0; k < kMapPointValues; ++k) {
+      py::array_t<double> a(static_cast<py::ssize_t>(n_));
+      columns_[k] = a.mutable_data();
+      arrays_.push_back(std::move(a));
+    }
+    onMapArray_ = py::array_t<bool>(static_cast<py::ssize_t>(n_));
+    onMap_ = onMapArray_.mutable_data();
+    errorArray_ = ObjectArray(n_);
+    errorCells_ = static_cast<PyObject**>(errorArray_.mutable_data());
+    warningArray_ = ObjectArray(n_);
+    warningCells_ = static_cast<PyObject**>(warningArray_.mutable_data());
+    bits_.assign(static_cast<std::size_t>(n_), 0);
   }
-  void Start(int, int, int) override {}
-  void Point(int, const MapSweepPoint& p) override {
-    const auto i = static_cast<std::size_t>(p.index);
+  void Start(int, int, int slots) override { slotErrors_.resize(static_cast<std::size_t>(slots)); }
+  void Point(int slot, const MapSweepPoint& p) override {
+    const std::int64_t i = p.index;
     if (p.point == nullptr) {
-      errors_[i] = *p.error;
+      // A point that failed keeps its inputs, those of its axes and of the call.
+      const double nan = std::numeric_limits<double>::quiet_NaN();
+      for (double* c : columns_) c[i] = nan;
+      double values[2];
+      const MapInputs in = plan_.InputsOf(i, values);
+      columns_[0][i] = in.speed;
+      if (in.given == OperatingInput::kInletFlow) columns_[1][i] = in.value;
+      if (in.given == OperatingInput::kMassFlow) columns_[2][i] = in.value;
+      if (in.given == OperatingInput::kDischargePressure) columns_[5][i] = in.value;
+      onMap_[i] = false;
+      slotErrors_[static_cast<std::size_t>(slot)].emplace_back(i, *p.error);
       return;
     }
     double v[kMapPointValues];
-    MapPointValues(*p.point, *p.suction, units, v);
-    for (std::size_t k = 0; k < kMapPointValues; ++k) values_[k][i] = v[k];
-    onMap_[i] = p.point->onMap ? 1 : 0;
-    bits_[i] = p.point->warnings.bits;
+    MapPointValues(*p.point, *p.suction, units_, v);
+    for (std::size_t k = 0; k < kMapPointValues; ++k) columns_[k][i] = v[k];
+    onMap_[i] = p.point->onMap;
+    bits_[static_cast<std::size_t>(i)] = p.point->warnings.bits;
   }
-  bool Chunk(int, std::int64_t, std::int64_t) override { return true; }
+  bool Chunk(int slot, std::int64_t, std::int64_t) override {
+    auto& e = slotErrors_[static_cast<std::size_t>(slot)];
+    for (auto& x : e) pending_.push_back(std::move(x));
+    e.clear();
+    return true;
+  }
+  // Every 20 ms: the signals (Ctrl-C), and the errors so far into str objects.
+  bool Cancelled() override {
+    if (!signals_.Due()) return false;
+    const py::gil_scoped_acquire hold;
+    TakeErrors();
+    return signals_.Raised();
+  }
+  void RaiseIfInterrupted() { signals_.RaiseIfRaised(); }
 
-  UnitSystem units = UnitSystem::kUs;
+  py::dict Columns() {
+    TakeErrors();
+    const py::str empty("");
+    std::map<std::uint8_t, py::str> codes;
+    for (std::int64_t i = 0; i < n_; ++i) {
+      if (errorCells_[i] == nullptr || errorCells_[i] == Py_None) SetCell(errorCells_, i, empty);
+      const std::uint8_t b = bits_[static_cast<std::size_t>(i)];
+      auto it = codes.find(b);
+      if (it == codes.end()) {
+        std::string text;
+        for (std::uint8_t bit = 1; bit != 0 && bit <= 16; bit = static_cast<std::uint8_t>(bit << 1)) {
+          if ((b & bit) != 0) text += (text.empty() ? "" : ";") + std::string(MapWarningCode(static_cast<MapWarning>(bit)));
+        }
+        it = codes.emplace(b, py::str(text)).first;
+      }
+      SetCell(warningCells_, i, it->second);
+    }
+    std::vector<std::uint8_t>().swap(bits_);
+    py::dict out;
+    const std::vector<std::string> keys = MapPointKeys(units_);
+    for (std::size_t k = 0; k < kMapPointValues; ++k) out[py::str(keys[k])] = arrays_[k];
+    out["onMap"] = onMapArray_;
+    out["warnings"] = warningArray_;
+    out["error"] = errorArray_;
+    return out;
+  }
+
+ private:
+  void TakeErrors() {
+    for (auto& [i, text] : pending_) SetCell(errorCells_, i, py::str(text));
+    pending_.clear();
+  }
+
+  const MapSweepPlan& plan_;
   std::int64_t n_;
-  std::vector<std::vector<double>> values_;
-  std::vector<std::uint8_t> onMap_, bits_, failed_;
-  std::vector<std::string> errors_;
+  UnitSystem units_;
+  std::vector<py::array_t<double>> arrays_;
+  double* columns_[kMapPointValues] = {};
+  py::array_t<bool> onMapArray_;
+  bool* onMap_ = nullptr;
+  py::array errorArray_, warningArray_;
+  PyObject** errorCells_ = nullptr;
+  PyObject** warningCells_ = nullptr;
+  std::vector<std::uint8_t> bits_;
+  std::vector<std::vector<std::pair<std::int64_t, std::string>>> slotErrors_;
+  std::vector<std::pair<std::int64_t, std::string>> pending_;
+  SignalCheck signals_;
 };
 
 constexpr const char* kMapDoc = R"(A compressor map, read from a map file (JSON or CSV) or a dict.
@@ -189,7 +286,7 @@ ValueError: lines[0].flow_ICFM[1]: the flows of a line must rise, from the surge
 constexpr const char* kPointDoc = R"(The operating point of a map at a speed and one of flow
 (actual inlet: ICFM, m3/h), mass_flow (lb/min, kg/s) or discharge_pressure (psia, kPa),
 in the units of `units`; the suction at the map's conditions unless suction_pressure or
-suction_temp (F, C) are given. method: "ideal-gas" (the default), "peng-robinson" or
+suction_temp (F, C) are given. method: "standard" (the default), "peng-robinson" or
 "gerg-2008"; path: "schultz" (the default of a real-gas method) or "multistep".
 
 The dict has the keys of `velox map --speed N --flow Q --json`.
@@ -218,6 +315,15 @@ outermost; the other inputs as velox.operating_point takes them. A dict of NumPy
 under the keys of velox.operating_point (NaN where a point has no value), onMap and
 warnings (the codes of each point, ';' between) and error (the error of a point that
 failed, or '').
+
+The arrays are made at their final size before the first point and filled in place: 8 bytes a
+point in each of the 13 number columns, 1 for onMap and a reference in each of warnings and
+error (one shared str object for each set of warnings; a point that failed holds its error's
+text besides): 122 bytes a point. A sweep whose arrays would not fit in the memory this
+process can have raises MemoryError before it starts, naming the bytes needed; memory that
+runs out during the sweep raises MemoryError too. Ctrl-C (KeyboardInterrupt) stops a sweep
+between chunks. Threads that cannot be started are done without, with a RuntimeWarning that
+says on how many the points were computed.
 
 >>> s = velox.map_sweep("ngmap.json", vary={"speed": (8000, 10000, 500)}, flow=3000)
 >>> s["speed_rpm"].tolist()
@@ -256,7 +362,7 @@ design curve becomes the line at the design speed and, when the actual speed dif
 converted curve the line at the actual speed (the heads scaled with the square of the speed
 ratio, the flows kept); every point has the polytropic ``efficiency`` [%] given (the curve
 gives none). The map's conditions are the design column's; it names no gas, so its points
-are those of the ideal-gas method. A case without a curve raises ValueError.
+are those of the standard method. A case without a curve raises ValueError.
 
 >>> m = velox.Map.from_case(velox.load_case("SPEED.VX"), efficiency=78)
 >>> [(line["speed_rpm"], round(line["head_ft"][0], 1)) for line in m.lines()]
@@ -415,7 +521,7 @@ void BindMaps(py::module_& m) {
               }
               p = Refused([&] {
                 const MapRun& run = pm.Run(MethodArg(method, compressionPath));
-                return OperatingPointOn(run.map(), run.path(), run.Request(a.in, u));
+                return run.PointOf(run.Request(a.in, u), u);
               });
             }
             const MapRun& run = Refused([&]() -> const MapRun& { return pm.Run(MapMethod{}); });
@@ -441,7 +547,7 @@ void BindMaps(py::module_& m) {
           kPlotDoc, "path"_a = py::none(), py::kw_only(), "point"_a = py::none(), "speed"_a = py::none(),
           "flow"_a = py::none(), "mass_flow"_a = py::none(), "discharge_pressure"_a = py::none(),
           "suction_pressure"_a = py::none(), "suction_temp"_a = py::none(), "control_margin"_a = py::none(),
-          "format"_a = py::none(), "size"_a = py::none(), "units"_a = "us", "method"_a = "ideal-gas",
+          "format"_a = py::none(), "size"_a = py::none(), "units"_a = "us", "method"_a = "standard",
           "compression_path"_a = py::none());
 
   auto mapArg = [](py::handle map) -> PyMap* {
@@ -467,13 +573,13 @@ void BindMaps(py::module_& m) {
         return Refused([&] {
           const MapRun& run = pm->Run(MethodArg(method, path));
           const OperatingRequest r = run.Request(a.in, u);
-          const OperatingPoint p = OperatingPointOn(run.map(), run.path(), r);
+          const OperatingPoint p = run.PointOf(r, u);
           return ToPython(MapPointJson(run, p, r.suction, u));
         });
       },
       kPointDoc, "map"_a, py::kw_only(), "speed"_a = py::none(), "flow"_a = py::none(), "mass_flow"_a = py::none(),
       "discharge_pressure"_a = py::none(), "suction_pressure"_a = py::none(), "suction_temp"_a = py::none(),
-      "control_margin"_a = py::none(), "units"_a = "us", "method"_a = "ideal-gas", "path"_a = py::none());
+      "control_margin"_a = py::none(), "units"_a = "us", "method"_a = "standard", "path"_a = py::none());
 
   m.def(
       "speed_for",
@@ -497,7 +603,7 @@ void BindMaps(py::module_& m) {
         });
       },
       kSpeedForDoc, "map"_a, py::kw_only(), "flow"_a, "discharge_pressure"_a, "suction_pressure"_a = py::none(),
-      "suction_temp"_a = py::none(), "control_margin"_a = py::none(), "units"_a = "us", "method"_a = "ideal-gas",
+      "suction_temp"_a = py::none(), "control_margin"_a = py::none(), "units"_a = "us", "method"_a = "standard",
       "path"_a = py::none());
 
   m.def(
@@ -511,7 +617,6 @@ void BindMaps(py::module_& m) {
         if (pm == nullptr) pm = &own.emplace(MapOf(map));
         const PointArgs a = ArgsOf(speed, flow, mass_flow, discharge_pressure, suction_pressure, suction_temp,
                                    control_margin);
-        if (a.given > 1) throw py::type_error("map_sweep: at most one of flow, mass_flow and discharge_pressure");
         std::vector<SweepRange> ranges;
         for (const auto& [key, value] : vary) {
           const std::string kw = py::str(key).cast<std::string>();
@@ -530,55 +635,24 @@ void BindMaps(py::module_& m) {
         if (jobs && *jobs < 1) throw py::value_error("jobs: 1 or more");
         return Refused([&] {
           const MapRun& run = pm->Run(MethodArg(method, path));
-          const MapSweepPlan plan(ranges, a.in, a.given == 1, u);
-          ArraySink sink(plan.count());
-          sink.units = u;
+          const MapSweepPlan plan(ranges, a.in, a.inputs, u);
+          NeedMemoryFor(plan.count(), kMapSweepBytesAPoint);
+          ArraySink sink(plan, u);
+          SweepRunOptions options;
+          options.jobs = jobs.value_or(UsableCores());
+          SweepRunOutcome outcome;
           {
             const py::gil_scoped_release release;
-            SweepRunOptions options;
-            options.jobs = jobs.value_or(UsableCores());
-            RunMapSweep(run, plan, sink, options);
+            outcome = RunMapSweep(run, plan, sink, options);
           }
-          py::dict out;
-          const std::vector<std::string> keys = MapPointKeys(u);
-          // Inputs of a point that failed: those of its axes and of the call.
-          std::vector<double> axisValues(2);
-          for (std::size_t i = 0; i < static_cast<std::size_t>(plan.count()); ++i) {
-            if (sink.errors_[i].empty()) continue;
-            const MapInputs in = plan.InputsOf(static_cast<std::int64_t>(i), axisValues.data());
-            sink.values_[0][i] = in.speed;
-            if (in.given == OperatingInput::kInletFlow) sink.values_[1][i] = in.value;
-            if (in.given == OperatingInput::kMassFlow) sink.values_[2][i] = in.value;
-            if (in.given == OperatingInput::kDischargePressure) sink.values_[5][i] = in.value;
-          }
-          for (std::size_t k = 0; k < kMapPointValues; ++k) {
-            py::array_t<double> arr(static_cast<py::ssize_t>(plan.count()));
-            std::copy(sink.values_[k].begin(), sink.values_[k].end(), arr.mutable_data());
-            out[py::str(keys[k])] = arr;
-          }
-          py::array_t<bool> onMap(static_cast<py::ssize_t>(plan.count()));
-          for (std::size_t i = 0; i < sink.onMap_.size(); ++i) onMap.mutable_data()[i] = sink.onMap_[i] != 0;
-          out["onMap"] = onMap;
-          py::list warnings, errors;
-          const py::str empty("");
-          for (std::size_t i = 0; i < sink.bits_.size(); ++i) {
-            std::string codes;
-            for (std::uint8_t bit = 1; bit <= 16; bit = static_cast<std::uint8_t>(bit << 1)) {
-              if ((sink.bits_[i] & bit) != 0) {
-                codes += (codes.empty() ? "" : ";") + std::string(MapWarningCode(static_cast<MapWarning>(bit)));
-              }
-            }
-            warnings.append(codes.empty() ? empty : py::str(codes));
-            errors.append(sink.errors_[i].empty() ? empty : py::str(sink.errors_[i]));
-          }
-          out["warnings"] = py::module_::import("numpy").attr("array")(warnings, "dtype"_a = "O");
-          out["error"] = py::module_::import("numpy").attr("array")(errors, "dtype"_a = "O");
-          return out;
+          sink.RaiseIfInterrupted();
+          WarnThreadsStarted("velox.map_sweep", outcome);
+          return sink.Columns();
         });
       },
       kSweepDoc, "map"_a, py::kw_only(), "vary"_a, "speed"_a = py::none(), "flow"_a = py::none(),
       "mass_flow"_a = py::none(), "discharge_pressure"_a = py::none(), "suction_pressure"_a = py::none(),
-      "suction_temp"_a = py::none(), "control_margin"_a = py::none(), "units"_a = "us", "method"_a = "ideal-gas",
+      "suction_temp"_a = py::none(), "control_margin"_a = py::none(), "units"_a = "us", "method"_a = "standard",
       "path"_a = py::none(), "jobs"_a = py::none());
 }
 

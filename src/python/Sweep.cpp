@@ -16,6 +16,7 @@
 #include "engine/SweepRun.h"
 #include "model/ErrorNames.h"
 #include "python/Routines.h"
+#include "python/SweepArrays.h"
 
 namespace py = pybind11;
 using namespace pybind11::literals;
@@ -36,22 +37,6 @@ std::size_t BytesAPoint(std::size_t axes, bool flowAxis, bool realGas) {
                               (realGas ? kRealGasResultValues : 0);
   const std::size_t texts = 2 + (flowAxis ? 1 : 0);
   return 8 * numbers + sizeof(PyObject*) * texts + sizeof(std::int16_t);
-}
-
-std::string Gigabytes(double bytes) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f GB", bytes / 1e9);
-  return text;
-}
-
-// An array of `n` references to None, to be filled.
-py::array ObjectArray(std::int64_t n) {
-  return py::array(py::dtype("O"), std::vector<py::ssize_t>{static_cast<py::ssize_t>(n)});
-}
-
-void SetCell(PyObject** cells, std::int64_t i, const py::object& value) {
-  Py_XDECREF(cells[i]);
-  cells[i] = value.inc_ref().ptr();
 }
 
 // The columns of a sweep as the command line's CSV has them, made at their final size before
@@ -117,20 +102,14 @@ class ArraySink : public SweepSink {
   }
   // Every 20 ms: the signals (Ctrl-C), and the warnings so far into str objects.
   bool Cancelled() override {
-    const auto now = std::chrono::steady_clock::now();
-    if (now - checked_ < std::chrono::milliseconds(20)) return false;
-    checked_ = now;
+    if (!signals_.Due()) return false;
     const py::gil_scoped_acquire hold;
     TakeWarnings();
-    if (PyErr_CheckSignals() != 0) {
-      interrupt_.emplace();
-      return true;
-    }
-    return false;
+    return signals_.Raised();
   }
 
-  // The exception of a signal handler that ended the sweep (KeyboardInterrupt).
-  std::optional<py::error_already_set>& interrupt() { return interrupt_; }
+  // Raises the exception of a signal handler that ended the sweep (KeyboardInterrupt).
+  void RaiseIfInterrupted() { signals_.RaiseIfRaised(); }
 
   // The columns, named as the command line's CSV names them.
   py::dict Columns(const SweepLayout& layout) {
@@ -194,8 +173,7 @@ class ArraySink : public SweepSink {
   std::vector<std::int16_t> errors_;  // the error's type of each point; 0: none
   std::vector<std::vector<std::pair<std::int64_t, std::string>>> slotWarnings_;
   std::vector<std::pair<std::int64_t, std::string>> pending_;
-  std::chrono::steady_clock::time_point checked_ = std::chrono::steady_clock::now();
-  std::optional<py::error_already_set> interrupt_;
+  SignalCheck signals_;
 };
 
 py::dict Sweep(const PyCase& c, const py::dict& vary, py::object jobsArg, const std::string& units,
@@ -261,17 +239,7 @@ py::dict Sweep(const PyCase& c, const py::dict& vary, py::object jobsArg, const 
   const std::int64_t n = points.count();
   bool flowAxis = false;
   for (const std::string& name : layout.axisNames) flowAxis = flowAxis || name == "inletFlow";
-  const double need = static_cast<double>(n) * static_cast<double>(BytesAPoint(axes.size(), flowAxis, layout.realGas));
-  if (const std::optional<std::uint64_t> free = AvailableMemory();
-      free && need > static_cast<double>(*free)) {
-    const std::string text = "the arrays of the sweep's " + std::to_string(n) + " points need " +
-                             Gigabytes(need) + " (" +
-                             std::to_string(BytesAPoint(axes.size(), flowAxis, layout.realGas)) +
-                             " bytes a point); " + Gigabytes(static_cast<double>(*free)) +
-                             " can be had";
-    PyErr_SetString(PyExc_MemoryError, text.c_str());
-    throw py::error_already_set();
-  }
+  NeedMemoryFor(n, BytesAPoint(axes.size(), flowAxis, layout.realGas));
   ArraySink sink(layout, n);
   SweepRunOptions options;
   options.jobs = jobs;
@@ -280,14 +248,8 @@ py::dict Sweep(const PyCase& c, const py::dict& vary, py::object jobsArg, const 
     const py::gil_scoped_release released;
     outcome = RunSweepPoints(points, sink, options);
   }
-  if (sink.interrupt()) throw *sink.interrupt();
-  if (outcome.threads < outcome.asked) {
-    const std::string text = "velox.sweep: " + std::to_string(outcome.threads) + " of " +
-                             std::to_string(outcome.asked) +
-                             " threads could be started; the points were computed on " +
-                             std::to_string(outcome.threads);
-    if (PyErr_WarnEx(PyExc_RuntimeWarning, text.c_str(), 1) != 0) throw py::error_already_set();
-  }
+  sink.RaiseIfInterrupted();
+  WarnThreadsStarted("velox.sweep", outcome);
   return sink.Columns(layout);
 }
 

@@ -140,23 +140,23 @@ class Map:
              mass_flow: Optional[Number] = None, discharge_pressure: Optional[Number] = None,
              suction_pressure: Optional[Number] = None, suction_temp: Optional[Number] = None,
              control_margin: Optional[Number] = None, format: Optional[str] = None,
-             size: Optional[Tuple[int, int]] = None, units: str = "us", method: str = "ideal-gas",
+             size: Optional[Tuple[int, int]] = None, units: str = "us", method: str = "standard",
              compression_path: Optional[str] = None) -> Union[None, str, bytes]: ...
 def operating_point(map: MapArg, *, speed: Optional[Number] = None, flow: Optional[Number] = None,
                     mass_flow: Optional[Number] = None, discharge_pressure: Optional[Number] = None,
                     suction_pressure: Optional[Number] = None, suction_temp: Optional[Number] = None,
                     control_margin: Optional[Number] = None, units: str = "us",
-                    method: str = "ideal-gas", path: Optional[str] = None) -> Result: ...
+                    method: str = "standard", path: Optional[str] = None) -> Result: ...
 def speed_for(map: MapArg, *, flow: Number, discharge_pressure: Number,
               suction_pressure: Optional[Number] = None, suction_temp: Optional[Number] = None,
               control_margin: Optional[Number] = None, units: str = "us",
-              method: str = "ideal-gas", path: Optional[str] = None) -> Result: ...
+              method: str = "standard", path: Optional[str] = None) -> Result: ...
 def map_sweep(map: MapArg, *, vary: Mapping[str, Tuple[float, float, float]],
               speed: Optional[Number] = None, flow: Optional[Number] = None,
               mass_flow: Optional[Number] = None, discharge_pressure: Optional[Number] = None,
               suction_pressure: Optional[Number] = None, suction_temp: Optional[Number] = None,
               control_margin: Optional[Number] = None, units: str = "us",
-              method: str = "ideal-gas", path: Optional[str] = None,
+              method: str = "standard", path: Optional[str] = None,
               jobs: Optional[int] = None) -> dict[str, numpy.ndarray]: ...
 # state(): floats and strs for numbers T and P; for arrays, float64 arrays of their broadcast
 # shape, `phase` (and for GERG-2008 `gergRange`) uint8 codes into `phaseNames`

@@ -1120,6 +1120,37 @@ EDITS
       fi
     done
     ;;
+  map_sweep_without_resources)
+    # A map sweep, as a design sweep, runs on the threads that could be started and says so,
+    # or ends with error 7 after whole rows; it never aborts.
+    libraries=$(ldd "$velox" 2>/dev/null)
+    if [[ $libraries == *libasan* ]]; then exit 0; fi
+    "$velox" map ngmap.json --vary speed=8000:10000:0.1 --flow 3000 --csv --jobs 1 >one
+    fewer=0
+    for limit in 200000 250000 300000 350000 400000 450000 500000; do
+      (
+        ulimit -v $limit
+        exec "$velox" map ngmap.json --vary speed=8000:10000:0.1 --flow 3000 --csv --jobs 45 >grid 2>err
+      )
+      rc=$?
+      last_args="map --vary --jobs 45 under ulimit -v $limit"
+      grep -q -x "velox: sweep: [0-9]* of 45 threads could be started; the points are computed on [0-9]*" err &&
+        fewer=$((fewer + 1))
+      grep -v -x "velox: sweep: [0-9]* of 45 threads could be started; the points are computed on [0-9]*" err |
+        grep -v -x "velox: ngmap.json: the sweep stopped after [0-9]* of 20001 points: out of memory (error 7 at 6500)" >other
+      [[ -s other ]] && fail "velox $last_args: stderr: $(cat err)"
+      if [[ $rc == 0 ]]; then
+        cmp -s grid one || fail "velox $last_args: not the rows of one job"
+      elif [[ $rc == 1 ]]; then
+        grep -q "out of memory (error 7 at 6500)" err || fail "velox $last_args: stderr: $(cat err)"
+        cmp -s grid <(head -c "$(wc -c <grid)" one) || fail "velox $last_args: not the first rows"
+        [[ ! -s grid || $(tail -c 1 grid | od -An -c | tr -d ' ') == '\n' ]] || fail "velox $last_args: a cut row"
+      else
+        fail "velox $last_args: exit status $rc, stderr: $(cat err)"
+      fi
+    done
+    [[ $fewer -gt 0 ]] || fail "velox map --vary --jobs 45: no limit left fewer threads to start, or it was not said"
+    ;;
   map_lines) check 0 map_lines.txt map ngmap.json ;;
   map_lines_json) check 0 map_lines.json map ngmap.json --json --units si ;;
   map_point)
@@ -1165,6 +1196,29 @@ PY
     "$velox" map ngmap.json --vary speed=8000:10000:1 --flow 3000 --csv --jobs 7 >many
     cmp -s one many || fail "velox map --vary: the rows depend on --jobs"
     [[ $(wc -l <one) == 2002 ]] || fail "velox map --vary speed=8000:10000:1: $(wc -l <one) lines"
+    ;;
+  map_method_names)
+    # Every front end takes and says the same names of method and path: what design refuses,
+    # map refuses in the same words; what design takes, map takes and says back.
+    for pair in "standard:" "standard:standard" "peng-robinson:" "peng-robinson:multistep" "gerg-2008:schultz"; do
+      method=${pair%%:*} path=${pair#*:}
+      last_args="map ngmap.json --speed 9500 --flow 3000 --method $method ${path:+--path $path} --json"
+      run map ngmap.json --speed 9500 --flow 3000 --method "$method" ${path:+--path "$path"} --json
+      expect_rc 0
+      python3 -c 'import json, sys; j = json.load(open("out"))[0]; sys.exit(j["method"] != sys.argv[1] or j["path"] != sys.argv[2])' \
+        "$method" "${path:-$([[ $method == standard ]] && echo standard || echo schultz)}" ||
+        fail "velox $last_args: $(head -c 300 out)"
+    done
+    for pair in "ideal-gas:" "Peng-Robinson:" "STANDARD:" "standard:schultz" "standard:ideal-gas" \
+      "peng-robinson:standard" "gerg-2008:Multistep"; do
+      method=${pair%%:*} path=${pair#*:}
+      usage_error design --method "$method" ${path:+--path "$path"} COMPR.VX
+      head -1 err >design.err
+      usage_error map ngmap.json --speed 9500 --flow 3000 --method "$method" ${path:+--path "$path"}
+      head -1 err | cmp -s - design.err || fail "velox $last_args: $(head -1 err), design: $(cat design.err)"
+    done
+    # The equation of state of velox state is named by the same letters.
+    usage_error state --gas METHANE=100 --temp 60 --pressure 100 --method GERG-2008
     ;;
   map_schema)
     # The delivered maps are what the map file's schema describes.
@@ -1224,6 +1278,17 @@ PY
     expect_rc 2
     grep -qx "velox: --vary speed=9000:8000:100: speed: the step points away from TO" err ||
       fail "velox $last_args: stderr: $(cat err)"
+    # A sweep takes an input given or varied, and one operating input, the rest refused by both
+    # of their names.
+    usage_error map ngmap.json --speed 9500 --vary speed=9000:9500:500 --flow 3000
+    grep -qx "velox: --vary speed=9000:9500:500: speed is both varied and given: the one or the other" err ||
+      fail "velox $last_args: stderr: $(cat err)"
+    usage_error map ngmap.json --speed 9500 --vary flow=2000:3000:500 --mass-flow 500
+    grep -q "^velox: --vary flow=2000:3000:500: flow is varied and massFlow given" err || fail "velox $last_args: stderr: $(cat err)"
+    usage_error map ngmap.json --vary speed=9000:9500:500 --mass-flow 500 --discharge-pressure 700
+    grep -q "^velox: --discharge-pressure: dischargePressure and massFlow are both given" err ||
+      fail "velox $last_args: stderr: $(cat err)"
+    usage_error map ngmap.json --vary speed=9000:9500:500 --flow 3000 --suction-pressure 400 --vary suctionPressure=300:400:50
     ;;
   map_plot)
     # Off a terminal: COLUMNS and LINES (less the prompt's line), no colour; the map and its
@@ -1416,7 +1481,7 @@ PY
   state_json_si)
     # Methane at the ISO 6976 reference conditions (15 C, 101.325 kPa): Z = 0.9980.
     check 0 state_si.json state --gas METHANE=1 --temp 15 --pressure 101.325 --units si \
-      --method GERG-2008 --json
+      --method gerg-2008 --json
     python3 -c 'import json, sys; z = json.load(open("out"))[0]["Z"]; sys.exit(abs(z - 0.9980) > 1e-4)' ||
       fail "methane's Z at 15 C and 101.325 kPa is not 0.9980: $(cat out)"
     ;;

@@ -76,7 +76,7 @@ def test_files_by_their_names(work):
     (dict(speed=9500, flow=3000, point={}), TypeError, "not both"),
     (dict(point={"speed_rpm": 9500}), ValueError, "no inlet flow"),
     (dict(point=[9500, 3000]), TypeError, "point: a dict"),
-    (dict(speed=9500, flow=3000, method="ideal-gas", compression_path="schultz"), ValueError, "^path"),
+    (dict(speed=9500, flow=3000, method="standard", compression_path="schultz"), ValueError, "^path"),
     (dict(units="metric"), ValueError, "units"),
 ])
 def test_plot_refusals(work, kwargs, error, words):

@@ -3,6 +3,7 @@
 // the actual inlet flow at the map's conditions, the refusals naming their place, the real-gas
 // path against the ideal gas where the gas is nearly ideal, and a sweep's points the single
 // points of their inputs on any number of threads.
+#include <cstdio>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,6 +20,12 @@ namespace velox {
 namespace {
 
 using Json = nlohmann::ordered_json;
+
+std::string Num4(double v) {
+  char t[32];
+  std::snprintf(t, sizeof t, "%.4g", v);
+  return t;
+}
 
 MapInputs Inputs(double speed, OperatingInput given, double value) {
   MapInputs in;
@@ -198,6 +205,13 @@ TEST(MapFile, TheCsvFormIsTheJsonForm) {
       {std::string(kCsv) + "75,9000\n", "line 15: 2 fields for 4 columns"},
       {"# suctionPressure_psia: 100\n# suctionPressure_psia: 101\n",
        "line 2: suctionPressure_psia given again (first on line 1)"},
+      // JSON is read strictly: a key given twice is not the last one taken, a number no double
+      // holds is named by its place in the program's words.
+      {R"({"title": "A", "title": "B"})", "title: the key is given twice"},
+      {R"({"lines": [{"speed_rpm": 9000}, {"speed_rpm": 9500, "speed_rpm": 9600}]})",
+       "lines[1].speed_rpm: the key is given twice"},
+      {R"({"lines": [{"flow_ICFM": [1000, 1e400]}]})", "lines[0].flow_ICFM[1]: 1e400 is too large a number"},
+      {R"({"title": )", "not JSON: a syntax error near byte 11"},
   };
   for (const Bad& b : bad) {
     try {
@@ -275,7 +289,7 @@ TEST(MapRun, ASweepsPointsAreTheSinglePointsOfTheirInputs) {
   base.given = OperatingInput::kDischargePressure;
   base.value = 200;
   // speed outer, flow inner: 11 x 61 points, some off the map.
-  const MapSweepPlan plan({{"speed", 8500, 10500, 200, 0}, {"flow", 800, 2600, 30, 0}}, base, false,
+  const MapSweepPlan plan({{"speed", 8500, 10500, 200, 0}, {"flow", 800, 2600, 30, 0}}, base, {},
                           UnitSystem::kUs);
   ASSERT_EQ(plan.count(), 11 * 61);
   for (int jobs : {1, 5}) {
@@ -304,10 +318,84 @@ TEST(MapRun, ASweepsPointsAreTheSinglePointsOfTheirInputs) {
     EXPECT_GT(offMap, 0);
   }
   // A sweep without an operating input, or of two, is refused.
-  EXPECT_THROW(MapSweepPlan({{"speed", 9000, 9500, 100, 0}}, MapInputs{}, false, UnitSystem::kUs), InputError);
-  EXPECT_THROW(MapSweepPlan({{"flow", 900, 1000, 10, 0}, {"massFlow", 1, 2, 1, 0}}, Inputs(9000, OperatingInput::kInletFlow, 0), false,
+  EXPECT_THROW(MapSweepPlan({{"speed", 9000, 9500, 100, 0}}, MapInputs{}, {}, UnitSystem::kUs), InputError);
+  EXPECT_THROW(MapSweepPlan({{"flow", 900, 1000, 10, 0}, {"massFlow", 1, 2, 1, 0}}, Inputs(9000, OperatingInput::kInletFlow, 0), {MapSweepInput::kSpeed},
                             UnitSystem::kUs),
                InputError);
+}
+
+// An input is given or varied, never both, and a point has one operating input: whatever a
+// sweep is asked, the plan refuses it naming both rather than taking one of them.
+TEST(MapRun, ASweepRefusesAnInputGivenTwice) {
+  using I = MapSweepInput;
+  const MapInputs base = Inputs(9500, OperatingInput::kInletFlow, 3000);
+  const struct {
+    std::vector<SweepRange> vary;
+    std::vector<MapSweepInput> given;
+    int axis;  // -1: the given inputs
+    const char* input;
+    std::vector<const char*> words;
+  } cases[] = {
+      {{{"speed", 9000, 9500, 500, 0}}, {I::kSpeed, I::kFlow}, 0, "speed", {"speed is both varied and given"}},
+      {{{"suctionPressure", 300, 400, 50, 0}}, {I::kSpeed, I::kFlow, I::kSuctionPressure}, 0, "suctionPressure",
+       {"suctionPressure is both varied and given"}},
+      {{{"speed", 9000, 9500, 500, 0}, {"suctionTemp", 60, 80, 10, 0}}, {I::kFlow, I::kSuctionTemp}, 1,
+       "suctionTemp", {"suctionTemp is both varied and given"}},
+      {{{"flow", 2000, 3000, 500, 0}}, {I::kSpeed, I::kFlow}, 0, "flow", {"flow is both varied and given"}},
+      {{{"flow", 2000, 3000, 500, 0}}, {I::kSpeed, I::kMassFlow}, 0, "flow", {"flow", "massFlow"}},
+      {{{"speed", 9000, 9500, 500, 0}}, {I::kFlow, I::kMassFlow}, -1, "massFlow", {"massFlow", "flow"}},
+      {{{"speed", 9000, 9500, 500, 0}}, {I::kFlow, I::kDischargePressure}, -1, "dischargePressure",
+       {"dischargePressure", "flow"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input);
+    try {
+      const MapSweepPlan plan(c.vary, base, c.given, UnitSystem::kUs);
+      ADD_FAILURE() << "taken";
+    } catch (const InputError& e) {
+      EXPECT_EQ(e.axis, c.axis);
+      EXPECT_EQ(e.input, c.input);
+      for (const char* w : c.words) EXPECT_NE(std::string(e.what()).find(w), std::string::npos) << e.what();
+    }
+  }
+  // What is given and not varied is the sweep's base.
+  const MapSweepPlan plan({{"suctionPressure", 300, 400, 50, 0}}, base, {I::kSpeed, I::kFlow}, UnitSystem::kUs);
+  double values[2];
+  const MapInputs in = plan.InputsOf(2, values);
+  EXPECT_EQ(in.speed, 9500);
+  EXPECT_EQ(in.value, 3000);
+  EXPECT_EQ(in.suctionP, 400);
+}
+
+// A map's errors are worded in the run's units, as its warnings are: a US run never says kPa
+// or m3/s.
+TEST(MapRun, ErrorsAreInTheRunsUnits) {
+  const MapRun run(MapFromJson(UsMap()), {});
+  const double P1 = run.file().data.conditions.P / 6.894757293168361;  // psia
+  const struct {
+    MapInputs in;
+    std::optional<double> speedForP;  // psia: the speed for the flow of `in` and this pressure
+    std::vector<std::string> words;
+  } cases[] = {
+      {Inputs(9000, OperatingInput::kDischargePressure, P1 / 2), std::nullopt,
+       {"the discharge pressure " + Num4(P1 / 2) + " psia must be above the suction pressure " + Num4(P1) + " psia"}},
+      {Inputs(9000, OperatingInput::kDischargePressure, P1 * 1.01), std::nullopt, {"beyond stonewall", "ICFM"}},
+      {Inputs(9000, OperatingInput::kDischargePressure, P1 * 50), std::nullopt, {"beyond surge", "ICFM", "psia"}},
+      {Inputs(1, OperatingInput::kInletFlow, 1500), P1 * 50, {"an inlet flow of 1500 ICFM at ", " psia"}},
+  };
+  for (const auto& c : cases) {
+    try {
+      if (c.speedForP) {
+        run.SpeedFor(c.in, *c.speedForP, UnitSystem::kUs);
+      } else {
+        run.Point(c.in, UnitSystem::kUs);
+      }
+      ADD_FAILURE() << c.words[0] << ": no error";
+    } catch (const MapError& e) {
+      for (const std::string& w : c.words) EXPECT_NE(e.what.find(w), std::string::npos) << e.what;
+      for (const char* si : {"kPa", "m3/s", "J/kg"}) EXPECT_EQ(e.what.find(si), std::string::npos) << e.what;
+    }
+  }
 }
 
 }  // namespace
