@@ -18,13 +18,13 @@ packages_of() {
     # (DejaVu Sans Mono) the PDF reports and the plot drawn as vectors; poppler-utils, qpdf
     # and python3 the tests that read those files back; python3-jsonschema checks the JSON
     # outputs of the command tests against their schema; pybind11 and python3-dev the Python
-    # module, NumPy its sweep arrays and pytest its tests; python3-fluids the ideal-gas
-    # speed of sound the module's state tests check against (skipped without it).
+    # module, NumPy its sweep arrays and pytest its tests. (The module's state tests also
+    # check the ideal-gas limit against python3-fluids where it is installed; it is not
+    # installed here: it brings SciPy, pandas, SymPy and IPython, minutes of a fresh CI run.)
     main) echo cmake g++ make pkg-config libncurses-dev ncurses-base libpng-dev zlib1g-dev \
       console-setup-linux libcli11-dev nlohmann-json3-dev libgtest-dev libbenchmark-dev \
       libvterm-dev tmux libcairo2-dev libfreetype-dev fonts-dejavu-core poppler-utils qpdf \
-      python3 python3-jsonschema python3-dev pybind11-dev python3-numpy python3-pytest \
-      python3-fluids ;;
+      python3 python3-jsonschema python3-dev pybind11-dev python3-numpy python3-pytest ;;
     fuzz) echo clang libclang-rt-dev ;;
     deb) echo dpkg-dev file lintian ;;
     *)
