@@ -54,10 +54,12 @@ fuzz:
 	@tools/fuzz.sh $(FUZZ_BUILD) $(FUZZ_RUNS) $(FUZZ_TARGETS)
 
 # The package is built with the flags Debian builds its packages with (dpkg-buildflags, every
-# hardening feature on: _FORTIFY_SOURCE, the stack protector, relro and bindnow).
+# hardening feature on: _FORTIFY_SOURCE, the stack protector, relro and bindnow), without
+# their -g: the package's binaries are stripped, and debugging information nearly doubles
+# the compile.
 deb: packages
 	@tools/packages.sh deb
-	@export DEB_BUILD_MAINT_OPTIONS=hardening=+all; \
+	@export DEB_BUILD_MAINT_OPTIONS=hardening=+all DEB_CXXFLAGS_MAINT_STRIP=-g; \
 	  cmake -S . -B $(DEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
 	  -DVELOX_TESTS=OFF -DVELOX_BENCH=OFF \
 	  -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)" \
