@@ -6,6 +6,8 @@ ASAN_BUILD ?= build/asan
 FUZZ_BUILD ?= build/fuzz
 DEB_BUILD ?= build/deb
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# Tests run two to a core: many of them wait on a child process, a terminal or a file.
+TEST_JOBS ?= $(shell echo $$(( $(JOBS) * 2 )))
 # Executions of each fuzz target in `make fuzz`.
 FUZZ_RUNS ?= 1000000
 FUZZ_TARGETS ?= $(notdir $(wildcard fuzz/corpus/*))
@@ -34,12 +36,12 @@ run: configure
 	@cd run && ../$(BUILD)/velox
 
 test: build
-	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	@ctest --test-dir $(BUILD) --output-on-failure -j $(TEST_JOBS)
 
 test-asan: packages
 	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVELOX_SANITIZE=ON -DVELOX_BENCH=OFF >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
-	@ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -L 'unit|scenario|cli'
+	@ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(TEST_JOBS) -L 'unit|scenario|cli'
 
 bench: build
 	@$(BUILD)/velox_bench
