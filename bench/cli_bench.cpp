@@ -65,7 +65,7 @@ void BM_SweepJobs(benchmark::State& state) {
   NullBuffer nothing;
   std::ostream out(&nothing);
   SweepOptions options;
-  options.jobs = static_cast<int>(state.range(0));
+  options.run.jobs = static_cast<int>(state.range(0));
   for (auto _ : state) {
     benchmark::DoNotOptimize(
         RunSweep(base, axes, ApplyProcessDefaults, Format::kCsv, out, options).failed);

@@ -372,12 +372,9 @@ SweepOutcome RunSweep(const CaseRecord& base, const std::vector<SweepAxis>& axes
   const std::string header = writer->Header();
   out.write(header.data(), static_cast<std::streamsize>(header.size()));
   RowSink sink(*writer, out, options, points.count());
-  SweepRunOptions run;
-  run.jobs = options.jobs;
-  run.start = options.start;
   std::optional<RunTimeError> failure;
   try {
-    sink.stopped = RunSweepPoints(points, sink, run).cancelled;
+    sink.stopped = RunSweepPoints(points, sink, options.run).cancelled;
   } catch (const std::bad_alloc&) {
     // The rows written stay whole, and the JSON array is closed.
     failure = SweepOutOfMemory(sink.written, points.count());

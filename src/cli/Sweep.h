@@ -32,9 +32,10 @@ std::int64_t RunSweep(const CaseRecord& base, const std::vector<SweepAxis>& axes
 
 // How a sweep runs.
 struct SweepOptions {
-  // The threads that compute points. The output is the same byte for byte whatever their
-  // number: the points are computed in chunks, on any thread, and written in order.
-  int jobs = 1;
+  // The threads that compute points and how they are started (the engine's sweep run). The
+  // output is the same byte for byte whatever their number: the points are computed in
+  // chunks, on any thread, and written in order.
+  SweepRunOptions run;
   // When set (by a signal handler), the sweep ends after the rows written so far, which
   // stay whole, with the end of the JSON array.
   const std::atomic<bool>* stop = nullptr;
@@ -47,8 +48,6 @@ struct SweepOptions {
   // Where the sweep says that it runs on fewer threads than `jobs` (those that could be
   // started); none: it says nothing.
   std::ostream* messages = nullptr;
-  // How threads are started; empty: std::thread.
-  ThreadStart start;
   // The real-gas model every point is also computed on (SweepPlan::RealGasModelFor), or
   // none: the rows then have the real-gas columns (RealGasResultKeys) and their checks.
   const RealGasModel* realGas = nullptr;

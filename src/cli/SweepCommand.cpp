@@ -64,7 +64,7 @@ int SweepCommand(const Request& r, std::ostream& out, Messages& msg) {
     }
     msg.Notices(r.file, notices);
     SweepOptions options;
-    options.jobs = r.jobs > 0 ? r.jobs : UsableCores();
+    options.run.jobs = r.jobs > 0 ? r.jobs : UsableCores();
     options.stop = &interrupted;
     options.units = UnitsOf(r);
     options.messages = &msg.stream();

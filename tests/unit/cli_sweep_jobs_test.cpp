@@ -40,7 +40,7 @@ std::string Sweep(Format format, int jobs, SweepOutcome* outcome = nullptr,
                   const std::atomic<bool>* stop = nullptr) {
   std::ostringstream out;
   SweepOptions options;
-  options.jobs = jobs;
+  options.run.jobs = jobs;
   options.stop = stop;
   const SweepOutcome o = RunSweep(Base(), Grid(), ApplyProcessDefaults, format, out, options);
   if (outcome != nullptr) *outcome = o;
@@ -103,10 +103,10 @@ TEST(SweepJobs, RunsOnTheThreadsThatCouldBeStarted) {
     for (const Case& c : cases) {
       std::ostringstream out, messages;
       SweepOptions options;
-      options.jobs = 8;
+      options.run.jobs = 8;
       options.messages = &messages;
       auto started = std::make_shared<std::atomic<int>>(0);
-      options.start = [started, limit = c.startable](std::function<void()> work) {
+      options.run.start = [started, limit = c.startable](std::function<void()> work) {
         if (started->fetch_add(1) >= limit) {
           throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
         }
@@ -134,7 +134,7 @@ TEST(SweepJobs, NoMemoryIsAnErrorAfterWholeRows) {
       pointsBeforeNoMemory = 1000;
       std::ostringstream out;
       SweepOptions options;
-      options.jobs = jobs;
+      options.run.jobs = jobs;
       try {
         RunSweep(Base(), Grid(), RuleWithoutMemory, format, out, options);
         ADD_FAILURE() << "no error";
@@ -175,7 +175,7 @@ TEST(SweepProgress, PointsRateAndTimeLeft) {
 TEST(SweepProgress, ShowsOnItsStreamAndIsClearedAtTheEnd) {
   std::ostringstream out, progress;
   SweepOptions options;
-  options.jobs = 2;
+  options.run.jobs = 2;
   options.progress = &progress;
   options.progressAfter = 0;
   RunSweep(Base(), Grid(), ApplyProcessDefaults, Format::kCsv, out, options);
