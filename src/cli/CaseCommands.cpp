@@ -34,24 +34,17 @@ int DesignCommand(const Request& r, std::ostream& out, Messages& msg) {
     return *writer;
   };
   if (FormatOf(r) != Format::kTable) writerNow();
-  for (const std::string& file : r.files) {
-    try {
-      const RoutineRun run =
-          RunRoutine(Routine::kCompressorDesign, ReadCase(file, db), db, r.settings, r.realGas);
-      msg.Notices(file, NoticeLines(run.notices));
-      if (r.save) SaveCaseTo(file, run, db);
-      const DesignResult& result = *run.design;
-      writerNow().Add(file, result);
-      if (FormatOf(r) == Format::kTable) {
-        msg.Notices(file, WarningLines(result.warnings, UnitsOf(r)));
-      }
-    } catch (const RunTimeError& e) {
-      msg.CaseFailed(file, e);
-    } catch (const InputError& e) {
-      // A setting this case's flow units cannot hold.
-      msg.Failed(file + ": " + InputErrorText(e, r.set, r.vary));
+  ForEachCaseFile(r, msg, [&](const std::string& file) {
+    const RoutineRun run =
+        RunRoutine(Routine::kCompressorDesign, ReadCase(file, db), db, r.settings, r.realGas);
+    msg.Notices(file, NoticeLines(run.notices));
+    if (r.save) SaveCaseTo(file, run, db);
+    const DesignResult& result = *run.design;
+    writerNow().Add(file, result);
+    if (FormatOf(r) == Format::kTable) {
+      msg.Notices(file, WarningLines(result.warnings, UnitsOf(r)));
     }
-  }
+  });
   if (writer) writer->Finish();
   return msg.Status();
 }
@@ -69,22 +62,15 @@ int CurvesCommand(const Request& r, CurveKind kind, std::ostream& out, Messages&
     return *writer;
   };
   if (FormatOf(r) != Format::kTable) writerNow();
-  for (const std::string& file : r.files) {
-    try {
-      const RoutineRun run = RunRoutine(routine, ReadCase(file, db), db, r.settings);
-      if (r.save) SaveCaseTo(file, run, db);
-      const CurveResult& result = *run.curve;
-      writerNow().Add(file, result);
-      if (FormatOf(r) == Format::kTable) {
-        msg.Notices(file, WarningLines(result.warnings, UnitsOf(r)));
-      }
-    } catch (const RunTimeError& e) {
-      msg.CaseFailed(file, e);
-    } catch (const InputError& e) {
-      // A setting this case's flow units cannot hold.
-      msg.Failed(file + ": " + InputErrorText(e, r.set, r.vary));
+  ForEachCaseFile(r, msg, [&](const std::string& file) {
+    const RoutineRun run = RunRoutine(routine, ReadCase(file, db), db, r.settings);
+    if (r.save) SaveCaseTo(file, run, db);
+    const CurveResult& result = *run.curve;
+    writerNow().Add(file, result);
+    if (FormatOf(r) == Format::kTable) {
+      msg.Notices(file, WarningLines(result.warnings, UnitsOf(r)));
     }
-  }
+  });
   if (writer) writer->Finish();
   return msg.Status();
 }

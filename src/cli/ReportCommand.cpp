@@ -66,8 +66,9 @@ int ReportCommand(const Request& r, std::ostream& out, Messages& msg) {
   std::optional<SimilarityInputs> similarity;
   if (r.similarity.Given()) {
     if (!r.pdf || routine != Routine::kTestingPerformance) {
-      throw UsageError("--tip-diameter adds the page of the test's judgement to a PDF report: "
-                       "report --pdf --routine test");
+      throw UsageError(
+          "--tip-diameter adds the page of the test's judgement to a PDF report: "
+          "report --pdf --routine test");
     }
     similarity = SimilarityInputsOf(r.similarity, UnitSystem::kUs);
   }
@@ -89,28 +90,19 @@ int ReportCommand(const Request& r, std::ostream& out, Messages& msg) {
     msg.CaseFailed(r.output, e);
     return msg.Status();
   }
-  for (const std::string& file : r.files) {
-    try {
-      const RoutineRun run = RunRoutine(routine, ReadCase(file, db), db, r.settings, r.realGas);
-      msg.Notices(file, NoticeLines(run.notices));
-      const GasTable& gas = needsGas ? db.Require() : db.TableOrEmpty();
-      if (similarity) {
-        doc->Add(run.rec, gas, routine, JudgeTestRun(run.rec, *similarity));
-      } else {
-        doc->Add(run.rec, gas, routine,
-                 run.design && run.design->realGas ? &*run.design->realGas : nullptr);
-      }
-      // A text goes out report by report, as each is done.
-      if (toStandardOutput && form != ReportForm::kPdf) out << doc->Finish();
-    } catch (const RunTimeError& e) {
-      msg.CaseFailed(file, e);
-    } catch (const SimilarityError& e) {
-      msg.Failed(file + ": " + e.what());
-    } catch (const InputError& e) {
-      // A setting this case's flow units cannot hold.
-      msg.Failed(file + ": " + InputErrorText(e, r.set, r.vary));
+  ForEachCaseFile(r, msg, [&](const std::string& file) {
+    const RoutineRun run = RunRoutine(routine, ReadCase(file, db), db, r.settings, r.realGas);
+    msg.Notices(file, NoticeLines(run.notices));
+    const GasTable& gas = needsGas ? db.Require() : db.TableOrEmpty();
+    if (similarity) {
+      doc->Add(run.rec, gas, routine, JudgeTestRun(run.rec, *similarity));
+    } else {
+      doc->Add(run.rec, gas, routine,
+               run.design && run.design->realGas ? &*run.design->realGas : nullptr);
     }
-  }
+    // A text goes out report by report, as each is done.
+    if (toStandardOutput && form != ReportForm::kPdf) out << doc->Finish();
+  });
   // Without a single report the file named by -o is left as it is.
   if (doc->count() > 0 && (form == ReportForm::kPdf || !toStandardOutput)) {
     try {

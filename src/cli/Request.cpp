@@ -9,6 +9,7 @@
 #include "cli/InputText.h"
 #include "engine/FileNames.h"
 #include "engine/GasFile.h"
+#include "engine/TestSimilarity.h"
 #include "files/Files.h"
 #include "format/Letters.h"
 
@@ -82,6 +83,22 @@ void Messages::Notices(const std::string& file, const std::string& lines) {
   std::istringstream in(lines);
   for (std::string line; std::getline(in, line);)
     err_ << "velox: " << VisibleText(file) << ": " << line << '\n';
+}
+
+void ForEachCaseFile(const Request& r, Messages& msg,
+                     const std::function<void(const std::string& file)>& each) {
+  for (const std::string& file : r.files) {
+    try {
+      each(file);
+    } catch (const RunTimeError& e) {
+      msg.CaseFailed(file, e);
+    } catch (const SimilarityError& e) {
+      msg.Failed(file + ": " + e.what());
+    } catch (const InputError& e) {
+      // A setting this case's flow units cannot hold.
+      msg.Failed(file + ": " + InputErrorText(e, r.set, r.vary));
+    }
+  }
 }
 
 void RefuseDataFileAsOutput(const std::string& output, const std::vector<std::string>& cases) {

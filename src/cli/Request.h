@@ -1,6 +1,7 @@
 #pragma once
 // What a command of the command line is asked (the options as parsed) and where its messages
 // go: the pieces every command shares.
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -42,9 +43,9 @@ struct Request {
   std::vector<std::string> stateGases;
   std::string stateTemp, statePressure, stateMethod;
   SimilarityOptions similarity;  // test: the machine's geometry
-  std::string method;    // --method: the property method; empty: the program's own
-  std::string path;      // --path: the compression path; empty: by the method
-  RealGasOptions realGas;  // --method and --path as the engine took them
+  std::string method;            // --method: the property method; empty: the program's own
+  std::string path;              // --path: the compression path; empty: by the method
+  RealGasOptions realGas;        // --method and --path as the engine took them
 };
 
 // The units of the results: --units, else the environment's VELOX_UNITS, else US. Throws
@@ -76,6 +77,12 @@ class Messages {
   std::ostream& err_;
   bool failed_ = false;
 };
+
+// Runs `each` on every case file the request names, in order. A case that fails (a
+// run-time error, an input its flow units cannot hold, a test it cannot judge) is named
+// with its error, and the others are still done.
+void ForEachCaseFile(const Request& r, Messages& msg,
+                     const std::function<void(const std::string& file)>& each);
 
 // A file named for output is never a case file or the gas database: a case file is written
 // only by --save, and the database only by the gas screens and init. Refused (UsageError) are

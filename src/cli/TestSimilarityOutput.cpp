@@ -85,7 +85,8 @@ SimilarityInputs SimilarityInputsOf(const SimilarityOptions& o, UnitSystem u) {
   in.testEfficiency = o.testEfficiency;
   in.specifiedFlow = o.specifiedFlow.value_or(0);
   // Values given as 0 are not left out: they are refused.
-  if (o.tipWidth && *o.tipWidth == 0) throw UsageError("--tip-width 0: the tip width is not positive");
+  if (o.tipWidth && *o.tipWidth == 0)
+    throw UsageError("--tip-width 0: the tip width is not positive");
   for (double v : o.viscosity) {
     if (v == 0) throw UsageError("--viscosity 0: the viscosity is not positive");
   }
@@ -96,9 +97,10 @@ SimilarityInputs SimilarityInputsOf(const SimilarityOptions& o, UnitSystem u) {
     throw UsageError("--specified-flow 0: the specified flow is not positive");
   }
   if (o.dischargeTemperatures.empty() && !o.testEfficiency) {
-    throw UsageError("--tip-diameter needs the test efficiency: the measured discharge "
-                     "temperatures (--discharge-temperature T1,T2,..., one per test point) or "
-                     "--test-efficiency PERCENT");
+    throw UsageError(
+        "--tip-diameter needs the test efficiency: the measured discharge "
+        "temperatures (--discharge-temperature T1,T2,..., one per test point) or "
+        "--test-efficiency PERCENT");
   }
   try {
     CheckSimilarityInputs(in);
@@ -158,8 +160,7 @@ class SimilarityWriter {
     if (format_ == Format::kCsv) {
       curve_ = MakeCurveWriter(format_, CurveKind::kTest, csv_, u_);
       const std::vector<std::string> header = CsvRecords(Take());
-      out_ << (header.empty() ? std::string() : header.front()) << SimilarityCsvNames(u_)
-           << '\n';
+      out_ << (header.empty() ? std::string() : header.front()) << SimilarityCsvNames(u_) << '\n';
     }
   }
 
@@ -227,24 +228,15 @@ int TestSimilarityCommand(const Request& r, std::ostream& out, Messages& msg) {
   const SimilarityInputs inputs = SimilarityInputsOf(r.similarity, u);
   GasDatabase db(r.gasDatabase, &msg.stream());
   SimilarityWriter writer(FormatOf(r), out, u);
-  for (const std::string& file : r.files) {
-    try {
-      const RoutineRun run = RunRoutine(Routine::kTestingPerformance, ReadCase(file, db), db,
-                                        r.settings);
-      const SimilarityResult similarity = JudgeTestRun(run.rec, inputs);
-      if (r.save) SaveCaseTo(file, run, db);
-      const CurveResult& result = *run.curve;
-      writer.Add(file, result, similarity);
-      if (FormatOf(r) == Format::kTable) msg.Notices(file, WarningLines(result.warnings, u));
-    } catch (const RunTimeError& e) {
-      msg.CaseFailed(file, e);
-    } catch (const SimilarityError& e) {
-      msg.Failed(file + ": " + e.what());
-    } catch (const InputError& e) {
-      // A setting this case's flow units cannot hold.
-      msg.Failed(file + ": " + InputErrorText(e, r.set, r.vary));
-    }
-  }
+  ForEachCaseFile(r, msg, [&](const std::string& file) {
+    const RoutineRun run =
+        RunRoutine(Routine::kTestingPerformance, ReadCase(file, db), db, r.settings);
+    const SimilarityResult similarity = JudgeTestRun(run.rec, inputs);
+    if (r.save) SaveCaseTo(file, run, db);
+    const CurveResult& result = *run.curve;
+    writer.Add(file, result, similarity);
+    if (FormatOf(r) == Format::kTable) msg.Notices(file, WarningLines(result.warnings, u));
+  });
   writer.Finish();
   return msg.Status();
 }
